@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "base/Json.h"
+
+namespace qm {
+
+// A directory of JSON entries, one file each, held in memory once read. Times are whole seconds of
+// the server clock. A name that holds "/" is refused: it reads as absent and is never stored.
+class CacheBase {
+public:
+    // As a time argument: keep the entry's current time.
+    static constexpr int64_t kKeepTime = -1;
+    // As `expire` of setAndSave: the entry lives in memory only.
+    static constexpr int64_t kMemoryOnly = -100;
+
+    // `directory` ends in "/" and is created when missing.
+    explicit CacheBase(std::string directory);
+    CacheBase(const CacheBase&) = delete;
+    CacheBase& operator=(const CacheBase&) = delete;
+
+    // The entry's value, null when absent. It may be changed in place and then saved. The reference
+    // lasts until the entry is removed; references into the value last until it is set again.
+    Json& get(const std::string& name);
+
+    // The entry is on disk and not past its "unavail" time.
+    bool has(const std::string& name);
+    // The entry is absent, past its "expire" time or older than the directory's refresh stamp.
+    bool isExpired(const std::string& name);
+    bool hasLoaded(const std::string& name) const { return items_.contains(name); }
+
+    Json& set(const std::string& name, Json value, int64_t expire = kKeepTime, int64_t gettime = kKeepTime,
+              int64_t unavail = kKeepTime);
+    Json& setAndSave(const std::string& name, Json value, int64_t expire = kKeepTime, int64_t gettime = kKeepTime,
+                     int64_t unavail = kKeepTime);
+
+    // The times alone. These have names of their own because an integer is a Json value too.
+    void setTimes(const std::string& name, int64_t expire, int64_t gettime, int64_t unavail);
+    void setTimesAndSave(const std::string& name, int64_t expire, int64_t gettime, int64_t unavail);
+
+    // Replaces the file atomically. The log queue and "runtime" are also flushed to the disk.
+    void save(const std::string& name);
+    void remove(const std::string& name);
+
+    // From now on every entry fetched before `stamp` counts as expired.
+    void setGettimeRefresh(int64_t stamp);
+
+    static bool isValidName(const std::string& name);
+    // "loginfo" and the batches "log0", "log1", ...: the records that wait to be sent.
+    static bool isLogQueueEntry(const std::string& name);
+
+protected:
+    static constexpr std::string_view kFileSuffix = ".cache";
+
+    const std::string& directory() const { return directory_; }
+
+private:
+    struct CacheItem {
+        Json data;
+        int64_t expire = -1;   // stale after this time
+        int64_t mtime = -1;    // part of the file format only
+        int64_t gettime = -1;  // when the service produced it
+        int64_t unavail = -1;  // unusable after this time; negative is never
+
+        bool isAvailable() const;
+    };
+
+    std::string pathOf(const std::string& name) const;
+    CacheItem& load(const std::string& name);
+
+    std::string directory_;
+    std::unordered_map<std::string, CacheItem> items_;
+    Json refused_;  // stands in for the value of a refused name
+};
+
+}  // namespace qm

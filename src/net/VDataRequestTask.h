@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/RequestParamData.h"
+
+namespace qm {
+
+class VDataRequestTask;
+
+// Runs on the main thread with the finished request.
+using TaskCallback = std::function<void(VDataRequestTask*)>;
+
+// One request or download. Its caller may adjust the request members until the next frame and read
+// the results once it is delivered. In between they belong to the worker; only the atomics may be
+// read.
+class VDataRequestTask : public std::enable_shared_from_this<VDataRequestTask> {
+public:
+    enum class Kind { Get, Post, Download };
+    enum class State { Queued = 0, Running = 1, Finished = 2, Delivered = 3 };
+
+    struct Progress {
+        int64_t total = 0;
+        int64_t received = 0;
+    };
+
+    static std::shared_ptr<VDataRequestTask> get(const std::string& url, std::list<RequestParamData> params,
+                                                 TaskCallback callback);
+    static std::shared_ptr<VDataRequestTask> post(const std::string& url, std::list<RequestParamData> params,
+                                                  TaskCallback callback);
+    static std::shared_ptr<VDataRequestTask> download(const std::string& url, const std::string& localPath,
+                                                      TaskCallback callback);
+
+    // Where a download to `localPath` gathers its bytes until it is complete.
+    static std::string partialPath(const std::string& localPath) { return localPath + ".tmp"; }
+
+    void setCookie(const std::string& name, const std::string& value) { requestCookies[name] = value; }
+
+    // Runs the transfer on a detached thread, which shares ownership of the task.
+    void start();
+
+    // Both numbers include the bytes that a resumed download already had.
+    Progress getProgress() const;
+
+    // The request.
+    Kind kind = Kind::Get;
+    std::string url;        // as requested, after parseProxy
+    std::string sourceUrl;  // as the caller gave it
+    std::string localPath;
+    std::list<RequestParamData> params;
+    std::string userAgent;
+    std::map<std::string, std::string> requestCookies;
+    bool captureCookies = false;
+    int connectTimeout = 10;  // seconds
+    int totalTimeout = 30;    // seconds; 0 is none
+    bool noProgress = true;   // false also lets a running download be cancelled
+    std::vector<TaskCallback> callbacks;
+
+    // The result.
+    bool ok = false;        // no transport error and an HTTP status below 300
+    long responseCode = 0;  // 0 when no reply arrived
+    int curlCode = 0;
+    std::string body;
+    std::map<std::string, std::string> responseCookies;
+    double totalTime = 0;  // seconds, downloads only
+
+    // Shared with the worker.
+    std::atomic<State> state{State::Queued};
+    std::atomic<bool> cancelled{false};
+    std::atomic<int64_t> totalBytes{0};
+    std::atomic<int64_t> receivedBytes{0};
+    std::atomic<int64_t> resumeOffset{0};
+};
+
+using TaskPtr = std::shared_ptr<VDataRequestTask>;
+
+}  // namespace qm
