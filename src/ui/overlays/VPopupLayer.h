@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+
+namespace qm {
+
+/// A full-screen colour that swallows every touch its own children leave: the backdrop of custom dialogs and effects.
+class VPopupLayer : public LayerColor {
+public:
+    static RefPtr<VPopupLayer> create(Color color);
+    explicit VPopupLayer(Color color);
+};
+
+}  // namespace qm
