@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+
+namespace qm {
+
+// A picture in memory: 8-bit RGBA with premultiplied alpha, rows from the top. A plain value that
+// touches no shared state, so any thread may decode its own.
+class Image {
+public:
+    // Larger pictures are refused, so that a hostile file cannot exhaust memory.
+    static constexpr int kMaxSide = 8192;
+
+    Image() = default;
+    // A transparent picture.
+    Image(int width, int height);
+
+    // Decodes a PNG, JPEG, WebP or BMP, told by its content. Anything else, a GIF included (see
+    // GifSprite), leaves the image empty and answers false. `path` is used as it stands: resolve it
+    // with FileUtils on the main thread first.
+    bool initWithFile(const std::string& path);
+    bool initWithData(std::span<const std::uint8_t> bytes);
+    void releaseData();
+
+    // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.
+    bool saveToFile(const std::string& path) const;
+
+    bool isEmpty() const { return pixels_.empty(); }
+    bool isOpaque() const;
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+
+    // Transparent outside the picture.
+    Color pixelAt(int x, int y) const;
+    std::uint8_t* row(int y) { return pixels_.data() + rowOffset(y); }
+    const std::uint8_t* row(int y) const { return pixels_.data() + rowOffset(y); }
+
+private:
+    std::size_t rowOffset(int y) const { return static_cast<std::size_t>(y) * width_ * 4; }
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace qm

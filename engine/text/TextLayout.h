@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace qm {
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+enum class VerticalAlign { Top = 0, Center = 1, Bottom = 2 };
+enum class Typeface : std::uint8_t { Regular, Bold, Symbol, Emoji };
+
+// One shape of one face.
+struct GlyphId {
+    Typeface face = Typeface::Regular;
+    std::uint16_t index = 0;
+};
+
+struct TextStyle {
+    Typeface face = Typeface::Regular;
+    float fontSize = 0;
+    float lineHeight = 0;  // 0 is the natural height
+    Size box;              // a side of 0 follows the text
+    TextAlign align = TextAlign::Left;
+    VerticalAlign verticalAlign = VerticalAlign::Top;
+};
+
+// Text broken into lines and placed, in design units from the bottom left of `size`.
+struct TextLayout {
+    struct Glyph {
+        GlyphId id;
+        Vec2 pen;  // on the baseline
+    };
+
+    std::vector<Glyph> glyphs;
+    Size size;
+    int lineCount = 0;
+    float firstBaseline = 0;
+};
+
+// Lines break at line feeds, and to fit the box after spaces and around Chinese characters, keeping
+// punctuation with its word. Empty text has no lines and no size.
+TextLayout layOutText(std::string_view text, const TextStyle& style);
+
+}  // namespace qm
