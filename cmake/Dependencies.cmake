@@ -1,0 +1,17 @@
+# The installed libraries (scripts/setup). Only their header folders and link flags are passed on, so that
+# every target compiles with the same options and can share one precompiled header.
+find_package(PkgConfig REQUIRED)
+
+function(qm_dependency name)
+    pkg_check_modules(${name} REQUIRED QUIET ${ARGN})
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} SYSTEM INTERFACE ${${name}_INCLUDE_DIRS})
+    target_link_libraries(${name} INTERFACE ${${name}_LINK_LIBRARIES})
+endfunction()
+
+qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer glesv2 freetype2 fontconfig tinyxml2)
+target_link_libraries(qm_engine_libraries INTERFACE gif)
+qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2)
+qm_dependency(qm_http_server cpp-httplib)
+
+find_path(QM_JNI_HEADERS jni.h PATHS /usr/lib/jvm/default-java/include ENV JAVA_HOME PATH_SUFFIXES include REQUIRED)

@@ -1,0 +1,208 @@
+#include "base/Json.h"
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+namespace qm::vjson {
+namespace {
+
+rapidjson::CrtAllocator heap;
+
+}  // namespace
+
+// Grows a value from the reader's events, without recursion. A name that occurs twice keeps its later value.
+class GenericValue::Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+public:
+    bool Null() { return add({}); }
+    bool Bool(bool value) { return add(value); }
+    bool Int(int value) { return add(value); }
+    bool Uint(unsigned value) { return add(value); }
+    bool Int64(std::int64_t value) { return add(value); }
+    bool Uint64(std::uint64_t value) { return add(value); }
+    bool Double(double value) { return add(value); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return add(std::string_view(text, length)); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        name_.assign(text, length);
+        return true;
+    }
+    bool StartObject() { return open(object()); }
+    bool StartArray() { return open(array()); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    GenericValue take() { return std::move(root_); }
+
+private:
+    GenericValue& nextSlot() {
+        if (open_.empty()) return root_;
+        return open_.back()->isArray() ? open_.back()->PushBack() : open_.back()->at(name_);
+    }
+    bool add(GenericValue value) {
+        nextSlot() = std::move(value);
+        return true;
+    }
+    bool open(GenericValue container) {
+        open_.push_back(&(nextSlot() = std::move(container)));
+        return open_.size() <= kMaxDepth;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    GenericValue root_;
+    std::vector<GenericValue*> open_;
+    std::string name_;
+};
+
+// JSON cannot spell an infinity or a NaN, and one would make the whole text unwritable.
+GenericValue::GenericValue(double value) : raw_(std::isfinite(value) ? value : 0.0) {}
+
+GenericValue::GenericValue(std::string_view text)
+    : raw_(text.empty() ? "" : text.data(), static_cast<rapidjson::SizeType>(text.size()), heap) {}
+
+GenericValue::GenericValue(std::initializer_list<Field> members) : raw_(rapidjson::kObjectType) {
+    for (const auto& [name, value] : members) at(name) = value;
+}
+
+GenericValue::GenericValue(const GenericValue& other) : raw_(other.raw_, heap) {}
+
+GenericValue::GenericValue(GenericValue&& other) noexcept {
+    raw_.Swap(other.raw_);
+}
+
+GenericValue& GenericValue::operator=(GenericValue other) noexcept {
+    raw_.Swap(other.raw_);
+    return *this;
+}
+
+GenericValue::~GenericValue() = default;
+
+GenericValue GenericValue::object() {
+    GenericValue value;
+    value.raw_.SetObject();
+    return value;
+}
+
+GenericValue GenericValue::array(std::initializer_list<GenericValue> elements) {
+    GenericValue value;
+    value.raw_.SetArray();
+    for (const auto& element : elements) value.PushBack(element);
+    return value;
+}
+
+const GenericValue& GenericValue::null() {
+    static const GenericValue value;
+    return value;
+}
+
+std::optional<GenericValue> GenericValue::tryParse(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    Builder builder;
+    if (rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError()) return std::nullopt;
+    return builder.take();
+}
+
+GenericValue GenericValue::parse(std::string_view text) {
+    return tryParse(text).value_or(GenericValue());
+}
+
+std::string GenericValue::dump() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer writer(buffer);
+    raw_.Accept(writer);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
+std::string GenericValue::GetContentString() const {
+    if (isString()) return asString();
+    if (isNull()) return "NULL";
+    if (isBool()) return isTrue() ? "TRUE" : "FLASE";
+    if (isDouble()) return std::to_string(asDouble());
+    return dump();
+}
+
+const GenericValue& GenericValue::operator[](std::string_view name) const {
+    const auto* member = find(name);
+    return member ? *member : null();
+}
+
+const GenericValue* GenericValue::find(std::string_view name) const {
+    for (const auto& member : members()) {
+        if (member.name.view() == name) return &member.value;
+    }
+    return nullptr;
+}
+
+GenericValue* GenericValue::find(std::string_view name) {
+    return const_cast<GenericValue*>(std::as_const(*this).find(name));
+}
+
+int GenericValue::size() const {
+    return static_cast<int>(isArray() ? raw_.Size() : isObject() ? raw_.MemberCount() : 0);
+}
+
+std::span<GenericValue> GenericValue::elements() {
+    static_assert(sizeof(GenericValue) == sizeof(Raw) && std::is_standard_layout_v<GenericValue>);
+    if (!isArray()) return {};
+    return {reinterpret_cast<GenericValue*>(raw_.Begin()), raw_.Size()};
+}
+
+std::span<const GenericValue> GenericValue::elements() const {
+    return const_cast<GenericValue*>(this)->elements();
+}
+
+std::span<Member> GenericValue::members() {
+    static_assert(sizeof(Member) == sizeof(Raw::Member));
+    if (!isObject() || raw_.ObjectEmpty()) return {};
+    return {reinterpret_cast<Member*>(&*raw_.MemberBegin()), raw_.MemberCount()};
+}
+
+std::span<const Member> GenericValue::members() const {
+    return const_cast<GenericValue*>(this)->members();
+}
+
+void GenericValue::SetMember(std::string_view name, GenericValue value) {
+    if (isObject()) at(name) = std::move(value);
+}
+
+GenericValue& GenericValue::at(std::string_view name) {
+    if (auto* member = find(name)) return *member;
+    GenericValue key(name);
+    GenericValue value;
+    if (!isObject()) raw_.SetObject();
+    raw_.AddMember(key.raw_, value.raw_, heap);
+    return members().back().value;
+}
+
+void GenericValue::RemoveMember(std::string_view name) {
+    if (!isObject()) return;
+    const auto member = raw_.FindMember(GenericValue(name).raw_);
+    if (member != raw_.MemberEnd()) raw_.EraseMember(member);
+}
+
+GenericValue& GenericValue::PushBack(GenericValue value) {
+    if (!isArray()) {
+        thread_local GenericValue scratch;
+        return scratch = nullptr;
+    }
+    raw_.PushBack(value.raw_, heap);
+    return elements().back();
+}
+
+void GenericValue::eraseElement(int index) {
+    if (isArray() && index >= 0 && index < size()) raw_.Erase(raw_.Begin() + index);
+}
+
+std::ostream& operator<<(std::ostream& out, const GenericValue& value) {
+    return out << value.dump();
+}
+
+}  // namespace qm::vjson
