@@ -174,8 +174,8 @@ public:
     virtual void draw(Renderer& /*renderer*/, const Transform& /*toWorld*/) {}
 
 protected:
-    // Children below z 0, `draw`, then the other children: for a `visit` that wraps them in a clip.
-    void visitContents(Renderer& renderer, const Transform& toWorld);
+    // Children below z 0, `draw`, then the other children. A clipping node wraps it.
+    virtual void drawTree(Renderer& renderer, const Transform& toWorld);
     // The position then names the lower left corner; scale and rotation still turn about the anchor.
     void placeByCorner();
 
