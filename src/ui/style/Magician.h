@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+namespace qm {
+
+// Reads one style file, {"data": {ENTRY: VALUE, ...}}, and builds nodes, actions, positions, colours and texts from its
+// named entries; docs/style-files.md describes the format. Nothing is reported: whatever is missing or malformed gives
+// null, zero or an empty text. Wherever a `spec` is taken, a string stands for the entry of that name.
+class Magician : public Ref {
+public:
+    using Params = std::map<std::string, std::string>;
+
+    // The shared reader of a file on the search paths. Never null; it lives until destoryAllInstance.
+    static Magician* getInstance(const std::string& file, float visibleWidth, float visibleHeight);
+    // The same, for the present visible size.
+    static Magician* getInstance(const std::string& file);
+    static void destoryInstance(const std::string& file);
+    // Forgets every reader, so that the files are read again.
+    static void destoryAllInstance();
+
+    static RefPtr<Magician> createWithFile(const std::string& file, float visibleWidth, float visibleHeight);
+
+    // `entries` is what a file holds under "data".
+    Magician(Json entries, float visibleWidth, float visibleHeight);
+
+    void setVisibleSize(float width, float height) { visible_ = {width, height}; }
+    // The values of the {$name} placeholders in whatever is read or built from now on.
+    void setParams(Params params) { params_ = std::move(params); }
+
+    bool hasValue(const std::string& name) const;
+    const Json& getValue(const std::string& name) const;
+    const Json& getValue(const std::string& name, const std::string& member) const;
+    int getInt(const std::string& name) const;
+    double getDouble(const std::string& name) const;
+    // With its placeholders replaced.
+    std::string getString(const std::string& name) const;
+    std::string getStringByString(const std::string& text) const;
+    Vec2 getPos(const std::string& name) const;
+    // The entry's "pos" moved n - 1 times by its "delta".
+    Vec2 getRepeatPos(const std::string& name, int n) const;
+    Size getSize(const std::string& name) const;
+    Color getColor(const std::string& name) const;
+
+    std::string parseText(const Json& value) const { return getStringByString(value.asString()); }
+    Vec2 parsePos(const Json& value) const;
+    Size parseSize(const Json& value) const;
+    Color parseColor(const Json& value) const;
+    bool matchCondition(const Json& condition) const;
+
+    RefPtr<Action> getAction(const Json& spec) const;
+
+    RefPtr<Node> loadNode(const Json& spec);
+    // Builds the node into the parent, which owns it. Null when there is no node or no parent.
+    Node* loadChild(Node* parent, const Json& spec);
+    // Builds every node of an array into the parent.
+    void loadChildren(Node* parent, const Json& spec);
+    // Applies the common keys (position, anchor, scale, name, action...) to a node built elsewhere.
+    void loadNodeSet(Node* node, const Json& spec, bool withChildren = true);
+
+private:
+    const Json& resolve(const Json& spec) const;
+    RefPtr<Node> loadTemplate(const Json& spec);
+    std::string paramValue(const std::string& name) const;
+
+    Json entries_;
+    Size visible_;
+    Params params_;
+    // The template nodes being built, innermost last.
+    std::vector<const Json*> templates_;
+};
+
+}  // namespace qm

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small operations on UTF-8 text. Widths need no font: an ASCII character weighs 0.7 and any other character 1.
+namespace qm::UTF8Utils {
+
+// The number of characters.
+int strlen(std::string_view text);
+
+// The text when it fits the width, else its beginning followed by "...".
+std::string ellipsis(std::string_view text, float width);
+
+// The subject with every occurrence of `search` replaced. An empty `search` changes nothing.
+std::string strReplace(std::string_view search, std::string_view replacement, std::string_view subject);
+
+// Appends the text, cut into lines of at most that width. An empty text is one empty line.
+void divideByLength(std::vector<std::string>& lines, std::string_view text, float width);
+
+}  // namespace qm::UTF8Utils
