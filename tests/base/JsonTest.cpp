@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+
+namespace qm {
+namespace {
+
+TEST(Json, ReadsWhatIsNotThereAsNothing) {
+    const auto reply = Json::parse(R"({"data": {"items": [{"id": 7, "name": "分数", "rate": 0.5}]}})");
+    const auto& item = reply["data"]["items"][0];
+    EXPECT_EQ(item["id"].asInt(), 7);
+    EXPECT_EQ(item["name"], "分数");
+    EXPECT_EQ(item["id"].asDouble(), 7);
+
+    EXPECT_EQ(item["name"].asInt(), 0);
+    EXPECT_EQ(item["rate"].asInt(-1), -1);
+    EXPECT_EQ(item["id"].asString(), "");
+    EXPECT_TRUE(reply["data"]["items"][-1]["id"][3]["x"].isNull());
+    EXPECT_TRUE(item.elements().empty());
+    EXPECT_TRUE(item["id"].members().empty());
+}
+
+TEST(Json, ChangesInPlaceAndKeepsOrder) {
+    Json value{{"a", 1}, {"b", 2}};
+    value.SetMember("a", 3);
+    value.at("b").at("c") = Json::array({1});
+    value.at("b").at("c").PushBack().at("d") = true;
+    value.at("e") = 5'000'000'000;
+    value.RemoveMember("a");
+    EXPECT_EQ(value.dump(), R"({"b":{"c":[1,{"d":true}]},"e":5000000000})");
+}
+
+TEST(Json, WritesToTheWrongTypeAreHarmless) {
+    Json list = Json::array();
+    list.SetMember("a", 1);
+    EXPECT_EQ(list.dump(), "[]");
+
+    Json object = Json::object();
+    object.PushBack(1) = "scribble";
+    EXPECT_TRUE(object.PushBack(2).isNull());
+    EXPECT_EQ(object.dump(), "{}");
+}
+
+TEST(Json, CopiesAreDeepEvenFromItsOwnPart) {
+    auto value = Json::parse(R"({"inner": {"text": "long enough to live on the heap"}})");
+    Json copy = value;
+    copy.at("inner").at("text") = "changed";
+    value.CloneFrom(value["inner"]);
+    EXPECT_EQ(value.dump(), R"({"text":"long enough to live on the heap"})");
+}
+
+TEST(Json, ARepeatedNameKeepsItsLaterValue) {
+    EXPECT_EQ(Json::parse(R"({"a": [1, {"b": "c"}], "a": 2})").dump(), R"({"a":2})");
+}
+
+TEST(Json, RefusesWhatIsNotJson) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(Json::tryParse(nested(100)));
+    for (const std::string& text :
+         {std::string(), std::string("<html>"), std::string("{\"a\":"), std::string("{} x"), nested(100'000)}) {
+        EXPECT_FALSE(Json::tryParse(text)) << text.substr(0, 20);
+    }
+}
+
+TEST(Json, AnyValueHasAText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"k": [1, 2]})", R"({"k":[1,2]})"},           {R"("a\"b")", "a\"b"}, {"-5", "-5"},     {"0.5", "0.500000"},
+        {"18446744073709551615", "18446744073709551615"}, {"null", "NULL"},      {"true", "TRUE"}, {"false", "FLASE"}};
+    for (const auto& [json, text] : cases) EXPECT_EQ(Json::parse(json).GetContentString(), text);
+}
+
+}  // namespace
+}  // namespace qm
