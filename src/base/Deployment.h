@@ -13,6 +13,9 @@ struct Deployment {
     std::string logEndpoint;
     // The 18 characters shared with the service, which close both signatures. Never logged.
     std::string appKey;
+    // The web site's ids for page views (unless a setting names another) and for shared links.
+    std::string pageTrackId = "507341_a-b9d04f2c61e8a7350d9c4b1f8e26a0d7";
+    std::string shareTrackId = "640918_a-7c3f0b9e2d5a16c4f8e09b7d2a3c5f61";
 
     // The build's defaults (see cmake/Deployment.cmake) until the host changes them.
     static Deployment& current();

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kWifi = "Wifi";
     static constexpr const char* kNoNetwork = "NONE";
 
-    /// The device's wall clock in milliseconds since 1970; not the server clock. Any thread.
+    /// The device's wall clock in milliseconds since 1970; not the server clock.
     static std::int64_t current();
 
     /// Shows the host's own short toast.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "base/RequestParamData.h"
 #include "engine/core/Singleton.h"
@@ -13,7 +12,7 @@ namespace qm {
 class System : public Singleton<System> {
 public:
     /// The "signstring" of a request: MD5 over the parameters, in their order, and the app key.
-    static std::string sign(const std::vector<RequestParamData>& params);
+    static std::string sign(const RequestParams& params);
     /// `length` random characters of a-z and 0-9.
     static std::string noncestr(int length);
 

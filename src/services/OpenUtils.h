@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "base/Json.h"
 #include "base/RequestParamData.h"
@@ -13,21 +12,19 @@ namespace qm {
 /// messages "share_callback" and "subscribe_callback" and the event "pay_callback".
 class OpenUtils : public Singleton<OpenUtils> {
 public:
-    using Params = std::vector<RequestParamData>;
-
     ~OpenUtils();
 
     /// Shares a random entry of the setting "share"[name], if there is one.
-    void share(const std::string& name, const Params& params);
+    void share(const std::string& name, const RequestParams& params);
     /// Shares `entry` with its templates filled. Drops an earlier share that waits for its image.
-    void share(const std::string& name, const Json& entry, const Params& params);
+    void share(const std::string& name, const Json& entry, const RequestParams& params);
     /// Asks for a random subscribe message of the setting "subscribe"[name], if there is one.
-    void subscribe(const std::string& name, const Params& params = {});
+    void subscribe(const std::string& name, const RequestParams& params = {});
     /// The name of the last share or subscribe request, which its result carries as "tag".
     static std::string getLastShareTag();
 
     /// Replaces each {$name} by that parameter's value, or by nothing when there is none.
-    static std::string parseTempleteString(const std::string& text, const Params& params);
+    static std::string parseTempleteString(const std::string& text, const RequestParams& params);
 
     static void openWeixin();
     static void openMiniProgram(const std::string& userName, const std::string& path);
@@ -44,6 +41,7 @@ private:
     struct Share;
 
     void beginRequest(const std::string& name);
+    void dropWaitingShare() const;
     void shareWithScreenshot(const Share& share);
     void shareWithDownload(const Share& share, const std::string& imageUrl);
 };

@@ -4,6 +4,9 @@
 
 namespace qm {
 
+/// The user-defaults key of the name that a WeChat result carries as its "tag".
+inline constexpr const char* kLastShareTagKey = "last_share_tag";
+
 enum class SystemEventCode { VolumeChanged = 0, AppResumed = 1, OpenedByUrl = 2 };
 
 /// The "type" of a WeixinCallbackEvent.

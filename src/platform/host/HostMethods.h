@@ -75,6 +75,8 @@ inline constexpr HostMethod kDoUpdate{kClass, "doUpdate", "()V"};
 
 namespace weixin {
 inline constexpr const char* kClass = "org/stagekit/cpp/WeixinHelper";
+/// As the second argument of kShare, makes it a request for a subscribe message.
+inline constexpr int kSubscribeMediaType = 2;
 inline constexpr HostMethod kShare{kClass, "share",
                                    "(IILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
                                    "lang/String;Ljava/lang/String;)V"};

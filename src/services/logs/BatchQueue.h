@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "base/Json.h"
 #include "base/RequestParamData.h"
@@ -17,13 +15,13 @@ public:
     /// Where a batch goes and the fields that carry it.
     struct Upload {
         std::string url;
-        std::vector<RequestParamData> fields;
+        RequestParams fields;
     };
     struct Rules {
         /// A batch that reaches this many records is flushed.
-        std::size_t batchSize;
+        int batchSize;
         /// Asked at each flush.
-        std::function<bool()> mayUpload;
+        std::function<bool()> mayUpload = [] { return true; };
         /// Given the batch as JSON text.
         std::function<Upload(const std::string& records)> describeUpload;
         /// Starts the transfer in this frame, for a log that is flushed as the app ends.
@@ -42,7 +40,7 @@ private:
     void finishUpload(bool ok);
 
     Rules rules_;
-    std::vector<Json> filling_;
+    Json filling_ = Json::array();
     /// The batch being sent or waiting to be sent again, as JSON text; empty when there is none.
     std::string closed_;
     bool sending_ = false;

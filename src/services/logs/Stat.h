@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "base/RequestParamData.h"
 #include "engine/core/Singleton.h"
@@ -15,11 +14,11 @@ class Stat : public Singleton<Stat> {
 public:
     Stat();
 
-    void track(const std::string& event, const std::vector<RequestParamData>& params = {});
+    void track(const std::string& event, const RequestParams& params = {});
     /// Records an event in the event log only, with the number of this run in place of parameters.
     void log(const std::string& event);
     /// Tells the host's analytics who the user is.
-    void setUser(const std::string& name, const std::vector<RequestParamData>& properties);
+    void setUser(const std::string& name, const RequestParams& properties);
     void flush();
 
 private:
