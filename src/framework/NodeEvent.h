@@ -6,7 +6,7 @@ namespace qm {
 
 class Node;
 class NodeEvent;
-class Touch;
+struct Touch;
 
 using NodeEventCallback = std::function<void(NodeEvent* event)>;
 

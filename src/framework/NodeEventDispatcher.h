@@ -6,6 +6,7 @@
 
 #include "engine/core/Singleton.h"
 #include "framework/NodeEvent.h"
+#include "framework/Pump.h"
 
 namespace qm {
 
@@ -30,6 +31,7 @@ private:
     std::unordered_map<Node*, std::unique_ptr<NodeEventListener>> listeners_;
     /// Kept for a frame, since a handler may remove its own node.
     std::vector<std::unique_ptr<NodeEventListener>> dropped_;
+    Pump pump_;
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include "engine/core/Singleton.h"
 #include "framework/OwnerRelease.h"
+#include "framework/Pump.h"
 
 namespace qm {
 
@@ -47,11 +48,11 @@ private:
     void collectDecode(TData& entry);
     void startLoading(TData& entry);
     void unloadUnheld();
-    void releaseSelf();
 
     std::map<std::string, std::shared_ptr<TData>> entries_;
     int decodesInFlight_ = 0;
     OwnerRelease::Membership ownerRelease_;
+    Pump pump_;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
+#include "framework/Pump.h"
 #include "framework/VAsyncAction.h"
 
 namespace qm {
@@ -13,7 +14,6 @@ namespace qm {
 class VAsync : public Singleton<VAsync> {
 public:
     VAsync();
-    ~VAsync();
 
     /// Queues an action for the caller to fill. Higher priorities go first, equal ones in the order created.
     VAsyncAction* createAction(int priority = 0);
@@ -34,6 +34,7 @@ private:
     std::deque<std::shared_ptr<VAsyncAction>> waiting_;
     float remaining_ = 0;
     std::string group_;
+    Pump pump_;
 };
 
 }  // namespace qm

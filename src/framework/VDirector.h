@@ -7,11 +7,12 @@
 
 #include "engine/core/Singleton.h"
 #include "framework/Keys.h"
+#include "framework/Pump.h"
 #include "framework/VScene.h"
 
 namespace qm {
 
-class Scene;
+enum class Key;
 
 /// The types of VDirector::toast.
 inline constexpr int kToastSuccess = 0;
@@ -37,7 +38,7 @@ public:
 
     Hooks hooks;
 
-    /// Builds the world and makes it the engine's running scene.
+    /// Builds the world and puts it on the stage.
     void createWorld();
     /// Above every scene: toasts and app-wide overlays.
     Layer* getWorldSky() const { return worldSky_; }
@@ -100,20 +101,21 @@ private:
 
     void finishTop(VSceneBase::Method method);
     void startTop(VSceneBase::Method method);
+    void restartTop(VSceneBase::Method method, bool closePanels);
     void popDownTo(int size);
-    void onKeyReleased(int key);
+    void onKeyReleased(Key key);
     void onBackOnLastScene();
 
     std::vector<std::shared_ptr<KeyListener>> keyPressListeners_;
     std::vector<RefPtr<VScene>> sceneStack_;
-    RefPtr<Scene> world_;
+    RefPtr<Node> world_;
     Layer* worldSky_ = nullptr;
     Layer* worldScenes_ = nullptr;
     Layer* worldLower_ = nullptr;
     VSceneBase* currentSceneBase_ = nullptr;
     bool directEnd_ = false;
-    bool keysInstalled_ = false;
     bool exitArmed_ = false;
+    Pump pump_;
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "base/Json.h"
 #include "engine/core/Singleton.h"
 #include "framework/OwnerRelease.h"
+#include "framework/Pump.h"
 
 namespace qm {
 
@@ -19,7 +20,6 @@ using EventCallback = std::function<void(const Json& data)>;
 class VEventDispatcher : public Singleton<VEventDispatcher> {
 public:
     VEventDispatcher();
-    ~VEventDispatcher();
 
     /// An owner has one callback per name: a second one replaces the first.
     void addEventListener(const std::string& name, EventCallback callback, const void* owner);
@@ -41,6 +41,7 @@ private:
 
     std::unordered_map<std::string, Listeners> events_;
     OwnerRelease::Membership ownerRelease_;
+    Pump pump_;
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "base/Json.h"
 #include "engine/core/Singleton.h"
 #include "framework/OwnerRelease.h"
+#include "framework/Pump.h"
 
 namespace qm {
 
@@ -23,7 +24,6 @@ using MessageFiller = std::function<void(Json& payload)>;
 class VMessage : public Singleton<VMessage> {
 public:
     VMessage();
-    ~VMessage();
 
     /// Stores the payload and offers everything stored under the name to the listeners.
     void dispatch(const std::string& name, Json payload);
@@ -55,6 +55,8 @@ private:
         const void* owner;
         int priority;
         MessageListener callback;  // Empty once removed.
+
+        bool takes(const Json& payload) const;
     };
     struct Payload {
         Json value;
@@ -65,10 +67,13 @@ private:
         std::vector<std::shared_ptr<Listener>> listeners;
     };
 
-    bool offerPayloads(const std::string& name, const MessageListener& listener);
+    /// A copy that stays valid whatever the listeners do to the bus.
+    VMessageData snapshot(const std::string& name) const;
+    bool offerPayloads(const std::string& name, const Listener& listener);
 
     std::unordered_map<std::string, VMessageData> messages_;
     OwnerRelease::Membership ownerRelease_;
+    Pump pump_;
 };
 
 }  // namespace qm

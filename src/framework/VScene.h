@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "framework/VFragment.h"
@@ -12,6 +13,7 @@ namespace qm {
 class VScene : public VSceneBase {
 public:
     VScene();
+    ~VScene() override;
 
     void finish() override;
     void finishWithData(const Json& data) override;
@@ -40,8 +42,6 @@ public:
     bool triggerKeyPress(int key) override;
 
 protected:
-    ~VScene() override;
-
     /// A panel opens over the scene, which keeps its nodes.
     virtual void willCover() {}
     /// The last panel closed with this data. Not called when a covering scene closes: that restarts this one.
@@ -54,8 +54,8 @@ private:
     void triggerWillCover();
     void triggerWillDiscover(const Json& data);
     void startTopPanel(Method method);
-    void closeTopPanel(Method method);
-    void finishFragments(Method method);
+    void finishTopPanel(Method method);
+    void closeTopPanel(std::function<void(bool wasShown)> afterwards);
 
     Layer* panelLayer_ = nullptr;
     std::vector<RefPtr<VPanel>> panels_;

@@ -48,6 +48,7 @@ public:
     std::string name;
     /// Whether the root claims the touches that none of its nodes took.
     bool blockTouches = false;
+    /// Sees the keys while the screen is on top. One that a hook assigns is dropped when the screen finishes.
     KeyPressListener keyPress;
 
     /// The layer that holds the screen's nodes; null before the start and after the finish. For reading only, as are
@@ -62,6 +63,8 @@ public:
     bool isActive() const { return state != STATE_NEW && state < STATE_FINISHING; }
     /// Started again because what covered it closed.
     bool isReturning() const { return startMethod == METHOD_BACK; }
+    /// In willExit: closed or replaced, not merely covered.
+    bool isLeaving() const { return finishMethod != METHOD_FORWARD; }
 
     void setIntent(const std::string& key, Json value);
     void setInstanceData(const std::string& key, Json value);
@@ -98,7 +101,6 @@ public:
 
 protected:
     VSceneBase() = default;
-    ~VSceneBase() override;
 
     /// Declare sheets and start reads as pending tasks.
     virtual void willLoad() {}
@@ -119,6 +121,7 @@ private:
     void tearDown();
 
     RefPtr<Layer> ownedRoot_;
+    KeyPressListener presetKeyPress_;
 };
 
 }  // namespace qm

@@ -11,5 +11,7 @@ namespace qm::routes {
 // navigation
 
 RefPtr<VScene> startScene();
+/// Refreshes the configuration and sends the waiting records; the tag names the occasion.
+void runStartRoutine(const std::string& tag);
 
 }  // namespace qm::routes

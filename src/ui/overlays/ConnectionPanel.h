@@ -10,6 +10,8 @@ namespace qm {
 class ConnectionPanel : public Layer {
 public:
     static RefPtr<ConnectionPanel> create(bool dim);
+    /// With a text of its own, which may be empty.
+    static RefPtr<ConnectionPanel> create(bool dim, const std::string& tip);
     explicit ConnectionPanel(bool dim);
 
     /// Takes effect only before the spinner appears.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
+
+/// The movements and effects that many screens share.
+namespace qm {
+
+/// Calls the function after a wait. As an action it ends with its node, so it cannot outlive a screen.
+ActionPtr after(float seconds, std::function<void()> function);
+
+/// The springy entrance of a dialog: from nothing to a little too large, then back to its size. Takes 1.2 s.
+void popIn(Node* node);
+
+/// What a burst changes of its particle file: `{.particles = 600, .speed = 600, .life = 0.2f}`.
+struct Burst {
+    std::optional<int> particles{};
+    std::optional<float> speed{};
+    std::optional<float> life{};
+};
+
+/// Particles that remove themselves when the last one has died.
+Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst = {});
+/// The slow, lingering burst that celebrates a result.
+Placement<ParticleSystem> putFirework(int particles = 300);
+
+/// Plays the frames `first` to `last` of a pattern such as "ep_explode_%d.png" on a sprite.
+ActionPtr playFrames(const char* pattern, int first, int last, float secondsPerFrame);
+/// A sprite that plays those frames once and removes itself.
+Placement<Sprite> putFrameFlash(const char* pattern, int first, int last, float secondsPerFrame);
+
+}  // namespace qm
