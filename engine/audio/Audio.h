@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class Mixer;
+
 // Sound effects and one piece of music. Files are found through the search paths. Without a sound
 // device, or for a file that cannot be played, it is silent and otherwise behaves the same.
 class Audio : public Singleton<Audio> {
@@ -42,8 +44,6 @@ public:
     float getVolume() const { return volume_; }
 
 private:
-    class Mixer;
-
     std::string locate(const std::string& file) const;
 
     std::shared_ptr<Mixer> mixer_;

@@ -25,6 +25,7 @@ public:
 
 private:
     std::unique_ptr<GifMovie> movie_;
+    RefPtr<Texture> texture_;
     float shownFor_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ private:
     RefPtr<SpriteFrame> frame_;
     std::vector<Particle> particles_;
     Vec2 lastWorldPosition_;
-    std::uint32_t noise_;
+    std::minstd_rand noise_;
     float elapsed_ = 0;
     float owed_ = 0;  // particles due but not yet born
     bool emitting_ = true;

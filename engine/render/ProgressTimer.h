@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Quad.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 
@@ -32,6 +33,7 @@ public:
     void draw(Renderer& renderer, const Transform& world) override;
 
 private:
+    Vertex vertexAt(Vec2 fraction) const;
     void drawBar(Renderer& renderer, const Transform& world) const;
     void drawRadial(Renderer& renderer, const Transform& world) const;
 

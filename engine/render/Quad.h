@@ -36,10 +36,10 @@ using Quad = std::array<Vertex, 4>;
 
 // An upright rectangle that shows `area` of a texture.
 inline Quad makeQuad(const Rect& rect, const Rect& area, Tint tint) {
-    return {{{{rect.minX(), rect.minY()}, {area.minX(), area.maxY()}, tint},
-             {{rect.maxX(), rect.minY()}, {area.maxX(), area.maxY()}, tint},
-             {{rect.maxX(), rect.maxY()}, {area.maxX(), area.minY()}, tint},
-             {{rect.minX(), rect.maxY()}, {area.minX(), area.minY()}, tint}}};
+    return {{{{rect.x, rect.y}, {area.x, area.top()}, tint},
+             {{rect.right(), rect.y}, {area.right(), area.top()}, tint},
+             {{rect.right(), rect.top()}, {area.right(), area.y}, tint},
+             {{rect.x, rect.top()}, {area.x, area.y}, tint}}};
 }
 
 }  // namespace qm

@@ -29,6 +29,8 @@ public:
     SpriteFrame* findFrame(const std::string& name) const;
     // For a frame that should be there: null, and `onMissing` is told unless the name is empty.
     SpriteFrame* getFrame(const std::string& name) const;
+    // The same, but a picture file of that name will do.
+    RefPtr<SpriteFrame> getFrameOrFile(const std::string& name) const;
     void reportMissing(const std::string& name) const;
 
     // A name that another loaded sheet also has stays available from that sheet.

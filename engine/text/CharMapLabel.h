@@ -20,6 +20,7 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
 
+    std::string visibleText() const override { return text_; }
     void draw(Renderer& renderer, const Transform& world) override;
 
 private:

@@ -43,7 +43,10 @@ public:
     int getLineCount() const { return layout_.lineCount; }
     // The height of the first line's baseline above the label's bottom edge.
     float getBaseline() const { return layout_.firstBaseline; }
+    // The box that the glyphs really fill, in the label's own space.
+    Rect getInkBounds() const;
 
+    std::string visibleText() const override { return text_; }
     void draw(Renderer& renderer, const Transform& world) override;
 
 private:

@@ -1,0 +1,33 @@
+#pragma once
+
+union SDL_Event;
+
+namespace qm {
+
+class Application;
+class TextField;
+
+// Turns SDL's events into touches, keys, typing and the application's background hooks.
+class EventPump {
+public:
+    // The frame's pixels for each of the units in which SDL reports the mouse.
+    void setPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio; }
+
+    void handle(const SDL_Event& event, Application& application);
+    // Opens the input method beside the focused text field, and closes it when there is none.
+    void followFocus();
+
+private:
+    void handleMouse(const SDL_Event& event);
+    void handleKeyDown(const SDL_Event& event);
+    void handleKeyUp(const SDL_Event& event);
+    void setInBackground(bool inBackground, Application& application);
+
+    float pixelsPerPoint_ = 1;
+    const TextField* typingInto_ = nullptr;  // only compared
+    int pressedKey_ = 0;                     // goes to the app when released
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+};
+
+}  // namespace qm

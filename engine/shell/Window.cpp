@@ -1,0 +1,145 @@
+#include "engine/shell/Window.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/io/FileUtils.h"
+#include "engine/render/GlPainter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
+#include "engine/shell/EventPump.h"
+
+namespace qm {
+namespace {
+
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 180;
+
+void setHints(bool headless) {
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (!headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+void requestContext(const GlAttributes& bits) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencil);
+}
+
+// Without a display SDL falls back to drivers that show nothing.
+bool hasDisplay() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return driver != "offscreen" && driver != "dummy";
+}
+
+}  // namespace
+
+struct Window::Surface {
+    ~Surface() {
+        SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void measure() {
+        int width = 0, height = 0, points = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        SDL_GetWindowSize(window, &points, nullptr);
+        Stage::getInstance()->setFrameSize({width, height});
+        events.setPixelsPerPoint(static_cast<float>(width) / points);
+        painter->invalidate();
+    }
+
+    const DrawList& collect(float brightness) {
+        const Stage* stage = Stage::getInstance();
+        renderer.begin(stage->frameSize(), stage->viewport(), stage->windowSize());
+        stage->root()->visit(renderer, {});
+        const Tint shade = Tint::of(kBlack, static_cast<int>((1 - std::clamp(brightness, 0.f, 1.f)) * 255));
+        renderer.draw(nullptr, makeQuad({{}, stage->windowSize()}, {}, shade), {}, std::numeric_limits<float>::max());
+        return renderer.end();
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Renderer renderer;
+    std::optional<GlPainter> painter;
+    EventPump events;
+};
+
+Window::Window() = default;
+Window::~Window() = default;
+
+bool Window::open(const WindowOptions& options) {
+    const auto fail = [this](std::string why) {
+        error_ = std::move(why);
+        return false;
+    };
+    surface_.reset();
+    setHints(options.headless);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    auto surface = std::make_unique<Surface>();
+    if (!options.headless && !hasDisplay()) return fail("there is no display");
+
+    requestContext(options.gl);
+    surface->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (surface->window) surface->context = SDL_GL_CreateContext(surface->window);
+    if (!surface->context) return fail(SDL_GetError());
+    if (!options.headless) SDL_SetWindowMinimumSize(surface->window, kSmallestWidth, kSmallestHeight);
+    SDL_GL_SetSwapInterval(1);
+    SDL_StopTextInput();
+
+    surface->painter.emplace();
+    surface->measure();
+    surface_ = std::move(surface);
+    return true;
+}
+
+void Window::setTitle(const std::string& title) {
+    if (surface_) SDL_SetWindowTitle(surface_->window, title.c_str());
+}
+
+bool Window::pumpEvents(Application& application) {
+    if (!surface_) return false;
+    surface_->events.followFocus();
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_WINDOWEVENT) surface_->measure();
+        surface_->events.handle(event, application);
+    }
+    return true;
+}
+
+void Window::present() {
+    if (surface_ && surface_->painter->paintIfChanged(surface_->collect(brightness_))) {
+        SDL_GL_SwapWindow(surface_->window);
+    }
+}
+
+Image Window::capture() {
+    const Size frame = Stage::getInstance()->frameSize();
+    if (!surface_ &&
+        !open({.width = static_cast<int>(frame.width), .height = static_cast<int>(frame.height), .headless = true})) {
+        return {};
+    }
+    return surface_->painter->paintToImage(surface_->collect(1));
+}
+
+std::string captureScreen(const std::string& file) {
+    const std::string path = std::filesystem::path(FileUtils::getInstance()->writablePath()) / file;
+    return Window::getInstance()->capture().saveToFile(path) ? path : "";
+}
+
+}  // namespace qm

@@ -1,0 +1,156 @@
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/text/Fonts.h"
+#include "engine/text/Utf8.h"
+
+namespace qm {
+namespace {
+
+// In ems. Every face shares them, so that labels in different fonts line up.
+constexpr float kLineHeight = 1.2f;
+constexpr float kMiddleAboveBaseline = 0.37f;
+constexpr float kMarkGap = 0.07f;
+
+// Lets text fit a box of exactly its measured size despite rounding.
+constexpr float kSlack = 0.01f;
+
+constexpr std::u32string_view kNeverStartsLine = U",.;:!?%)]}，。、；：！？）》〉」』】”’…～~";
+constexpr std::u32string_view kNeverEndsLine = U"([{（《〈「『【“‘";
+
+struct Character {
+    char32_t code;
+    GlyphId id;
+    float advance;
+    Vec2 offset;
+};
+using Line = std::span<const Character>;
+
+bool within(char32_t code, char32_t first, char32_t last) {
+    return code >= first && code <= last;
+}
+
+bool isMark(char32_t code) {
+    return within(code, 0x300, 0x36F) || within(code, 0x20D0, 0x20FF);
+}
+
+// Controls, joiners, variation selectors and skin tones.
+bool isUnseen(char32_t code) {
+    return (code < ' ' && code != '\n') || code == 0x7F || within(code, 0x200B, 0x200F) ||
+           within(code, 0xFE00, 0xFE0F) || code == 0xFEFF || within(code, 0x1F3FB, 0x1F3FF);
+}
+
+bool mayBreakBetween(char32_t before, char32_t after) {
+    constexpr char32_t kFirstIdeographic = 0x2E80;
+    if (after == ' ' || isMark(after) || kNeverStartsLine.find(after) != std::u32string_view::npos ||
+        kNeverEndsLine.find(before) != std::u32string_view::npos) {
+        return false;
+    }
+    return before == ' ' || before >= kFirstIdeographic || after >= kFirstIdeographic;
+}
+
+// Centres a mark on the character before it, clear of its top when it is a mark that goes above.
+Vec2 markOffset(GlyphId mark, const Character& base, float fontSize) {
+    const Rect markInk = Fonts::getInstance()->ink(mark);
+    const Rect baseInk = Fonts::getInstance()->ink(base.id);
+    const float lift = markInk.y > kMiddleAboveBaseline ? baseInk.top() + kMarkGap - markInk.y : 0;
+    return Vec2{baseInk.center().x - markInk.center().x, lift} * fontSize + base.offset - Vec2{base.advance, 0};
+}
+
+std::vector<Character> shapeText(std::string_view text, const TextStyle& style) {
+    std::vector<Character> characters;
+    for (char32_t code : decodeUtf8(text)) {
+        if (code == '\t') code = ' ';
+        if (isUnseen(code)) continue;
+        const auto shape = Fonts::getInstance()->shape(style.face, code == '\n' ? ' ' : code);
+        if (isMark(code) && !characters.empty()) {
+            characters.push_back({code, shape.id, 0, markOffset(shape.id, characters.back(), style.fontSize)});
+        } else {
+            characters.push_back({code, shape.id, shape.advance * style.fontSize, {}});
+        }
+    }
+    return characters;
+}
+
+// How many characters go on the line. Spaces may hang over the edge, and a word too long for a line is cut.
+std::size_t fittingCount(Line paragraph, float maxWidth) {
+    std::size_t lastBreak = 0;
+    float width = 0;
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        const Character& next = paragraph[i];
+        if (i > 0 && mayBreakBetween(paragraph[i - 1].code, next.code)) lastBreak = i;
+        width += next.advance;
+        const bool overflows = width > maxWidth + kSlack && next.code != ' ' && next.advance > 0;
+        if (overflows && i > 0) return lastBreak > 0 ? lastBreak : i;
+    }
+    return paragraph.size();
+}
+
+void wrap(Line paragraph, float maxWidth, std::vector<Line>& lines) {
+    while (maxWidth > 0) {
+        Line line = paragraph.first(fittingCount(paragraph, maxWidth));
+        if (line.size() == paragraph.size()) break;
+        paragraph = paragraph.subspan(line.size());
+        while (!line.empty() && line.back().code == ' ') line = line.first(line.size() - 1);
+        lines.push_back(line);
+    }
+    lines.push_back(paragraph);
+}
+
+std::vector<Line> breakLines(Line text, float maxWidth) {
+    std::vector<Line> lines;
+    for (auto start = text.begin(); !text.empty();) {
+        const auto end = std::ranges::find(start, text.end(), U'\n', &Character::code);
+        wrap({start, end}, maxWidth, lines);
+        if (end == text.end()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+float widthOf(Line line) {
+    float width = 0;
+    for (const Character& character : line) width += character.advance;
+    return width;
+}
+
+// The share of the free room that goes before the text.
+float shareBefore(auto alignment) {
+    return static_cast<int>(alignment) / 2.f;
+}
+
+}  // namespace
+
+TextLayout layOutText(std::string_view text, const TextStyle& style) {
+    const auto characters = shapeText(text, style);
+    auto lines = breakLines(characters, style.box.width);
+    const float lineHeight = style.lineHeight > 0 ? style.lineHeight : style.fontSize * kLineHeight;
+    while (style.box.height > 0 && lines.size() > 1 && lines.size() * lineHeight > style.box.height + kSlack) {
+        lines.pop_back();
+    }
+
+    Size natural{0, lines.size() * lineHeight};
+    for (const Line line : lines) natural.width = std::max(natural.width, widthOf(line));
+
+    TextLayout layout;
+    layout.lineCount = static_cast<int>(lines.size());
+    layout.size = {style.box.width > 0 ? style.box.width : natural.width,
+                   style.box.height > 0 ? style.box.height : natural.height};
+    const float top = layout.size.height - (layout.size.height - natural.height) * shareBefore(style.verticalAlign);
+    layout.firstBaseline = lines.empty() ? 0 : top - lineHeight / 2 - style.fontSize * kMiddleAboveBaseline;
+
+    Vec2 pen{0, layout.firstBaseline};
+    for (const Line line : lines) {
+        pen.x = (layout.size.width - widthOf(line)) * shareBefore(style.align);
+        for (const Character& character : line) {
+            if (character.code != ' ') layout.glyphs.push_back({character.id, pen + character.offset});
+            pen.x += character.advance;
+        }
+        pen.y -= lineHeight;
+    }
+    return layout;
+}
+
+}  // namespace qm
