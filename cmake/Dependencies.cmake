@@ -13,5 +13,7 @@ qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer glesv2 freetype2 fo
 target_link_libraries(qm_engine_libraries INTERFACE gif)
 qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2)
 qm_dependency(qm_http_server cpp-httplib)
+# These macros shape the library's classes, so its one user must see those it was built with.
+set_property(SOURCE demo/service/HttpServer.cpp PROPERTY COMPILE_OPTIONS ${qm_http_server_CFLAGS_OTHER})
 
 find_path(QM_JNI_HEADERS jni.h PATHS /usr/lib/jvm/default-java/include ENV JAVA_HOME PATH_SUFFIXES include REQUIRED)

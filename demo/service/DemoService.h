@@ -18,7 +18,10 @@ class HttpServer;
 // The account that every fresh service has.
 inline constexpr int kDemoUserId = 1001;
 inline constexpr const char* kDemoPhone = "13800138000";
-inline constexpr const char* kDemoPassword = "123456";
+inline constexpr const char* kDemoPassword = "12345678";
+// The "gs_anony" and "gs_pass" with which an older version of the app can move its account.
+inline constexpr const char* kOldAccount = "old-pupil";
+inline constexpr const char* kOldPassword = "old-pass";
 
 struct ServiceOptions {
     // Holds the state and the port of the last run. Created when missing.
@@ -26,9 +29,13 @@ struct ServiceOptions {
     std::string contentDirectory;  // demo/content
     std::string filesDirectory;    // served below /files/
     std::string signingKey;        // the app's
+    // The app's packaged settings, which the configuration builds on. When empty, those of the
+    // source tree that holds the content.
+    std::string settingsFile = {};
     // Whole seconds; the system clock when empty. Called on the service's threads.
     std::function<int64_t()> clock = {};
-    // Stands in for the text message that carries a code. Called on the service's threads.
+    // Stands in for the text message that carries a code. Called on the service's threads;
+    // it must not call the service.
     std::function<void(const std::string& phone, const std::string& code)> smsNotifier = {};
 };
 

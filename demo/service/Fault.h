@@ -6,7 +6,7 @@ namespace qm::demo {
 
 // A way for the service to misbehave: service.addFault(Fault::status(503).on("sync_data").once()).
 struct Fault {
-    enum class Kind { Status, HtmlBody, Cut, Stall, Delay };
+    enum class Kind { Status, HtmlBody, Cut, Stall, Delay, Redirect };
     static constexpr int kAlways = -1;
 
     // Answers with that HTTP status and handles nothing.
@@ -21,14 +21,17 @@ struct Fault {
     static Fault delay(int milliseconds) { return {Kind::Delay, milliseconds}; }
     // Waits until the faults are cleared.
     static Fault hold() { return delay(3'600'000); }
+    // Answers 302 and handles nothing.
+    static Fault redirect(std::string url) { return {Kind::Redirect, 302, std::move(url)}; }
 
     // Only for requests whose path contains `text`, or whose "type" parameter equals it.
-    Fault on(std::string text) const { return {kind, amount, std::move(text), remaining}; }
-    Fault times(int count) const { return {kind, amount, match, count}; }
+    Fault on(std::string text) const { return {kind, amount, location, std::move(text), remaining}; }
+    Fault times(int count) const { return {kind, amount, location, match, count}; }
     Fault once() const { return times(1); }
 
     Kind kind = Kind::Status;
     int amount = 0;
+    std::string location = {};
     std::string match = {};
     int remaining = kAlways;
 };
