@@ -27,5 +27,6 @@ struct ClientActCallbackContext {
 // What callbacks are told when the service gave no message of its own.
 inline constexpr const char* kNetworkFailedMessage = "网络连接失败，请检查后重试";
 inline constexpr const char* kBadReplyMessage = "系统错误";
+inline constexpr const char* kLoginFailedMessage = "登录失败，请稍后重试";
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include "base/RequestParamData.h"
 #include "data/Callbacks.h"
 #include "engine/core/Singleton.h"
+#include "framework/OwnerRelease.h"
 
 namespace qm {
 
@@ -34,14 +35,14 @@ public:
     static bool hasPlayer() { return currentUserId() != 0; }
 
     // Signs a request that does not go through Player::act, with the server clock as "timestamp".
-    static void signWithTimestamp(std::list<RequestParamData>& params);
+    static void signWithTimestamp(RequestParams& params);
 
     // Never null: with nobody logged in it is the player of user 0.
     Player* currentPlayer();
     Player* reloadCurrentPlayer();
 
     // Sends the action `type` + "_login", with `token` in place of the stored login token.
-    void login(const std::string& type, std::list<RequestParamData> params, ActCallback callback, const void* target,
+    void login(const std::string& type, RequestParams params, ActCallback callback, const void* target,
                const std::string& token = {});
     // Logs in with the partner device's own account. Without one, nothing happens at all.
     void dezoLogin(StatusCallback callback, const void* target);
@@ -64,6 +65,9 @@ public:
 private:
     enum class UnsentRecords { Keep, Wipe };
 
+    static void createRuntime();
+    static void setCurrentUser(int id, const std::string& type);
+
     void onLoginReply(const VDataRequestTask& task, const std::string& type, const std::string& actionKey);
     void onDezoLoginReply(const VDataRequestTask& task);
     void endLogin(UnsentRecords records);
@@ -72,6 +76,8 @@ private:
     std::list<CallbackContext> dezoWaiters_;
     std::list<ClientActCallbackContext> actionWaiters_;
     int actionCounter_ = 0;
+    OwnerRelease::Membership ownerRelease_{OwnerRelease::Stage::Client,
+                                           [this](const void* owner) { removeCallback(owner); }};
 };
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <list>
 #include <string_view>
 
 #include "base/RequestParamData.h"
@@ -13,6 +12,6 @@ int codeSign(std::string_view text);
 // Appends `time`, "signcs", "noncestring" and "signstring", each covering all that stands before
 // it. `time` is "t" (the user's data stamp) for Player's actions and "timestamp" for the rest; see
 // Client::signWithTimestamp.
-void appendSignature(std::list<RequestParamData>& params, RequestParamData time);
+void appendSignature(RequestParams& params, RequestParamData time);
 
 }  // namespace qm

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
+#include "framework/OwnerRelease.h"
+#include "framework/Pump.h"
 #include "net/VDataRequestTask.h"
 
 namespace qm {
@@ -16,8 +18,8 @@ public:
     ~VDataRequest();
 
     // Both carry the user agent and the cookies "gs_token", "netstate" and "version".
-    TaskPtr get(const std::string& url, std::list<RequestParamData> params, TaskCallback callback, const void* owner);
-    TaskPtr post(const std::string& url, std::list<RequestParamData> params, TaskCallback callback, const void* owner);
+    TaskPtr get(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
+    TaskPtr post(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
 
     // A small download: 30 seconds at most, no progress.
     TaskPtr download(const std::string& url, const std::string& localPath, TaskCallback callback, const void* owner);
@@ -45,6 +47,7 @@ private:
     };
 
     TaskPtr enqueue(TaskPtr task, Lane lane, const void* owner);
+    TaskPtr enqueueRequest(TaskPtr task, const void* owner);
     void deliverFinished();
     void startQueued();
     bool mayStart(const QueueItem& item) const;
@@ -57,6 +60,9 @@ private:
     int runningFileDownloads_ = 0;
     bool updating_ = false;
     bool updateAgain_ = false;
+    Pump pump_{"DataRequestUpdate", {}, [this] { update(); }};
+    OwnerRelease::Membership ownerRelease_{OwnerRelease::Stage::Requests,
+                                           [this](const void* owner) { removeTask(owner); }};
 };
 
 // The hook that every requested URL passes through. No proxy is in use, so it changes nothing.

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,10 +30,8 @@ public:
         int64_t received = 0;
     };
 
-    static std::shared_ptr<VDataRequestTask> get(const std::string& url, std::list<RequestParamData> params,
-                                                 TaskCallback callback);
-    static std::shared_ptr<VDataRequestTask> post(const std::string& url, std::list<RequestParamData> params,
-                                                  TaskCallback callback);
+    static std::shared_ptr<VDataRequestTask> get(const std::string& url, RequestParams params, TaskCallback callback);
+    static std::shared_ptr<VDataRequestTask> post(const std::string& url, RequestParams params, TaskCallback callback);
     static std::shared_ptr<VDataRequestTask> download(const std::string& url, const std::string& localPath,
                                                       TaskCallback callback);
 
@@ -42,6 +39,9 @@ public:
     static std::string partialPath(const std::string& localPath) { return localPath + ".tmp"; }
 
     void setCookie(const std::string& name, const std::string& value) { requestCookies[name] = value; }
+
+    // Empty unless the reply set it and `captureCookies` was on.
+    std::string responseCookie(const std::string& name) const;
 
     // Runs the transfer on a detached thread, which shares ownership of the task.
     void start();
@@ -54,7 +54,7 @@ public:
     std::string url;        // as requested, after parseProxy
     std::string sourceUrl;  // as the caller gave it
     std::string localPath;
-    std::list<RequestParamData> params;
+    RequestParams params;
     std::string userAgent;
     std::map<std::string, std::string> requestCookies;
     bool captureCookies = false;

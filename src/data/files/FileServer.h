@@ -2,6 +2,7 @@
 
 #include "data/files/FileServerInternal.h"
 #include "engine/core/Singleton.h"
+#include "framework/OwnerRelease.h"
 
 namespace qm {
 
@@ -9,6 +10,14 @@ namespace qm {
 class FileServer : public FileServerInternal, public Singleton<FileServer> {
 public:
     FileServer();
+
+    void removeAllData() override;
+
+private:
+    void chooseRoot();
+
+    OwnerRelease::Membership ownerRelease_{OwnerRelease::Stage::Files,
+                                           [this](const void* owner) { removeCallback(owner); }};
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include "data/files/FileServerInternal.h"
 #include "engine/core/Singleton.h"
+#include "framework/OwnerRelease.h"
 
 namespace qm {
 
@@ -9,6 +10,14 @@ namespace qm {
 class FileServerInner : public FileServerInternal, public Singleton<FileServerInner> {
 public:
     FileServerInner();
+
+    void removeAllData() override;
+
+private:
+    void chooseRoot();
+
+    OwnerRelease::Membership ownerRelease_{OwnerRelease::Stage::InnerFiles,
+                                           [this](const void* owner) { removeCallback(owner); }};
 };
 
 }  // namespace qm

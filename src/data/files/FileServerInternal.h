@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Callbacks.h"
+#include "base/Json.h"
+#include "framework/Pump.h"
 
 namespace qm {
 
@@ -104,19 +105,58 @@ public:
     bool isIdle() const { return transfers_.empty() && unzipJobs_.empty(); }
 
 protected:
-    FileServerInternal(const std::string& root, const std::string& storageType);
+    FileServerInternal();
 
 private:
-    struct DownloadCallbackContext;
-    struct UnzipCallbackContext;
+    enum class TransferSize { Small, Large };
     using GroupPtr = std::shared_ptr<GroupDownloadContext>;
+
+    // One running transfer of a URL to a path, and those who wait for it.
+    struct DownloadCallbackContext {
+        struct Waiter {
+            const void* owner;
+            DownloadCallback callback;
+        };
+        std::string url;
+        std::string localPath;
+        std::list<Waiter> waiters;
+        std::shared_ptr<VDataRequestTask> task;
+        bool delivering = false;
+
+        bool isFetching(const std::string& from, const std::string& to) const {
+            return !delivering && url == from && localPath == to;
+        }
+    };
+
+    // One archive being unpacked for a group. Its thread shares the job and nothing else.
+    struct UnzipJob;
+    struct UnzipCallbackContext {
+        GroupPtr context;
+        std::string group;
+        std::shared_ptr<UnzipJob> job;
+    };
+
+    std::string pathFor(const std::string& url, const std::string& group, const std::string& filename) const;
+    DownloadCallbackContext& joinTransfer(const std::string& url, const std::string& localPath, TransferSize size);
+    void deliver(DownloadCallbackContext& transfer);
+    void dropWaiters(const void* owner);
+    void dropUnwantedTransfers();
+
+    void onGroupFile(const GroupPtr& context, const std::string& group, bool ok);
+    void startUnzipping(const GroupPtr& context, const std::string& group);
+    void deliverUnzipped();
+    void finishGroup(const GroupPtr& context, const std::string& group);
+    void endGroup(GroupPtr context, GroupState state, std::string message);
+    void dropGroup(GroupDownloadContext& context);
+    void dropEverything();
 
     std::string root_;
     std::string storageType_;
     std::vector<std::string> searchDirectories_;
-    std::map<std::string, std::shared_ptr<DownloadCallbackContext>> transfers_;  // by local path
-    std::list<std::shared_ptr<UnzipCallbackContext>> unzipJobs_;
+    std::list<DownloadCallbackContext> transfers_;
+    std::list<UnzipCallbackContext> unzipJobs_;
     std::map<std::string, GroupPtr> groups_;
+    Pump pump_;
 };
 
 using GroupState = FileServerInternal::GroupState;

@@ -1,0 +1,127 @@
+#include "data/cache/CacheBase.h"
+
+#include "data/Client.h"
+#include "engine/io/Files.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kAttributes = "__attribute__";
+constexpr const char* kRefreshStamp = "gettime_refresh";
+
+// What cannot be fetched again must also survive a flat battery.
+files::Durability durabilityOf(const std::string& name) {
+    return name == "runtime" || CacheBase::isLogQueueEntry(name) ? files::Durability::Flushed
+                                                                 : files::Durability::Buffered;
+}
+
+}  // namespace
+
+bool CacheBase::CacheItem::isAvailable() const {
+    return unavail < 0 || unavail >= Client::serverTime();
+}
+
+CacheBase::CacheBase(std::string directory) : directory_(std::move(directory)) {
+    if (!files::isFile(pathOf(kAttributes))) setAndSave(kAttributes, {{kRefreshStamp, 0}});
+}
+
+// Behind a NUL the system would not see the suffix.
+bool CacheBase::isValidName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool CacheBase::isLogQueueEntry(const std::string& name) {
+    constexpr std::string_view kBatch = "log";
+    const bool isBatch = name.starts_with(kBatch) && name != kBatch &&
+                         name.find_first_not_of("0123456789", kBatch.size()) == std::string::npos;
+    return isBatch || name == "loginfo";
+}
+
+std::string CacheBase::pathOf(const std::string& name) const {
+    return directory_ + name + std::string(kFileSuffix);
+}
+
+CacheBase::CacheItem& CacheBase::load(const std::string& name) {
+    CacheItem& item = items_[name];
+    if (!item.data.isNull()) return item;
+    const auto text = files::read(pathOf(name));
+    if (!text) return item;
+
+    Json file = Json::parse(*text);
+    if (!file.has("expire") || !file.has("data")) {
+        item.data = std::move(file);
+        return item;
+    }
+    item.expire = file["expire"].asInt64();
+    item.gettime = file.has("gettime") ? file["gettime"].asInt64() : -1;
+    if (file.has("unavail")) item.unavail = file["unavail"].asInt64();
+    // The value goes in first: the clock reads the entry "runtime", which may be this very one.
+    item.data = std::move(file.at("data"));
+    if (!item.data.isNull() && !item.isAvailable()) item.data = nullptr;
+    return item;
+}
+
+Json& CacheBase::get(const std::string& name) {
+    return isValidName(name) ? load(name).data : (refused_ = nullptr);
+}
+
+bool CacheBase::has(const std::string& name) {
+    return isValidName(name) && files::isFile(pathOf(name)) && load(name).isAvailable();
+}
+
+bool CacheBase::isExpired(const std::string& name) {
+    if (!has(name)) return true;
+    const CacheItem& item = items_[name];
+    return item.expire < Client::serverTime() || item.gettime < get(kAttributes)[kRefreshStamp].asInt64();
+}
+
+Json& CacheBase::set(const std::string& name, Json value, int64_t expire, int64_t gettime, int64_t unavail) {
+    if (!isValidName(name)) return get(name);
+    setTimes(name, expire, gettime, unavail);
+    return items_[name].data = std::move(value);
+}
+
+Json& CacheBase::setAndSave(const std::string& name, Json value, int64_t expire, int64_t gettime, int64_t unavail) {
+    Json& stored = set(name, std::move(value), expire, gettime, unavail);
+    if (expire != kMemoryOnly) save(name);
+    return stored;
+}
+
+void CacheBase::setTimes(const std::string& name, int64_t expire, int64_t gettime, int64_t unavail) {
+    if (!isValidName(name)) return;
+    CacheItem& item = hasLoaded(name) ? items_[name] : load(name);
+    if (expire != kKeepTime) item.expire = expire;
+    if (gettime != kKeepTime) item.gettime = gettime;
+    if (unavail != kKeepTime) item.unavail = unavail;
+}
+
+void CacheBase::setTimesAndSave(const std::string& name, int64_t expire, int64_t gettime, int64_t unavail) {
+    setTimes(name, expire, gettime, unavail);
+    save(name);
+}
+
+void CacheBase::save(const std::string& name) {
+    const auto found = items_.find(name);
+    if (found == items_.end()) return;
+    const CacheItem& item = found->second;
+    // Spliced as text, which spares a deep copy of the value.
+    std::string text =
+        Json{{"mtime", item.mtime}, {"expire", item.expire}, {"gettime", item.gettime}, {"unavail", item.unavail}}
+            .dump();
+    text.pop_back();
+    text += ",\"data\":" + item.data.dump() + "}";
+    files::writeAtomically(pathOf(name), text, durabilityOf(name));
+}
+
+void CacheBase::remove(const std::string& name) {
+    if (!isValidName(name)) return;
+    files::remove(pathOf(name));
+    items_.erase(name);
+}
+
+void CacheBase::setGettimeRefresh(int64_t stamp) {
+    get(kAttributes).at(kRefreshStamp) = stamp;
+    save(kAttributes);
+}
+
+}  // namespace qm

@@ -1,0 +1,159 @@
+// Group downloads: fetch every file, unpack the archives, then mark the group as complete.
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#include "data/files/FileServerInternal.h"
+#include "data/files/VFileUtils.h"
+#include "engine/core/Clock.h"
+#include "engine/io/Files.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kMarker = "__dl.info";
+constexpr const char* kDownloadFailed = "下载失败";
+constexpr const char* kUnzipFailed = "解压失败";
+constexpr const char* kArchiveMissing = "文件不存在";
+constexpr const char* kNothingToDownload = "没有需要下载的文件";
+
+int64_t listedSize(const Json& file) {
+    return std::max(file["size"].asInt(), 0);
+}
+
+}  // namespace
+
+struct FileServerInternal::UnzipJob {
+    std::string zipPath;
+    std::string destination;
+    bool ok = false;
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> done{false};
+};
+
+bool FileServerInternal::isZipArchive(const Json& file) {
+    const std::string_view filename = file["filename"].view();
+    return (filename.empty() ? file["url"].view() : filename).ends_with(".zip");
+}
+
+void FileServerInternal::groupDownload(const Json& files, const std::string& group, const void* owner,
+                                       GroupDownloadCallback callback) {
+    const auto context = std::make_shared<GroupDownloadContext>(GroupDownloadContext{
+        .files = files, .state = GroupState::Downloading, .owner = owner, .callback = std::move(callback)});
+    removeGroupDownload(group);
+    groups_[group] = context;
+
+    for (const Json& file : context->files.elements()) {
+        if (pathFor(file["url"].asString(), group, file["filename"].asString()).empty())
+            return endGroup(context, GroupState::Failed, kDownloadFailed);
+        context->totalBytes += listedSize(file);
+        ++context->fileCount;
+        if (isZipArchive(file)) ++context->zipCount;
+    }
+    if (context->fileCount == 0) return endGroup(context, GroupState::Finished, kNothingToDownload);
+
+    const auto onFile = [this, context, group](bool ok, const std::string&) { onGroupFile(context, group, ok); };
+    for (const Json& file : context->files.elements())
+        downloadFile(file["url"].asString(), onFile, context.get(), group, file["filename"].asString());
+}
+
+void FileServerInternal::onGroupFile(const GroupPtr& context, const std::string& group, bool ok) {
+    if (!ok) return endGroup(context, GroupState::Failed, kDownloadFailed);
+    if (++context->finishedFiles < context->fileCount) return;
+    if (context->zipCount == 0) return finishGroup(context, group);
+    startUnzipping(context, group);
+}
+
+void FileServerInternal::startUnzipping(const GroupPtr& context, const std::string& group) {
+    context->state = GroupState::Unzipping;
+    for (const Json& file : context->files.elements()) {
+        if (!isZipArchive(file)) continue;
+        const auto job = std::make_shared<UnzipJob>();
+        job->zipPath = getFile(file["url"].asString(), group, file["filename"].asString());
+        job->destination = getGroupPath(group);
+        if (job->zipPath.empty()) return endGroup(context, GroupState::Failed, kArchiveMissing);
+
+        unzipJobs_.push_back({context, group, job});
+        std::thread([job] {
+            job->ok = VFileUtils::unzip(job->zipPath, job->destination, &job->abandoned);
+            job->done.store(true, std::memory_order_release);
+        }).detach();
+    }
+}
+
+void FileServerInternal::deliverUnzipped() {
+    const auto isDone = [](const UnzipCallbackContext& unzip) {
+        return unzip.job->done.load(std::memory_order_acquire);
+    };
+    for (auto next = std::ranges::find_if(unzipJobs_, isDone); next != unzipJobs_.end();
+         next = std::ranges::find_if(unzipJobs_, isDone)) {
+        const auto [context, group, job] = std::move(*next);
+        unzipJobs_.erase(next);
+        if (context->removed) continue;
+        if (!job->ok) {
+            // Kept, the archive would fail every retry. The files of an earlier download may be spoilt.
+            files::remove(job->zipPath);
+            files::remove(job->destination + kMarker);
+            endGroup(context, GroupState::Failed, kUnzipFailed);
+        } else if (++context->unzippedCount == context->zipCount) {
+            finishGroup(context, group);
+        }
+    }
+}
+
+void FileServerInternal::finishGroup(const GroupPtr& context, const std::string& group) {
+    const Json marker{{"finished", true}, {"update_time", Clock::seconds()}};
+    if (!files::writeAtomically(getGroupPath(group) + kMarker, marker.dump()))
+        return endGroup(context, GroupState::Failed, kDownloadFailed);
+
+    for (const Json& file : context->files.elements()) {
+        if (isZipArchive(file)) files::remove(pathFor(file["url"].asString(), group, file["filename"].asString()));
+    }
+    endGroup(context, GroupState::Finished, "");
+}
+
+// Drops this download only: the callback may already have started the group's next one.
+void FileServerInternal::endGroup(GroupPtr context, GroupState state, std::string message) {
+    context->state = state;
+    context->message = std::move(message);
+    if (const auto callback = std::exchange(context->callback, nullptr)) callback(*context);
+    dropGroup(*context);
+}
+
+void FileServerInternal::dropGroup(GroupDownloadContext& context) {
+    context.removed = true;
+    context.callback = nullptr;
+    dropWaiters(&context);
+    for (const auto& unzip : unzipJobs_) {
+        if (unzip.context.get() == &context) unzip.job->abandoned = true;
+    }
+}
+
+void FileServerInternal::removeGroupDownload(const std::string& group) {
+    if (const auto found = groups_.find(group); found != groups_.end()) dropGroup(*found->second);
+}
+
+const GroupDownloadContext& FileServerInternal::getGroupDownloadProgress(const std::string& group) {
+    static const GroupDownloadContext kNotDownloading;
+    const auto found = groups_.find(group);
+    if (found == groups_.end() || found->second->removed) return kNotDownloading;
+
+    auto& context = *found->second;
+    context.downloadedBytes = 0;
+    for (const Json& file : context.files.elements()) {
+        context.downloadedBytes +=
+            context.state == GroupState::Finished
+                ? listedSize(file)
+                : getDownloadStat(file["url"].asString(), group, file["filename"].asString()).received;
+    }
+    return context;
+}
+
+bool FileServerInternal::isGroupDownloaded(const std::string& group) const {
+    const std::string directory = getGroupPath(group);
+    return !directory.empty() && Json::parse(files::read(directory + kMarker).value_or(""))["finished"].isTrue();
+}
+
+}  // namespace qm

@@ -1,0 +1,211 @@
+// Paths, look-ups and single transfers. Groups are in FileServerGroups.cpp.
+
+#include "data/files/FileServerInternal.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/Deployment.h"
+#include "base/Digest.h"
+#include "base/SafePath.h"
+#include "engine/io/Files.h"
+#include "net/VDataRequest.h"
+
+namespace qm {
+namespace {
+
+std::string extensionOf(const std::string& url) {
+    const auto isAlphanumeric = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    const auto last = std::find_if_not(url.rbegin(), url.rend(), isAlphanumeric);
+    return last != url.rend() && *last == '.' ? std::string(last.base() - 1, url.end()) : std::string();
+}
+
+bool answerAtOnce(const DownloadCallback& callback, bool ok, const std::string& path) {
+    if (callback) callback(ok, path);
+    return true;
+}
+
+}  // namespace
+
+FileServerInternal::FileServerInternal()
+    : pump_("file_server_shedule", {}, [this] {
+          deliverUnzipped();
+          dropUnwantedTransfers();
+      }) {}
+
+FileServerInternal::~FileServerInternal() {
+    dropEverything();
+}
+
+std::string FileServerInternal::fixUrl(const std::string& url) {
+    return url.starts_with('/') ? Deployment::current().siteOrigin + url : url;
+}
+
+std::string FileServerInternal::urlToFilename(const std::string& url) {
+    const std::string fixed = fixUrl(url);
+    return MD5(fixed).toStr() + extensionOf(fixed);
+}
+
+void FileServerInternal::setRootDirector(const std::string& root, const std::string& storageType) {
+    root_ = root;
+    storageType_ = storageType;
+    files::makeDirectories(getGroupPath(""));
+}
+
+std::string FileServerInternal::getGroupPath(const std::string& group) const {
+    if (group.empty()) return root_ + "_default_/";
+    return isSafeRelativePath(group) ? root_ + group + "/" : std::string();
+}
+
+// Empty when a name is refused.
+std::string FileServerInternal::pathFor(const std::string& url, const std::string& group,
+                                        const std::string& filename) const {
+    const std::string directory = getGroupPath(group);
+    const std::string name = filename.empty() ? urlToFilename(url) : filename;
+    return !directory.empty() && isSafeRelativePath(name) ? directory + name : std::string();
+}
+
+std::string FileServerInternal::getFile(const std::string& url, const std::string& group,
+                                        const std::string& filename) const {
+    if (group.empty()) return getFileByName(filename.empty() ? urlToFilename(url) : filename);
+    const std::string path = pathFor(url, group, filename);
+    return files::isFile(path) ? path : std::string();
+}
+
+std::string FileServerInternal::getFileByName(const std::string& name) const {
+    if (!isSafeRelativePath(name)) return {};
+    if (std::string path = getGroupPath("") + name; files::isFile(path)) return path;
+    for (const auto& directory : searchDirectories_) {
+        if (files::isFile(directory + name)) return directory + name;
+    }
+    return {};
+}
+
+void FileServerInternal::addSearchPath(const std::string& subPath, bool first) {
+    const std::string directory = getGroupPath(subPath);
+    if (directory.empty() || std::ranges::count(searchDirectories_, directory) > 0) return;
+    searchDirectories_.insert(first ? searchDirectories_.begin() : searchDirectories_.end(), directory);
+}
+
+void FileServerInternal::removeSearchPath(const std::string& subPath) {
+    std::erase(searchDirectories_, getGroupPath(subPath));
+}
+
+bool FileServerInternal::download(const std::string& url, DownloadCallback callback, const void* owner, bool force) {
+    if (const std::string present = force ? std::string() : getFile(url); !present.empty())
+        return answerAtOnce(callback, true, present);
+
+    auto& waiters = joinTransfer(url, pathFor(url, "", ""), TransferSize::Small).waiters;
+    // Callers without an owner are strangers to each other, so none replaces another.
+    if (owner) waiters.remove_if([owner](const auto& waiter) { return waiter.owner == owner; });
+    waiters.push_back({owner, std::move(callback)});
+    return false;
+}
+
+bool FileServerInternal::downloadFile(const std::string& url, DownloadCallback callback, const void* owner,
+                                      const std::string& group, const std::string& filename) {
+    const std::string path = pathFor(url, group, filename);
+    if (path.empty()) return answerAtOnce(callback, false, path);
+    if (const std::string present = getFile(url, group, filename); !present.empty())
+        return answerAtOnce(callback, true, present);
+
+    joinTransfer(url, path, TransferSize::Large).waiters.push_back({owner, std::move(callback)});
+    return false;
+}
+
+FileServerInternal::DownloadCallbackContext& FileServerInternal::joinTransfer(const std::string& url,
+                                                                              const std::string& localPath,
+                                                                              TransferSize size) {
+    const std::string fixed = fixUrl(url);
+    for (auto& transfer : transfers_) {
+        if (transfer.isFetching(fixed, localPath)) return transfer;
+    }
+    files::makeDirectories(std::filesystem::path(localPath).parent_path());
+    auto& transfer = transfers_.emplace_back(DownloadCallbackContext{.url = fixed, .localPath = localPath});
+    const auto onDelivery = [this, &transfer](VDataRequestTask*) { deliver(transfer); };
+    auto* queue = VDataRequest::getInstance();
+    transfer.task = size == TransferSize::Small ? queue->download(fixed, localPath, onDelivery, this)
+                                                : queue->downloadFile(fixed, localPath, onDelivery, this);
+    return transfer;
+}
+
+// The transfer stays listed meanwhile, so that a callback can still remove a later waiter.
+void FileServerInternal::deliver(DownloadCallbackContext& transfer) {
+    transfer.delivering = true;
+    while (!transfer.waiters.empty()) {
+        const DownloadCallback callback = std::move(transfer.waiters.front().callback);
+        transfer.waiters.pop_front();
+        if (callback) callback(transfer.task->ok, transfer.localPath);
+    }
+    transfers_.remove_if([&transfer](const auto& listed) { return &listed == &transfer; });
+}
+
+DownloadStat FileServerInternal::getDownloadStat(const std::string& url, const std::string& group,
+                                                 const std::string& filename) const {
+    const std::string path = pathFor(url, group, filename);
+    if (path.empty()) return {};
+    if (const int64_t size = files::size(path); size >= 0) return {size, size, true};
+
+    const std::string fixed = fixUrl(url);
+    for (const auto& transfer : transfers_) {
+        const auto [total, received] = transfer.task->getProgress();
+        // Until a resumed transfer is under way, only its partial file knows how far it got.
+        if (transfer.isFetching(fixed, path) && (total > 0 || received > 0)) return {total, received, false};
+    }
+    return {0, std::max<int64_t>(files::size(VDataRequestTask::partialPath(path)), 0), false};
+}
+
+bool FileServerInternal::isLoading(const std::string& url) const {
+    return std::ranges::count(transfers_, fixUrl(url), &DownloadCallbackContext::url) > 0;
+}
+
+void FileServerInternal::removeCallback(const void* owner) {
+    dropWaiters(owner);
+    for (const auto& [name, context] : groups_) {
+        if (context->owner == owner) dropGroup(*context);
+    }
+}
+
+void FileServerInternal::dropWaiters(const void* owner) {
+    for (auto& transfer : transfers_)
+        transfer.waiters.remove_if([owner](const auto& waiter) { return waiter.owner == owner; });
+}
+
+void FileServerInternal::dropUnwantedTransfers() {
+    transfers_.remove_if([](const DownloadCallbackContext& transfer) {
+        const bool unwanted = transfer.waiters.empty() && !transfer.delivering;
+        // By its task and not by its URL, which may also be on its way to another path.
+        if (unwanted) transfer.task->cancelled = true;
+        return unwanted;
+    });
+}
+
+void FileServerInternal::dropEverything() {
+    for (const auto& [name, context] : groups_) dropGroup(*context);
+    for (auto& transfer : transfers_) transfer.waiters.clear();
+    dropUnwantedTransfers();
+}
+
+void FileServerInternal::removeFile(const std::string& url, const std::string& group) {
+    if (const std::string path = pathFor(url, group, ""); !path.empty()) files::remove(path);
+}
+
+void FileServerInternal::removeFileByGroup(const std::string& group) {
+    if (isSafeRelativePath(group)) files::remove(getGroupPath(group));
+}
+
+void FileServerInternal::removeAllData() {
+    dropEverything();
+    removeAllSearchPath();
+    files::remove(root_);
+}
+
+int64_t FileServerInternal::getAvailableSize() const {
+    std::error_code error;
+    const auto space = std::filesystem::space(root_, error);
+    return error ? 0 : static_cast<int64_t>(space.available);
+}
+
+}  // namespace qm

@@ -1,0 +1,159 @@
+#include "net/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "base/UrlEncode.h"
+#include "net/PartialFile.h"
+#include "net/VDataRequestTask.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kProtocols = "http,https";
+constexpr long kMaxRedirects = 20;
+constexpr long kFirstFailureStatus = 300;
+
+using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using TextList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+Handle openHandle(const VDataRequestTask& task, const std::string& address) {
+    Handle handle(curl_easy_init(), curl_easy_cleanup);
+    CURL* curl = handle.get();
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(task.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(task.totalTimeout));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    return handle;
+}
+
+bool perform(CURL* curl, VDataRequestTask& task) {
+    task.curlCode = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &task.responseCode);
+    curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME, &task.totalTime);
+    return task.curlCode == CURLE_OK && task.responseCode < kFirstFailureStatus;
+}
+
+std::string queryText(const VDataRequestTask& task) {
+    std::string text;
+    for (const auto& param : task.params) text += urlencode(param.name) + "=" + urlencode(param.value) + "&";
+    return text;
+}
+
+std::string addressWithQuery(const std::string& url, const std::string& query) {
+    if (query.empty()) return url;
+    return url + (url.find('?') == std::string::npos ? "?&" : "&") + query;
+}
+
+// A header of our own rather than CURLOPT_COOKIE: curl keeps only the former from the other hosts
+// that a redirect may lead to.
+TextList cookieHeader(const VDataRequestTask& task) {
+    std::string cookies;
+    for (const auto& [name, value] : task.requestCookies) cookies += urlencode(name) + "=" + urlencode(value) + ";";
+    return {cookies.empty() ? nullptr : curl_slist_append(nullptr, ("Cookie: " + cookies).c_str()),
+            curl_slist_free_all};
+}
+
+std::string unescape(CURL* curl, const std::string& text) {
+    int length = 0;
+    const std::unique_ptr<char, decltype(&curl_free)> plain(curl_easy_unescape(curl, text.c_str(), 0, &length),
+                                                            curl_free);
+    return plain ? std::string(plain.get(), static_cast<size_t>(length)) : std::string();
+}
+
+// Each line reads: domain, subdomain flag, path, secure, expiry, name, value.
+void collectCookies(CURL* curl, VDataRequestTask& task) {
+    constexpr size_t kName = 5;
+    constexpr size_t kValue = 6;
+    curl_slist* first = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &first);
+    const TextList lines(first, curl_slist_free_all);
+    for (const curl_slist* line = first; line; line = line->next) {
+        std::vector<std::string> fields;
+        std::istringstream stream(line->data);
+        for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+        fields.resize(kValue + 1);
+        task.responseCookies[unescape(curl, fields[kName])] = unescape(curl, fields[kValue]);
+    }
+}
+
+size_t appendToBody(char* bytes, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(bytes, size * count);
+    return size * count;
+}
+
+void performRequest(VDataRequestTask& task) {
+    const bool isPost = task.kind == VDataRequestTask::Kind::Post;
+    const std::string query = queryText(task);
+    const TextList headers = cookieHeader(task);
+    const Handle handle = openHandle(task, isPost ? task.url : addressWithQuery(task.url, query));
+    CURL* curl = handle.get();
+    if (isPost) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.c_str());
+    if (task.captureCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, task.userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &task.body);
+
+    task.body.clear();
+    task.ok = perform(curl, task);
+    if (task.captureCookies) collectCookies(curl, task);
+}
+
+size_t appendToFile(char* bytes, size_t size, size_t count, void* file) {
+    return static_cast<PartialFile*>(file)->append(bytes, size * count);
+}
+
+int reportProgress(void* context, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& task = *static_cast<VDataRequestTask*>(context);
+    task.totalBytes = total;
+    task.receivedBytes = received;
+    return task.cancelled ? 1 : 0;
+}
+
+void performDownload(VDataRequestTask& task) {
+    if (task.localPath.empty()) return;
+    PartialFile file(VDataRequestTask::partialPath(task.localPath));
+    if (!file.isOpen()) return;
+    task.resumeOffset = file.initialSize();
+
+    const Handle handle = openHandle(task, task.url);
+    CURL* curl = handle.get();
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(file.initialSize()));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, task.noProgress ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &task);
+
+    const bool transferred = perform(curl, task);
+    const bool written = file.close();
+    task.ok = transferred && written && file.moveTo(task.localPath);
+    if (task.ok) return;
+
+    std::remove(task.localPath.c_str());
+    // Only an interrupted transfer can be resumed. Anything else would fail the same way again.
+    const bool refused = task.responseCode >= kFirstFailureStatus || task.curlCode == CURLE_RANGE_ERROR;
+    if (transferred || refused || !written) file.discard();
+}
+
+}  // namespace
+
+void performTransfer(VDataRequestTask& task) {
+    if (task.kind == VDataRequestTask::Kind::Download) {
+        performDownload(task);
+    } else {
+        performRequest(task);
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,57 @@
+#include "net/PartialFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace qm {
+
+PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
+    if (lock()) stream_ = std::fopen(path_.c_str(), "abe");
+    // Unbuffered, so that the file's size is the download's progress even after a crash.
+    if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
+}
+
+PartialFile::~PartialFile() {
+    if (stream_) close();
+    if (lockedFile_ >= 0) ::close(lockedFile_);
+}
+
+bool PartialFile::lock() {
+    while ((lockedFile_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)) >= 0) {
+        // Storage that knows no locks is still usable: the queue keeps its own transfers apart.
+        const bool locked = ::flock(lockedFile_, LOCK_EX) == 0;
+        struct stat held {};
+        struct stat named {};
+        ::fstat(lockedFile_, &held);
+        // The transfer that we waited for may have moved or deleted the file.
+        if (!locked || (::stat(path_.c_str(), &named) == 0 && named.st_ino == held.st_ino)) {
+            initialSize_ = held.st_size;
+            return true;
+        }
+        ::close(lockedFile_);
+    }
+    return false;
+}
+
+size_t PartialFile::append(const char* bytes, size_t count) {
+    return std::fwrite(bytes, 1, count, stream_);
+}
+
+bool PartialFile::close() {
+    const bool sound = std::ferror(stream_) == 0;
+    return std::fclose(std::exchange(stream_, nullptr)) == 0 && sound;
+}
+
+bool PartialFile::moveTo(const std::string& path) {
+    return std::rename(path_.c_str(), path.c_str()) == 0;
+}
+
+void PartialFile::discard() {
+    std::remove(path_.c_str());
+}
+
+}  // namespace qm
