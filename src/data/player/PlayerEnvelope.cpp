@@ -1,0 +1,271 @@
+// The envelope of every reply, and the one place that writes the service's data into the cache.
+
+#include <algorithm>
+#include <array>
+
+#include "base/JsonTools.h"
+#include "data/Client.h"
+#include "data/cache/CacheBase.h"
+#include "data/player/CacheKeys.h"
+#include "data/player/Player.h"
+#include "framework/VEventDispatcher.h"
+#include "framework/VMessage.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kLoginExpired = 400;
+
+// A reply may name any entry but the records that wait to be sent.
+bool isWritable(const std::string& key) {
+    return CacheBase::isValidName(key) && !CacheBase::isLogQueueEntry(key);
+}
+
+}  // namespace
+
+// Applies one element of a reply's "items" and announces it.
+class Player::ItemApplier {
+public:
+    ItemApplier(Player& player, const Json& item, int64_t serverTime)
+        : player_(player),
+          cache_(player.cacheGroup_),
+          item_(item),
+          data_(item["data"]),
+          expire_(item["expire"].asInt64()),
+          gettime_(item.has("gettime") ? item["gettime"].asInt64() : serverTime),
+          unavail_(item.has("unavail") ? item["unavail"].asInt64() : CacheBase::kKeepTime) {}
+
+    void apply();
+
+private:
+    enum class Payload { Item, Data };
+
+    struct Row {
+        std::string_view type;
+        void (ItemApplier::*apply)(const std::string& key);
+        // The key is the type, or `keyPrefix` when given, followed by these members of the item.
+        std::array<const char*, 3> ids = {};
+        const char* event = nullptr;
+        Payload payload = Payload::Item;
+        const char* keyPrefix = nullptr;
+    };
+    static const Row* rowOf(std::string_view type);
+    std::string keyOf(const Row& row) const;
+
+    void store(const std::string& key);
+    void storeCategories(const std::string& key);
+    void storeStages(const std::string& key);
+    void storeTask(const std::string& key);
+    void patchStageMe(const std::string& key);
+    void replaceStage(const std::string& key);
+    void patchCategoryMe(const std::string& key);
+    void replaceCategory(const std::string& key);
+    void mergeMistakeCategory(const std::string& key);
+    void notePackage(const std::string& key);
+    void expireOlderEntries(const std::string& key);
+    void prolongEntries(const std::string& key);
+
+    void patchMe(ElementIndex& index, int id);
+    void replaceElement(ElementIndex& index, int id, const std::string& key);
+    int categoryId() const { return item_["category_id"].asInt(); }
+
+    Player& player_;
+    CacheBase& cache_;
+    const Json& item_;
+    const Json& data_;
+    int64_t expire_;
+    int64_t gettime_;
+    int64_t unavail_;
+};
+
+const Player::ItemApplier::Row* Player::ItemApplier::rowOf(std::string_view type) {
+    using A = ItemApplier;
+    using enum Payload;
+    constexpr std::array kTextbook{"grade_id", "course_id", "version_id"};
+    static constexpr Row kRows[] = {
+        {"profile", &A::store, {}, "reset_profile", Data},
+        {"messages", &A::store, {}, "reset_messages", Data},
+        {"items", &A::store, {}, "reset_items", Data},
+        {"clan", &A::store, {}, "reset_clan", Data},
+        {"banji", &A::store, {}, "reset_banji", Data},
+        {"top_players", &A::store, {}, "reset_top_players", Data},
+        {"courses", &A::store, {"grade_id"}, "reset_courses"},
+        {"categories", &A::storeCategories, kTextbook, "reset_categories"},
+        {"stages", &A::storeStages, {"category_id"}, "reset_categories"},
+        {"exercise", &A::store, {"stage_id"}, "reset_exercise"},
+        {"m_courses", &A::store, {"grade_id"}, "reset_m_courses"},
+        {"m_categories", &A::store, {"grade_id", "course_id"}, "reset_m_categories"},
+        {"m_questions", &A::store, {"category_id", "page"}, "reset_m_questions"},
+        {"revision", &A::store, {"category_id"}, "reset_revision"},
+        {"stage_me", &A::patchStageMe, {"category_id"}, "reset_stage_me", Item, "stages"},
+        {"stage", &A::replaceStage, {"category_id"}, "reset_stage", Item, "stages"},
+        {"category_me", &A::patchCategoryMe, kTextbook, "reset_category_me", Item, "categories"},
+        {"category", &A::replaceCategory, kTextbook, "reset_category", Item, "categories"},
+        {"m_category", &A::mergeMistakeCategory, {"grade_id", "course_id"}, "reset_m_category", Item, "m_categories"},
+        {"package", &A::notePackage, {}, "reset_package"},
+        {"package_info", &A::store, {"category_id"}, "reset_package_info"},
+        {"pocket", &A::store, {}, "reset_pocket"},
+        {"task", &A::storeTask},
+        {"gettime_refresh", &A::expireOlderEntries},
+        {"refresh", &A::prolongEntries},
+        {"homeworks", &A::store},
+        {"homework", &A::store, {"id"}},
+        {"navigation", &A::store, {"grade_id"}},
+        {"product_cates", &A::storeCategories, {"product_id"}},
+        {"diandu", &A::store, {"product_id"}},
+        {"gem_order_result", &A::store, {"order_id"}},
+        {"banjis", &A::store},
+        {"goods", &A::store},
+        {"mall_items", &A::store},
+        {"shoping_guide", &A::store},
+        {"pocket_open", &A::store},
+        {"pocket_board", &A::store},
+        {"pocket_history", &A::store},
+        {"gem_order", &A::store},
+        {"gem_products", &A::store},
+        {"", &A::store},
+    };
+    const auto* row = std::ranges::find(kRows, type, &Row::type);
+    return row == std::end(kRows) ? nullptr : row;
+}
+
+std::string Player::ItemApplier::keyOf(const Row& row) const {
+    std::string key(row.keyPrefix ? row.keyPrefix : row.type);
+    for (const char* id : row.ids) {
+        if (id) key += format("-%d", item_[id].asInt());
+    }
+    return key;
+}
+
+void Player::ItemApplier::apply() {
+    const Json& type = item_["type"];
+    if (!type.isString()) return;
+    const Row* row = rowOf(type.view());
+    if (!row) return store(item_["key"].asString(type.view()));
+
+    (this->*row->apply)(keyOf(*row));
+    if (row->event)
+        VEventDispatcher::getInstance()->dispatchEvent(row->event, row->payload == Payload::Data ? data_ : item_);
+}
+
+void Player::ItemApplier::store(const std::string& key) {
+    if (!isWritable(key)) return;
+    cache_.setAndSave(key, data_, expire_, gettime_, unavail_);
+    player_.stageIndex_.refresh(key);
+    player_.categoryIndex_.refresh(key);
+}
+
+void Player::ItemApplier::storeCategories(const std::string& key) {
+    store(key);
+    player_.categoryIndex_.index(key);
+}
+
+void Player::ItemApplier::storeStages(const std::string& key) {
+    store(key);
+    player_.getCateStages(categoryId());
+}
+
+void Player::ItemApplier::storeTask(const std::string& key) {
+    const bool changed = cache_.has(key) && cache_.get(key)["status"].asInt() != data_["status"].asInt();
+    Json payload{{"from_data", cache_.get(key)}};
+    store(key);
+    if (changed) VMessage::getInstance()->dispatch("task_change", std::move(payload));
+}
+
+void Player::ItemApplier::patchStageMe(const std::string&) {
+    player_.getCateStages(categoryId());
+    patchMe(player_.stageIndex_, item_["stage_id"].asInt());
+}
+
+void Player::ItemApplier::replaceStage(const std::string& key) {
+    player_.getCateStages(categoryId());
+    replaceElement(player_.stageIndex_, item_["stage_id"].asInt(), key);
+}
+
+void Player::ItemApplier::patchCategoryMe(const std::string& key) {
+    if (!item_.has("udkeys")) {
+        player_.categoryIndex_.index(key);
+        return patchMe(player_.categoryIndex_, categoryId());
+    }
+    for (const Json& name : item_["udkeys"].elements()) {
+        const std::string listKey = name.asString();
+        if (!isWritable(listKey) || !cache_.has(listKey)) continue;
+        if (Json* category = findById(cache_.get(listKey), categoryId())) {
+            category->SetMember("me", data_);
+            cache_.save(listKey);
+        }
+    }
+}
+
+void Player::ItemApplier::replaceCategory(const std::string& key) {
+    player_.categoryIndex_.index(key);
+    replaceElement(player_.categoryIndex_, categoryId(), key);
+}
+
+void Player::ItemApplier::patchMe(ElementIndex& index, int id) {
+    Json* element = index.find(id);
+    if (!element) return;
+    element->SetMember("me", data_);
+    index.save(id);
+}
+
+void Player::ItemApplier::replaceElement(ElementIndex& index, int id, const std::string& key) {
+    Json* element = index.find(id);
+    if (!element) return;
+    *element = data_;
+    index.save(id);
+    index.refresh(key);
+}
+
+void Player::ItemApplier::mergeMistakeCategory(const std::string& key) {
+    for (Json& category : cache_.get(key).elements()) {
+        if (category["id"].asInt() != categoryId()) continue;
+        for (const auto& [name, value] : data_.members()) category.SetMember(name.view(), value);
+        cache_.save(key);
+    }
+}
+
+// The record is saved with the pack's next change of status.
+void Player::ItemApplier::notePackage(const std::string&) {
+    player_.packageRecord(categoryId()).SetMember("orign", data_);
+}
+
+void Player::ItemApplier::expireOlderEntries(const std::string&) {
+    cache_.setGettimeRefresh(data_["timestamp"].asInt64());
+}
+
+void Player::ItemApplier::prolongEntries(const std::string&) {
+    for (const Json& name : data_["keys"].elements()) {
+        const std::string key = name.asString();
+        if (name.isString() && isWritable(key) && cache_.has(key)) {
+            cache_.setTimesAndSave(key, expire_, CacheBase::kKeepTime, unavail_);
+        }
+    }
+}
+
+bool Player::endsLogin(const Json& reply) {
+    const Json& data = reply["data"];
+    return reply["errcode"].asInt() == kLoginExpired || (data.has("user_id") && data["user_id"].asInt() < 1);
+}
+
+bool Player::dealServerData(const Json& reply) {
+    const Json& serverTime = reply["servertime"];
+    if (serverTime.isInt64()) Client::setServerTime(serverTime.asInt64());
+    if (endsLogin(reply)) {
+        Client::getInstance()->forceLogout();
+        return false;
+    }
+
+    const Json& data = reply["data"];
+    if (data["timestamp"].isString()) setRuntime("timestamp", data["timestamp"]);
+
+    const std::weak_ptr<void> alive = lifetime_;
+    for (const Json& item : data["items"].elements()) {
+        ItemApplier(*this, item, serverTime.asInt64()).apply();
+        if (alive.expired()) return false;
+    }
+    return true;
+}
+
+}  // namespace qm
