@@ -1,11 +1,11 @@
 #include "demo/service/Call.h"
 
-#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <utility>
 
 #include "base/Text.h"
+#include "data/player/rules/ProfileRules.h"
 #include "demo/service/Backend.h"
 #include "demo/service/Signatures.h"
 
@@ -24,17 +24,6 @@ Json& sectionOf(Sections& sections, const std::string& name, const Json& initial
     Json& section = sections[name];
     if (section.isNull()) section = initial;
     return section;
-}
-
-// Entry i of `thresholds` is the experience that leads from level i to the next.
-void raiseLevel(Json& profile, const Json& thresholds) {
-    int level = profile["level"].asInt();
-    int experiences = profile["current_experiences"].asInt();
-    while (level < thresholds.size() && experiences >= thresholds[level].asInt())
-        experiences -= thresholds[level++].asInt();
-    profile.at("level") = level;
-    profile.at("current_experiences") = experiences;
-    profile.at("levelup_experiences") = thresholds[level].asInt(1'000'000);
 }
 
 }  // namespace
@@ -67,9 +56,7 @@ void Call::requireChecksum(const std::string& name, const std::string& text) {
 }
 
 int Call::today() const {
-    constexpr int kUtcOffset = 8 * 3600;
-    constexpr int kDay = 24 * 3600;
-    return static_cast<int>((now_ + kUtcOffset) / kDay);
+    return calendarDay(now_);
 }
 
 Json& Call::stateOf(int userId, const std::string& section, const Json& initial) {
@@ -144,16 +131,19 @@ void Call::spendGems(int amount) {
 void Call::spend(const std::string& currency, int amount, const std::string& refusal) {
     if (amount < 0) refuse("数量不正确");
     if (profile()[currency].asInt() < amount) refuse(refusal);
-    increase(profile(), currency, -amount);
+    addTo(profile(), currency, -amount);
 }
 
 void Call::grant(const Award& award) {
-    increase(profile(), "coins", award.coins);
-    increase(profile(), "gems", award.gems);
-    increase(profile(), "stars", award.stars);
-    increase(profile(), "experiences", award.experiences);
-    increase(profile(), "current_experiences", award.experiences);
-    raiseLevel(profile(), content("settings")["experience_threshold"]);
+    addTo(profile(), "coins", award.coins);
+    addTo(profile(), "gems", award.gems);
+    addTo(profile(), "stars", award.stars);
+    addTo(profile(), "experiences", award.experiences);
+    const auto progress = climbLevels(content("settings")["experience_threshold"], profile()["level"].asInt(),
+                                      addTo(profile(), "current_experiences", award.experiences));
+    profile().at("level") = progress.level;
+    profile().at("current_experiences") = progress.currentExperiences;
+    profile().at("levelup_experiences") = progress.levelupExperiences;
 }
 
 int Call::createUser(const Json& sections) {
@@ -178,22 +168,6 @@ std::string Call::sendSmsCode(const std::string& phone) {
     world("sms").at(phone) = {{"code", code}, {"time", now_}};
     if (backend_.options.smsNotifier) backend_.options.smsNotifier(phone, code);
     return code;
-}
-
-const Json& findById(const Json& array, int id) {
-    const auto elements = array.elements();
-    const auto found = std::ranges::find_if(elements, [id](const Json& element) { return element["id"] == id; });
-    return found == elements.end() ? Json::null() : *found;
-}
-
-Json* findMutableById(Json& array, int id) {
-    const Json& found = findById(array, id);
-    return found.isNull() ? nullptr : const_cast<Json*>(&found);
-}
-
-void increase(Json& object, const std::string& member, int amount) {
-    const int64_t sum = object[member].asInt64() + amount;
-    object.at(member) = sum;
 }
 
 }  // namespace qm::demo

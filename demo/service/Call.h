@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Json.h"
+#include "base/JsonTools.h"
 #include "demo/service/Request.h"
 
 namespace qm::demo {
@@ -128,11 +128,5 @@ private:
     Json result_;
     std::string newToken_;
 };
-
-// The element of an array whose "id" is `id`. A null value, or a null pointer, when there is none.
-const Json& findById(const Json& array, int id);
-Json* findMutableById(Json& array, int id);
-// Adds to an integer member, which starts at 0.
-void increase(Json& object, const std::string& member, int amount = 1);
 
 }  // namespace qm::demo
