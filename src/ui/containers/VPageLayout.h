@@ -92,8 +92,7 @@ private:
     Vec2 current_;
     Vec2 target_;
     Vec2 touchStart_;
-    bool animating_ = false;
-    float remainingTime_ = 0;
+    float remainingTime_ = 0;  // of the animation; 0 when there is none
 
     bool swipeEnabled_ = true;
     bool touchOutside_ = false;

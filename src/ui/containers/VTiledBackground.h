@@ -17,8 +17,8 @@ public:
     bool init(float width, float height, const std::string& frame);
 
 private:
-    void tileSideways(SpriteFrame* frame, Size tile, Size area);
-    void tileUpwards(SpriteFrame* frame, Size tile, Size area);
+    void tileSideways(SpriteFrame* tile, Size area);
+    void tileUpwards(SpriteFrame* tile, Size area);
 };
 
 }  // namespace qm

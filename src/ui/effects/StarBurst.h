@@ -8,9 +8,6 @@ namespace qm {
 
 // What AStarLight and AHeadStarExplodeIn share: a sprite named "star" that pops in amid particles and an explosion.
 class StarBurst : public ABase {
-public:
-    void onEnter() override;
-
 protected:
     struct Style {
         float peakScale;
@@ -26,17 +23,14 @@ protected:
 
     // False when the frame is missing.
     bool addStar(const std::string& frame);
-    // The burst plays the first time the node enters the stage. An empty file means no particles.
-    void prepareBurst(const Style& style, const std::string& particleFile);
+    // An empty file means no particles.
+    void burst(const Style& style, const std::string& particleFile);
 
 private:
-    void addParticles();
-    void addExplosion();
+    void addParticles(const Style& style, const std::string& file);
+    void addExplosion(const Style& style);
 
     Node* star_ = nullptr;
-    Style style_{};
-    std::string particleFile_;
-    bool pending_ = false;
 };
 
 }  // namespace qm

@@ -10,6 +10,9 @@ namespace qm::UTF8Utils {
 // The number of characters.
 int strlen(std::string_view text);
 
+// The first `count` characters.
+std::string_view prefix(std::string_view text, int count);
+
 // The text when it fits the width, else its beginning followed by "...".
 std::string ellipsis(std::string_view text, float width);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -30,6 +31,8 @@ public:
     std::string visibleText() const override { return text_; }
 
 private:
+    std::vector<std::string> frameNames() const;
+
     std::string text_;
     std::string font_;
     Size cell_;

@@ -29,6 +29,9 @@ public:
     // Makes a name or any other outside text safe to put into markup.
     static std::string escape(std::string_view text);
 
+    // "center", "right", or anything else for left.
+    static TextAlign parseTextAlign(std::string_view name);
+
     VHtml(float width, bool shrinkToFit, int imageFlags);
 
     bool hasError() const { return error_; }

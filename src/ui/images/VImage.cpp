@@ -1,0 +1,110 @@
+#include "ui/images/VImage.h"
+
+#include "data/files/FileServer.h"
+#include "engine/render/GifSprite.h"
+#include "engine/scene/Put.h"
+#include "engine/scene/Stage.h"
+
+namespace qm {
+namespace {
+
+constexpr int kPlaceholderZ = 4;
+constexpr int kLoadingZ = 5;
+constexpr int kPictureZ = 6;
+
+constexpr char kCheckKey[] = "check_render";
+constexpr float kCheckInterval = 0.08f;
+// A deferred picture is drawn from this fraction of the screen away, so that it is there when it scrolls in.
+constexpr float kNearScreen = 0.2f;
+
+RefPtr<Node> loadPicture(const std::string& path) {
+    if (path.empty()) return nullptr;
+    // GIF first: the still decoder would accept one too, and show only its first frame.
+    if (auto animated = GifSprite::create(path)) return animated;
+    return Sprite::tryFile(path);
+}
+
+}  // namespace
+
+RefPtr<VImage> VImage::create(const std::string& url, int flags) {
+    return makeRef<VImage>(url, flags);
+}
+
+VImage::VImage(std::string url, int flags) : url_(std::move(url)), flags_(flags) {
+    setAnchor(anchor::kCenter);
+    setCascadeOpacity(true);
+}
+
+VImage::~VImage() {
+    if (auto* files = FileServer::existingInstance()) files->removeCallback(this);
+}
+
+void VImage::setLoading(RefPtr<Node> node, Vec2 position) {
+    dropLoading();
+    loading_ = put(node).z(kLoadingZ).in(this);
+    loadingPosition_ = position;
+}
+
+void VImage::dropLoading() {
+    if (loading_) loading_->removeFromParent();
+    loading_.reset();
+}
+
+void VImage::onEnter() {
+    Node::onEnter();
+    if (!(flags_ & kDeferOffScreen) || url_.empty() || inDisplayRect()) return renderImage();
+
+    FileServer::getInstance()->download(url_, nullptr, this);
+    schedule(kCheckKey, kCheckInterval, [this] {
+        if (!inDisplayRect()) return;
+        unschedule(kCheckKey);
+        renderImage();
+    });
+}
+
+bool VImage::inDisplayRect() const {
+    const Size screen = windowSize();
+    const Size margin = screen * kNearScreen;
+    return Rect{{-margin.width, -margin.height}, screen * (1 + 2 * kNearScreen)}.intersects(worldBounds());
+}
+
+void VImage::renderImage() {
+    if (url_.empty() || FileServer::getInstance()->getFile(url_).empty()) showPlaceholder();
+    loadImage();
+}
+
+void VImage::showPlaceholder() {
+    if (!defaultImage_.empty()) {
+        if (placeholder_) placeholder_->removeFromParent();
+        placeholder_ = Sprite::tryFrameName(defaultImage_);
+        if (!placeholder_) placeholder_ = Sprite::createWithFile(defaultImage_);
+        if (placeholder_) addFitted(placeholder_, kPlaceholderZ);
+    }
+    if (loading_) loading_->setPosition(loadingPosition_ == Vec2{} ? center() : loadingPosition_);
+}
+
+void VImage::loadImage() {
+    if (url_.empty()) return dropLoading();
+    FileServer::getInstance()->download(url_, [this](bool, const std::string&) { showDownloaded(); }, this);
+}
+
+void VImage::showDownloaded() {
+    dropLoading();
+    const auto picture = loadPicture(FileServer::getInstance()->getFile(url_));
+    // A file that was cached but is no picture has had no placeholder yet.
+    if (!picture) return showPlaceholder();
+
+    const RefPtr<Node> keepAlive = this;
+    removeAllChildren();
+    placeholder_.reset();
+    addFitted(picture, kPictureZ);
+    if (const auto callback = loadedCallback) callback();
+}
+
+void VImage::addFitted(RefPtr<Node> picture, int z) {
+    if (width() <= 0) setSize(picture->size());
+    if (picture->size().empty()) return;
+    put(picture).scaled(width() / picture->width(), height() / picture->height()).z(z).centeredIn(this);
+}
+
+}  // namespace qm

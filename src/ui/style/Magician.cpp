@@ -1,0 +1,155 @@
+#include "ui/style/Magician.h"
+
+#include <algorithm>
+#include "engine/core/Singleton.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Stage.h"
+#include "ui/text/HexColor.h"
+
+namespace qm {
+namespace {
+
+struct StyleCache : Singleton<StyleCache> {
+    std::map<std::string, RefPtr<Magician>> byFile;
+};
+
+// The decimal digits [AAA]RRRGGGBBB.
+Color decimalColor(std::int64_t digits) {
+    constexpr std::int64_t kAlphaUnit = 1000000000;
+    const auto group = [digits](std::int64_t unit) { return static_cast<int>(digits / unit % 1000); };
+    const int alpha = digits > kAlphaUnit ? static_cast<int>(digits / kAlphaUnit % 256) : 255;
+    return {group(1000000), group(1000), group(1), alpha};
+}
+
+}  // namespace
+
+Magician* Magician::getInstance(const std::string& file, float visibleWidth, float visibleHeight) {
+    auto& cached = StyleCache::getInstance()->byFile[file];
+    if (!cached) cached = createWithFile(file, visibleWidth, visibleHeight);
+    cached->setVisibleSize(visibleWidth, visibleHeight);
+    return cached;
+}
+
+Magician* Magician::getInstance(const std::string& file) {
+    return getInstance(file, windowSize().width, windowSize().height);
+}
+
+void Magician::destoryInstance(const std::string& file) {
+    StyleCache::getInstance()->byFile.erase(file);
+}
+
+void Magician::destoryAllInstance() {
+    StyleCache::destroyInstance();
+}
+
+RefPtr<Magician> Magician::createWithFile(const std::string& file, float visibleWidth, float visibleHeight) {
+    const Json document = Json::parse(FileUtils::getInstance()->read(file).value_or(""));
+    return makeRef<Magician>(document["data"], visibleWidth, visibleHeight);
+}
+
+Magician::Magician(Json entries, float visibleWidth, float visibleHeight)
+    : entries_(std::move(entries)), visible_(visibleWidth, visibleHeight) {}
+
+bool Magician::hasValue(const std::string& name) const {
+    return entries_.has(name);
+}
+
+const Json& Magician::getValue(const std::string& name) const {
+    return entries_[name];
+}
+
+const Json& Magician::getValue(const std::string& name, const std::string& member) const {
+    return getValue(name)[member];
+}
+
+const Json& Magician::resolve(const Json& spec) const {
+    return spec.isString() ? getValue(parseText(spec)) : spec;
+}
+
+int Magician::getInt(const std::string& name) const {
+    return getValue(name).asInt();
+}
+
+double Magician::getDouble(const std::string& name) const {
+    return getValue(name).asDouble();
+}
+
+std::string Magician::getString(const std::string& name) const {
+    return parseText(getValue(name));
+}
+
+Vec2 Magician::getPos(const std::string& name) const {
+    return parsePos(getValue(name));
+}
+
+Vec2 Magician::getRepeatPos(const std::string& name, int n) const {
+    return parsePos(getValue(name, "pos")) + parsePos(getValue(name, "delta")) * static_cast<float>(n - 1);
+}
+
+Size Magician::getSize(const std::string& name) const {
+    return parseSize(getValue(name));
+}
+
+Color Magician::getColor(const std::string& name) const {
+    return parseColor(getValue(name));
+}
+
+std::string Magician::getStringByString(const std::string& text) const {
+    std::string result;
+    size_t copied = 0;
+    for (size_t open = text.find("{$"); open != std::string::npos; open = text.find("{$", copied)) {
+        result.append(text, copied, open - copied);
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) return result;
+        result += paramValue(text.substr(open + 2, close - open - 2));
+        copied = close + 1;
+    }
+    return result.append(text, copied);
+}
+
+std::string Magician::paramValue(const std::string& name) const {
+    if (name.empty()) return {};
+    if (const auto found = params_.find(name); found != params_.end()) return found->second;
+    for (auto spec = templates_.rbegin(); spec != templates_.rend(); ++spec) {
+        if (const Json& value = (**spec)["params"][name]; value.isString()) return value.asString();
+    }
+    return {};
+}
+
+Vec2 Magician::parsePos(const Json& value) const {
+    return {value["x"].asFloat() + value["px"].asFloat() * visible_.width,
+            value["y"].asFloat() + value["py"].asFloat() * visible_.height};
+}
+
+Size Magician::parseSize(const Json& value) const {
+    return {value["w"].asFloat() + value["pw"].asFloat() * visible_.width,
+            value["h"].asFloat() + value["ph"].asFloat() * visible_.height};
+}
+
+Color Magician::parseColor(const Json& value) const {
+    if (value.isString()) return parseHexColor(value.view()).value_or(kTransparent);
+    if (value.isInt64()) return decimalColor(value.asInt64());
+    if (!value.isArray()) return kBlack;
+    for (const Json& choice : value.elements()) {
+        if (matchCondition(choice["condition"])) return parseColor(choice["value"]);
+    }
+    return kWhite;
+}
+
+bool Magician::matchCondition(const Json& condition) const {
+    const std::string_view type = condition["type"].view();
+    const Json& value = condition["value"];
+    const auto matches = [this](const Json& part) { return matchCondition(part); };
+    if (type == "and") return value.isArray() && std::ranges::all_of(value.elements(), matches);
+    if (type == "or") return std::ranges::any_of(value.elements(), matches);
+
+    const std::string text = parseText(value);
+    if (type == "yes") return text == "T";
+    if (type == "empty") return text.empty();
+    if (type == "not_empty") return !text.empty();
+    if (type == "equal") return text == condition["compare"].view();
+    if (type == "not_equal") return text != condition["compare"].view();
+    return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,76 @@
+#include "ui/text/UTF8Utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm::UTF8Utils {
+namespace {
+
+// Weights are summed in tenths: in floating point, ten times 0.7 would exceed 7.
+constexpr long kAsciiTenths = 7;
+constexpr long kWideTenths = 10;
+constexpr long kEllipsisTenths = 14;
+
+long tenthsOf(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80) return kAsciiTenths;
+    return value >= 0xC0 ? kWideTenths : 0;
+}
+
+long toTenths(float width) {
+    return std::lround(width * 10);
+}
+
+}  // namespace
+
+int strlen(std::string_view text) {
+    return static_cast<int>(std::ranges::count_if(text, [](char byte) { return tenthsOf(byte) > 0; }));
+}
+
+std::string_view prefix(std::string_view text, int count) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (tenthsOf(text[i]) > 0 && --count < 0) return text.substr(0, i);
+    }
+    return text;
+}
+
+std::string ellipsis(std::string_view text, float width) {
+    const long limit = toTenths(width);
+    const long cutLimit = (limit - kEllipsisTenths) / 10 * 10;
+    size_t kept = 0;
+    long weight = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        weight += tenthsOf(text[i]);
+        if (weight > limit) return std::string(text.substr(0, kept)) + "...";
+        if (weight <= cutLimit) kept = i + 1;
+    }
+    return std::string(text);
+}
+
+std::string strReplace(std::string_view search, std::string_view replacement, std::string_view subject) {
+    std::string result(subject);
+    if (search.empty()) return result;
+    for (size_t at = subject.rfind(search); at != std::string_view::npos; at = subject.substr(0, at).rfind(search)) {
+        result.replace(at, search.size(), replacement);
+    }
+    return result;
+}
+
+void divideByLength(std::vector<std::string>& lines, std::string_view text, float width) {
+    const long limit = toTenths(width);
+    size_t start = 0;
+    long weight = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const long tenths = tenthsOf(text[i]);
+        // A line keeps its first character however narrow it is, so that no character is split.
+        if (tenths > 0 && i > start && weight + tenths > limit) {
+            lines.emplace_back(text.substr(start, i - start));
+            start = i;
+            weight = 0;
+        }
+        weight += tenths;
+    }
+    lines.emplace_back(text.substr(start));
+}
+
+}  // namespace qm::UTF8Utils

@@ -1,0 +1,178 @@
+#include "ui/text/VHtml.h"
+
+#include <tinyxml2.h>
+#include <algorithm>
+#include <cmath>
+#include "engine/scene/Put.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Stage.h"
+#include "ui/images/VImage.h"
+#include "ui/text/HexColor.h"
+
+namespace qm {
+namespace {
+
+// Markup may come from the service, so its numbers are held to what can be drawn.
+constexpr float kMaxFontSize = 400;
+constexpr float kMaxLength = 20000;
+
+float lengthAttribute(const tinyxml2::XMLElement& element, const char* name, float fallback) {
+    const float value = element.FloatAttribute(name, fallback);
+    return std::isfinite(value) ? std::clamp(value, 0.f, kMaxLength) : fallback;
+}
+
+// The guessed width, in font sizes, that a byte adds to its line.
+float widthGuess(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value >= 0xC0) return 1;
+    return value >= 0x20 && value <= 0x7E ? 0.6f : 0;
+}
+
+}  // namespace
+
+RefPtr<VHtml> VHtml::create(const std::string& markup, float width, bool shrinkToFit, int imageFlags) {
+    auto html = makeRef<VHtml>(width, shrinkToFit, imageFlags);
+    html->error_ = !html->parseXml(markup);
+    return html;
+}
+
+std::string VHtml::escape(std::string_view text) {
+    std::string escaped;
+    for (const char character : text) {
+        switch (character) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            default: escaped += character;
+        }
+    }
+    return escaped;
+}
+
+VHtml::VHtml(float width, bool shrinkToFit, int imageFlags)
+    : contentWidth_(shrinkToFit ? 0 : width), maxWidth_(width), imageFlags_(imageFlags) {
+    setAnchor(anchor::kCenter);
+    setCascadeOpacity(true);
+    container_ = put(Node::create()).in(this);
+    container_->setCascadeOpacity(true);
+}
+
+bool VHtml::parseXml(const std::string& markup) {
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(markup.data(), markup.size()) != tinyxml2::XML_SUCCESS) return false;
+    const auto* root = document.RootElement();
+    if (!root) return false;
+    maxWidth_ = lengthAttribute(*root, "width", maxWidth_);
+    appendElement(*root, {});
+    return true;
+}
+
+void VHtml::applyAttributes(const tinyxml2::XMLElement& element, NodeParam& style) {
+    if (const char* color = element.Attribute("color")) style.color = parseHexColor(color).value_or(style.color);
+    style.fontSize = std::clamp(lengthAttribute(element, "fontSize", style.fontSize), 1.f, kMaxFontSize);
+    style.lineHeight = lengthAttribute(element, "lineHeight", style.lineHeight);
+    if (const char* align = element.Attribute("textAlign")) style.textAlign = parseTextAlign(align);
+    // A label finds a font file by its name too, so "fontType" needs no reading.
+    if (const char* font = element.Attribute("fontName")) style.fontName = font;
+}
+
+TextAlign VHtml::parseTextAlign(std::string_view name) {
+    if (name == "center") return TextAlign::Center;
+    return name == "right" ? TextAlign::Right : TextAlign::Left;
+}
+
+void VHtml::appendElement(const tinyxml2::XMLElement& element, NodeParam style) {
+    const std::string_view tag = element.Name();
+    if (tag == "img") return appendImage(element, style.textAlign);
+    if (tag == "br") return appendNewLine(style.lineHeight);
+    if (tag == "p" || tag == "div") appendNewLine(0);
+
+    applyAttributes(element, style);
+    const bool onlyChild = element.FirstChild() == element.LastChild();
+    const float minWidth = onlyChild ? lengthAttribute(element, "minWidth", 0) : 0;
+    for (const auto* child = element.FirstChild(); child; child = child->NextSibling()) {
+        if (const auto* text = child->ToText()) appendString(text->Value(), style, minWidth);
+        if (const auto* inner = child->ToElement()) appendElement(*inner, style);
+    }
+}
+
+void VHtml::appendImage(const tinyxml2::XMLElement& element, TextAlign align) {
+    RefPtr<Node> picture;
+    if (const char* frame = element.Attribute("file")) picture = Sprite::tryFrameName(frame);
+    if (const char* url = element.Attribute("src"); url && !picture) picture = VImage::create(url, imageFlags_);
+    if (!picture) return;
+
+    if (element.Attribute("width") && element.Attribute("height")) {
+        const Size pixels{lengthAttribute(element, "width", 0), lengthAttribute(element, "height", 0)};
+        picture->setSize(pixels / Stage::getInstance()->contentScale());
+    }
+    appendNode(picture, align, 0);
+}
+
+void VHtml::appendString(std::string_view text, const NodeParam& style, float minWidth) {
+    plainText_ += text;
+    size_t start = 0;
+    size_t end = findLineEnd(text, 0, 0, style);
+    while (end < text.size()) {
+        appendLabel(text.substr(start, end - start), style, minWidth);
+        appendNewLine(style.lineHeight);
+        start = text[end] == '\n' ? end + 1 : end;
+        // The character that did not fit opens the next line in any case, so that every line makes progress.
+        end = findLineEnd(text, start, end + 1, style);
+    }
+    if (start < text.size()) appendLabel(text.substr(start), style, minWidth);
+}
+
+// Where the line that begins at `start` ends, looking at the bytes from `from` on. Widths are guessed, and the text
+// is measured only when the guess overflows.
+size_t VHtml::findLineEnd(std::string_view text, size_t start, size_t from, const NodeParam& style) const {
+    float width = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\n') return i;
+        const float added = widthGuess(text[i]) * style.fontSize;
+        width += added;
+        if (added == 0 || lineX_ + width <= maxWidth_) continue;
+
+        const std::string segment(text.substr(start, i - start));
+        const float measured = Label::create(segment, style.fontName, style.fontSize)->width();
+        if (lineX_ + measured >= maxWidth_ - style.fontSize) return i;
+        width = measured + added;
+    }
+    return text.size();
+}
+
+void VHtml::appendLabel(std::string_view text, const NodeParam& style, float minWidth) {
+    if (text.empty()) return appendNode(Node::create({minWidth, 0}), style.textAlign, style.lineHeight);
+    const auto label = Label::create(std::string(text), style.fontName, style.fontSize);
+    label->setTextColor(style.color);
+    if (minWidth > label->width()) {
+        label->setDimensions(minWidth);
+        label->setAlignment(style.textAlign);
+    }
+    appendNode(label, style.textAlign, style.lineHeight);
+}
+
+void VHtml::appendNode(RefPtr<Node> node, TextAlign align, float lineHeight) {
+    lineHeight_ = std::max({lineHeight_, lineHeight, node->height()});
+    line_.push_back({put(node).anchored(anchor::kLeft).in(container_), lineX_});
+    lineX_ += node->width();
+    contentWidth_ = std::max(contentWidth_, lineX_);
+    setSize({contentWidth_, finishedHeight_ + lineHeight_});
+
+    // Lines hang from the top edge, so that the finished ones need not move.
+    container_->setY(height());
+    const float offset = (contentWidth_ - lineX_) * static_cast<float>(align) / 2;
+    for (const auto& [part, x] : line_) part->setPosition(offset + x, -finishedHeight_ - lineHeight_ / 2);
+}
+
+void VHtml::appendNewLine(float lineHeight) {
+    line_.clear();
+    finishedHeight_ += lineHeight_;
+    lineX_ = 0;
+    lineHeight_ = lineHeight;
+}
+
+}  // namespace qm
