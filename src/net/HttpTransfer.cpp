@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/UrlEncode.h"
+#include "base/UrlHost.h"
 #include "net/PartialFile.h"
 #include "net/VDataRequestTask.h"
 
@@ -120,8 +121,15 @@ int reportProgress(void* context, curl_off_t total, curl_off_t received, curl_of
     return task.cancelled ? 1 : 0;
 }
 
+// Runs before each request of a transfer is sent, so it sees every redirect.
+int refuseInsecureHop(void* curl, char*, char*, int, int) {
+    const char* url = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &url);
+    return url && isSecureUrl(url) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 void performDownload(VDataRequestTask& task) {
-    if (task.localPath.empty()) return;
+    if (task.localPath.empty() || (task.secureOnly && !isSecureUrl(task.url))) return;
     PartialFile file(VDataRequestTask::partialPath(task.localPath));
     if (!file.isOpen()) return;
     task.resumeOffset = file.initialSize();
@@ -134,6 +142,10 @@ void performDownload(VDataRequestTask& task) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, task.noProgress ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &task);
+    if (task.secureOnly) {
+        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, refuseInsecureHop);
+        curl_easy_setopt(curl, CURLOPT_PREREQDATA, curl);
+    }
 
     const bool transferred = perform(curl, task);
     const bool written = file.close();

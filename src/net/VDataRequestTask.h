@@ -61,6 +61,7 @@ public:
     int connectTimeout = 10;  // seconds
     int totalTimeout = 30;    // seconds; 0 is none
     bool noProgress = true;   // false also lets a running download be cancelled
+    bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
     std::vector<TaskCallback> callbacks;
 
     // The result.

@@ -7,9 +7,6 @@ namespace qm {
 /// Asks before an update is downloaded over a mobile network. Consent is the pop data
 /// {"comfirm": true}.
 class NewVersionNoWifiPanel : public VPanel {
-public:
-    static RefPtr<NewVersionNoWifiPanel> create() { return makeRef<NewVersionNoWifiPanel>(); }
-
 protected:
     void willEnter() override;
 };
