@@ -55,6 +55,10 @@ void Call::requireChecksum(const std::string& name, const std::string& text) {
         backend_.refuseSignature(request_, name);
 }
 
+std::string Call::origin() const {
+    return backend_.origin();
+}
+
 int Call::today() const {
     return calendarDay(now_);
 }

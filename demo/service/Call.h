@@ -67,6 +67,9 @@ public:
     // The learning record that is being replayed.
     const Json& record() const { return record_; }
 
+    // What "{base}" stands for.
+    std::string origin() const;
+
     int64_t now() const { return now_; }
     // The calendar day in China, counted from 1970, as the app counts it.
     int today() const;

@@ -2,3 +2,6 @@
 QM_SUBJECT(addAccounts)
 QM_SUBJECT(addProfile)
 QM_SUBJECT(addConfig)
+QM_SUBJECT(addCourses)
+QM_SUBJECT(addExercises)
+QM_SUBJECT(addPacks)
