@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/render/Animate.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
@@ -30,9 +31,7 @@ Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst =
 /// The slow, lingering burst that celebrates a result.
 Placement<ParticleSystem> putFirework(int particles = 300);
 
-/// Plays the frames `first` to `last` of a pattern such as "ep_explode_%d.png" on a sprite.
-ActionPtr playFrames(const char* pattern, int first, int last, float secondsPerFrame);
-/// A sprite that plays those frames once and removes itself.
+/// A sprite that plays the frames `first` to `last` of a pattern such as "ep_explode_%d.png" once and removes itself.
 Placement<Sprite> putFrameFlash(const char* pattern, int first, int last, float secondsPerFrame);
 
 }  // namespace qm

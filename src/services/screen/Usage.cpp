@@ -1,0 +1,37 @@
+#include "services/screen/Usage.h"
+
+#include "data/Client.h"
+#include "services/logs/Stat.h"
+#include "services/logs/TraceLog.h"
+#include "services/logs/UmengUtils.h"
+
+namespace qm {
+
+void trackEvent(const std::string& event, const RequestParams& params) {
+    Stat::getInstance()->track(event, params);
+}
+
+void logPageView(const std::string& path) {
+    UmengUtils::getInstance()->log(path);
+}
+
+void traceStep(const std::string& step) {
+    TraceLog::getInstance()->log(step);
+}
+
+void trackIn(VSceneBase* screen, const std::string& event, const RequestParams& params) {
+    if (screen->isReturning()) return;
+    screen->setInstanceData("comein_time", Client::localTime());
+    trackEvent(event, params);
+}
+
+int secondsSinceIn(const VSceneBase* screen) {
+    const auto now = Client::localTime();
+    return static_cast<int>(now - screen->instanceData["comein_time"].asInt64(now));
+}
+
+void trackOut(const VSceneBase* screen, const std::string& event, const RequestParams& params) {
+    if (screen->isLeaving()) trackEvent(event, params);
+}
+
+}  // namespace qm

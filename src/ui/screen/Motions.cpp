@@ -1,0 +1,42 @@
+#include "ui/screen/Motions.h"
+
+#include "base/Text.h"
+#include "ui/screen/Pictures.h"
+
+namespace qm {
+
+ActionPtr after(float seconds, std::function<void()> function) {
+    return sequence(delay(seconds), call(std::move(function)));
+}
+
+void popIn(Node* node) {
+    if (!node) return;
+    node->setScale(0);
+    node->runAction(sequence(scaleTo(0.3f, 1.05f), ease(Ease::ElasticOut, scaleTo(0.9f, 1))));
+}
+
+Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst) {
+    return put(ParticleSystem::create(file)).with([&](ParticleSystem& system) {
+        system.setAutoRemoveOnFinish(true);
+        if (burst.particles) system.setTotalParticles(*burst.particles);
+        if (burst.speed) system.setSpeed(*burst.speed);
+        if (burst.life) system.setLife(*burst.life);
+    });
+}
+
+Placement<ParticleSystem> putFirework(int particles) {
+    return putBurst("explode.plist", {.particles = particles, .speed = 230})
+        .scaled(1.3f)
+        .with([](ParticleSystem& system) {
+            system.setLifeVariance(2.2f);
+            system.setEndSizeVariance(100);
+            system.setEndColor(kWhite.withAlpha(0));
+        });
+}
+
+Placement<Sprite> putFrameFlash(const char* pattern, int first, int last, float secondsPerFrame) {
+    return putSprite(format(pattern, first))
+        .running(sequence(animate(frameRun(pattern, first, last), secondsPerFrame), removeSelf()));
+}
+
+}  // namespace qm
