@@ -1,0 +1,203 @@
+#include "data/files/FileServer.h"
+
+#include "base/Digest.h"
+#include "base/Text.h"
+#include "data/files/FileServerInner.h"
+#include "demo/service/Zip.h"
+#include "engine/io/Files.h"
+#include "tests/support/ServiceTest.h"
+
+namespace qm::test {
+namespace {
+
+using demo::Fault;
+using demo::makeZip;
+
+class FileServerTest : public ServiceTest {
+protected:
+    static FileServer* server() { return FileServer::getInstance(); }
+
+    DownloadCallback note(const std::string& who) {
+        return [this, who](bool ok, const std::string& path) { heard.push_back(who + ":" + (ok ? *files::read(path) : "failed")); };
+    }
+
+    // Serves a file and gives its element of a group's list.
+    Json listed(const std::string& name, const std::string& bytes) { return {{"url", service.addFile(name, bytes)}, {"filename", name}, {"size", bytes.size()}}; }
+
+    void startGroup(const Json& list, const std::string& group = "pack") {
+        server()->groupDownload(list, group, this, [this](const GroupDownloadContext& context) { heard.push_back(format("%d%s", static_cast<int>(context.state), context.message)); });
+    }
+
+    // What the callbacks have said by the time all is done.
+    std::string outcome() {
+        settle();
+        return join(std::exchange(heard, {}), " ");
+    }
+
+    static std::optional<std::string> inPack(const std::string& name) { return files::read(server()->getGroupPath("pack") + name); }
+
+    std::vector<std::string> heard;
+    const std::string url = service.addFile("a.png", "picture");
+};
+
+TEST_F(FileServerTest, FileNamesComeFromTheWholeUrl) {
+    EXPECT_EQ(FileServer::urlToFilename("/files/a.png"), MD5(url).toStr() + ".png");
+    for (const char* bare : {"http://h/a.png?v=2", "http://h.org/a", "name", ""}) EXPECT_EQ(FileServer::urlToFilename(bare), MD5(bare).toStr());
+}
+
+TEST_F(FileServerTest, CallersShareOneTransferAndThenTheFile) {
+    const int owners[3]{};
+    server()->download(url, note("replaced"), &owners[0]);
+    server()->download("/files/a.png", [&](bool ok, const std::string& path) {
+        note("first")(ok, path);
+        server()->removeCallback(&owners[2]);
+    }, &owners[0]);
+    server()->download(url, note("second"), &owners[1]);
+    server()->download(url, note("removed in delivery"), &owners[2]);
+    server()->download(url, note("removed"), this);
+    OwnerRelease::getInstance()->release(this);
+    EXPECT_EQ(outcome(), "first:picture second:picture");
+
+    EXPECT_TRUE(server()->download(url, note("cached"), this));
+    EXPECT_EQ(outcome(), "cached:picture");
+    EXPECT_EQ(service.requests().size(), 1);
+
+    service.addFile("a.png", "newer");
+    EXPECT_FALSE(server()->download(url, note("forced"), this, true));
+    EXPECT_EQ(outcome(), "forced:newer");
+}
+
+TEST_F(FileServerTest, ACallbackMayRetryAndMayBeEmpty) {
+    service.addFault(Fault::status(503).once());
+    server()->download(url, [this](bool, const std::string&) { server()->download(url, {}, this); }, this);
+    settle();
+    EXPECT_NE(server()->getFile(url), "");
+}
+
+TEST_F(FileServerTest, OneUrlAtTwoPathsIsTwoTransfers) {
+    service.addFault(Fault::hold());
+    server()->downloadFile(url, note("dropped"), &heard, "one");
+    server()->downloadFile(url, note("kept"), this, "two");
+    waitUntil([this] { return service.requests().size() == 2; });
+    server()->removeCallback(&heard);
+    advance(0);
+    service.clearFaults();
+    EXPECT_EQ(outcome(), "kept:picture");
+}
+
+TEST_F(FileServerTest, SearchDirectoriesFollowTheDefaultOneInOrder) {
+    for (const char* group : {"a", "b"}) files::writeAtomically(server()->getGroupPath(group) + "x", group);
+    const auto found = [] { return files::read(server()->getFileByName("x")).value_or("none"); };
+    server()->addSearchPath("a");
+    server()->addSearchPath("b", true);
+    server()->addSearchPath("b");
+    EXPECT_EQ(found(), "b");
+    server()->removeSearchPath("b");
+    EXPECT_EQ(found(), "a");
+    server()->removeSearchPath("a");
+    EXPECT_EQ(found(), "none");
+}
+
+TEST_F(FileServerTest, AGroupIsFetchedUnpackedAndMarked) {
+    const Json plain = listed("sub/b.txt", "b");
+    startGroup(Json::array({plain, plain, listed("c.zip", makeZip({{"empty/", ""}, {"deep/er/c.txt", std::string(20'000, 'c')}}))}));
+    EXPECT_FALSE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(inPack("sub/b.txt"), "b");
+    EXPECT_EQ(inPack("deep/er/c.txt"), std::string(20'000, 'c'));
+    EXPECT_EQ(inPack("c.zip"), std::nullopt);
+    EXPECT_EQ(inPack("__dl.info"), format(R"({"finished":true,"update_time":%ld})", clock.seconds()));
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(server()->getGroupDownloadProgress("pack").state, GroupState::Failed);
+
+    startGroup(Json::array({plain}));
+    startGroup(Json::array(), "other");
+    EXPECT_EQ(join(heard, " "), "3 3没有需要下载的文件") << "both answer at once";
+    EXPECT_FALSE(server()->isGroupDownloaded("other"));
+}
+
+TEST_F(FileServerTest, APausedGroupResumesWithoutItsProgressFalling) {
+    const Json list = Json::array({listed("small", "12"), listed("large", "0123456789")});
+    const auto received = [] { return server()->getGroupDownloadProgress("pack").downloadedBytes; };
+    service.addFault(Fault::stallAfter(4).on("large").once());
+    startGroup(list);
+    waitUntil([&] { return received() == 6; });
+    EXPECT_EQ(server()->getGroupDownloadProgress("pack").totalBytes, 12);
+    server()->removeGroupDownload("pack");
+    EXPECT_EQ(outcome(), "");
+
+    startGroup(list);
+    EXPECT_EQ(received(), 6);
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(service.requests("small").size(), 1);
+    EXPECT_EQ(service.requests("large").back().range, "bytes=4-");
+    EXPECT_EQ(inPack("large"), "0123456789");
+}
+
+TEST_F(FileServerTest, AFailedGroupReportsOnceAndMayBeRetriedFromItsCallback) {
+    const Json list = Json::array({listed("a", "a"), listed("b", "b")});
+    service.addFault(Fault::status(500).once());
+    server()->groupDownload(list, "pack", this, [&](const GroupDownloadContext& context) {
+        heard.push_back(context.message);
+        EXPECT_FALSE(server()->isGroupDownloaded("pack"));
+        startGroup(list);
+    });
+    EXPECT_EQ(outcome(), "下载失败 3");
+}
+
+TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
+    const std::string good = makeZip({{"c.txt", "content"}});
+    const std::string bad[] = {"no archive", replaceAll(good, "content", "CONTENT"), makeZip({{"../c.txt", "out"}}), makeZip({{"/c.txt", "out"}})};
+    for (const auto& archive : bad) {
+        startGroup(Json::array({listed("c.zip", archive)}));
+        EXPECT_EQ(outcome(), "1解压失败");
+        for (const char* name : {"c.txt", "../c.txt", "c.zip", "__dl.info"}) EXPECT_EQ(inPack(name), std::nullopt) << name;
+    }
+    startGroup(Json::array({listed("c.zip", good)}));
+    EXPECT_EQ(outcome(), "3");
+}
+
+TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {
+    files::makeDirectories(server()->getGroupPath("pack") + "__dl.info/taken");
+    startGroup(Json::array({listed("a", "a")}));
+    EXPECT_EQ(outcome(), "1下载失败");
+}
+
+TEST_F(FileServerTest, NamesCannotLeaveTheRoot) {
+    const std::string outside = server()->getRootDirectory() + "../outside/";
+    files::writeAtomically(outside + "x", "private");
+    for (const std::string& group : {std::string("../outside"), std::string("a/../../outside"), outside}) {
+        startGroup(Json::array({{{"url", url}}}), group);
+        startGroup(Json::array({{{"url", url}, {"filename", group + "/y"}}}));
+        EXPECT_EQ(outcome(), "1下载失败 1下载失败");
+        server()->addSearchPath(group);
+        EXPECT_EQ(server()->getFile(url, group, "x") + server()->getFileByName("x") + server()->getFileByName("../" + group + "/x"), "");
+        server()->removeFileByGroup(group);
+    }
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(files::isFile(outside + "x"));
+
+    for (const char* whole : {"", ".", "./"}) server()->removeFileByGroup(whole);
+    EXPECT_TRUE(files::isDirectory(server()->getGroupPath("")));
+}
+
+TEST_F(FileServerTest, ClearingSilencesDownloadsAndSparesTheStyleCache) {
+    FileServerInner::getInstance()->download(url, {}, this);
+    server()->download(url, {}, this);
+    settle();
+    files::writeAtomically(server()->getGroupPath("pack") + "c.zip", makeZip({{"c.txt", "c"}}));
+    startGroup(Json::array({listed("c.zip", "")}));
+    EXPECT_EQ(server()->getGroupDownloadProgress("pack").state, GroupState::Unzipping);
+    server()->download(service.addFile("b.png", "b"), note("dropped"), this);
+
+    server()->removeAllData();
+    EXPECT_EQ(outcome(), "");
+    EXPECT_EQ(server()->getFile(url), "");
+    EXPECT_FALSE(server()->isGroupDownloaded("pack"));
+    EXPECT_NE(FileServerInner::getInstance()->getFile(url), "");
+    server()->download(url, note("afresh"), this);
+    EXPECT_EQ(outcome(), "afresh:picture");
+}
+
+}  // namespace
+}  // namespace qm::test
