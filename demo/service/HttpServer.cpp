@@ -33,8 +33,7 @@ std::vector<std::pair<std::string, std::string>> parsePairs(const std::string& t
     std::istringstream stream(text);
     for (std::string pair; std::getline(stream >> std::ws, pair, separator);) {
         const size_t equals = pair.find('=');
-        if (equals != std::string::npos)
-            pairs.emplace_back(decode(pair.substr(0, equals)), decode(pair.substr(equals + 1)));
+        if (equals != std::string::npos) pairs.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
     }
     return pairs;
 }
@@ -42,11 +41,14 @@ std::vector<std::pair<std::string, std::string>> parsePairs(const std::string& t
 Request translate(const httplib::Request& raw, const std::string& form) {
     const size_t mark = raw.target.find('?');
     const std::string query = mark == std::string::npos ? "" : raw.target.substr(mark + 1);
+    auto params = parsePairs(query + "&" + form, '&');
+    for (auto& param : params) param = {decode(param.first), decode(param.second)};
+    // The library has already decoded the headers.
     const auto cookies = parsePairs(raw.get_header_value("Cookie"), ';');
     return {.method = raw.method,
             .path = raw.path,
             .target = raw.target,
-            .params = parsePairs(query + "&" + form, '&'),
+            .params = std::move(params),
             .cookies = {cookies.begin(), cookies.end()},
             .userAgent = raw.get_header_value("User-Agent"),
             .range = raw.get_header_value("Range")};

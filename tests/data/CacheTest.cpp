@@ -1,8 +1,7 @@
-#include "data/cache/Cache.h"
-
 #include <filesystem>
 
 #include "data/Client.h"
+#include "data/cache/Cache.h"
 #include "engine/io/Files.h"
 #include "tests/support/Sandbox.h"
 
@@ -36,8 +35,12 @@ TEST_F(CacheTest, TimesDecideWhatIsUsableAndFresh) {
         int64_t expire, gettime, unavail;
         bool has, expired;
     } cases[] = {
-        {now, now, now, true, false},      {now - 1, now, -1, true, true},     {0, now, -1, true, true},
-        {now + 9, now - 1, -1, true, true}, {now + 9, now, now - 1, false, true}, {CacheBase::kMemoryOnly, now, -1, false, true},
+        {now, now, now, true, false},
+        {now - 1, now, -1, true, true},
+        {0, now, -1, true, true},
+        {now + 9, now - 1, -1, true, true},
+        {now + 9, now, now - 1, false, true},
+        {CacheBase::kMemoryOnly, now, -1, false, true},
     };
     group().setGettimeRefresh(now);
     for (const auto& entry : cases) {

@@ -1,5 +1,4 @@
 #include "data/Client.h"
-
 #include "data/OldVersionTrans.h"
 #include "data/cache/Cache.h"
 #include "data/files/FileServer.h"
@@ -17,7 +16,8 @@ using demo::Fault;
 class ClientTest : public ServiceTest {
 protected:
     ClientTest() {
-        VEventDispatcher::getInstance()->addEventListener("logout", [this](const Json&) { ++logouts; }, &logouts);
+        VEventDispatcher::getInstance()->addEventListener(
+            "logout", [this](const Json&) { ++logouts; }, &logouts);
     }
 
     static Client* client() { return Client::getInstance(); }

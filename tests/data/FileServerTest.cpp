@@ -1,7 +1,6 @@
-#include "data/files/FileServer.h"
-
 #include "base/Digest.h"
 #include "base/Text.h"
+#include "data/files/FileServer.h"
 #include "data/files/FileServerInner.h"
 #include "demo/service/Zip.h"
 #include "engine/io/Files.h"
@@ -18,14 +17,20 @@ protected:
     static FileServer* server() { return FileServer::getInstance(); }
 
     DownloadCallback note(const std::string& who) {
-        return [this, who](bool ok, const std::string& path) { heard.push_back(who + ":" + (ok ? *files::read(path) : "failed")); };
+        return [this, who](bool ok, const std::string& path) {
+            heard.push_back(who + ":" + (ok ? *files::read(path) : "failed"));
+        };
     }
 
     // Serves a file and gives its element of a group's list.
-    Json listed(const std::string& name, const std::string& bytes) { return {{"url", service.addFile(name, bytes)}, {"filename", name}, {"size", bytes.size()}}; }
+    Json listed(const std::string& name, const std::string& bytes) {
+        return {{"url", service.addFile(name, bytes)}, {"filename", name}, {"size", bytes.size()}};
+    }
 
     void startGroup(const Json& list, const std::string& group = "pack") {
-        server()->groupDownload(list, group, this, [this](const GroupDownloadContext& context) { heard.push_back(format("%d%s", static_cast<int>(context.state), context.message)); });
+        server()->groupDownload(list, group, this, [this](const GroupDownloadContext& context) {
+            heard.push_back(format("%d%s", static_cast<int>(context.state), context.message));
+        });
     }
 
     // What the callbacks have said by the time all is done.
@@ -34,7 +39,9 @@ protected:
         return join(std::exchange(heard, {}), " ");
     }
 
-    static std::optional<std::string> inPack(const std::string& name) { return files::read(server()->getGroupPath("pack") + name); }
+    static std::optional<std::string> inPack(const std::string& name) {
+        return files::read(server()->getGroupPath("pack") + name);
+    }
 
     std::vector<std::string> heard;
     const std::string url = service.addFile("a.png", "picture");
@@ -42,16 +49,20 @@ protected:
 
 TEST_F(FileServerTest, FileNamesComeFromTheWholeUrl) {
     EXPECT_EQ(FileServer::urlToFilename("/files/a.png"), MD5(url).toStr() + ".png");
-    for (const char* bare : {"http://h/a.png?v=2", "http://h.org/a", "name", ""}) EXPECT_EQ(FileServer::urlToFilename(bare), MD5(bare).toStr());
+    for (const char* bare : {"http://h/a.png?v=2", "http://h.org/a", "name", ""})
+        EXPECT_EQ(FileServer::urlToFilename(bare), MD5(bare).toStr());
 }
 
 TEST_F(FileServerTest, CallersShareOneTransferAndThenTheFile) {
     const int owners[3]{};
     server()->download(url, note("replaced"), &owners[0]);
-    server()->download("/files/a.png", [&](bool ok, const std::string& path) {
-        note("first")(ok, path);
-        server()->removeCallback(&owners[2]);
-    }, &owners[0]);
+    server()->download(
+        "/files/a.png",
+        [&](bool ok, const std::string& path) {
+            note("first")(ok, path);
+            server()->removeCallback(&owners[2]);
+        },
+        &owners[0]);
     server()->download(url, note("second"), &owners[1]);
     server()->download(url, note("removed in delivery"), &owners[2]);
     server()->download(url, note("removed"), this);
@@ -69,7 +80,8 @@ TEST_F(FileServerTest, CallersShareOneTransferAndThenTheFile) {
 
 TEST_F(FileServerTest, ACallbackMayRetryAndMayBeEmpty) {
     service.addFault(Fault::status(503).once());
-    server()->download(url, [this](bool, const std::string&) { server()->download(url, {}, this); }, this);
+    server()->download(
+        url, [this](bool, const std::string&) { server()->download(url, {}, this); }, this);
     settle();
     EXPECT_NE(server()->getFile(url), "");
 }
@@ -100,7 +112,8 @@ TEST_F(FileServerTest, SearchDirectoriesFollowTheDefaultOneInOrder) {
 
 TEST_F(FileServerTest, AGroupIsFetchedUnpackedAndMarked) {
     const Json plain = listed("sub/b.txt", "b");
-    startGroup(Json::array({plain, plain, listed("c.zip", makeZip({{"empty/", ""}, {"deep/er/c.txt", std::string(20'000, 'c')}}))}));
+    startGroup(Json::array(
+        {plain, plain, listed("c.zip", makeZip({{"empty/", ""}, {"deep/er/c.txt", std::string(20'000, 'c')}}))}));
     EXPECT_FALSE(server()->isGroupDownloaded("pack"));
     EXPECT_EQ(outcome(), "3");
     EXPECT_EQ(inPack("sub/b.txt"), "b");
@@ -147,11 +160,13 @@ TEST_F(FileServerTest, AFailedGroupReportsOnceAndMayBeRetriedFromItsCallback) {
 
 TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
     const std::string good = makeZip({{"c.txt", "content"}});
-    const std::string bad[] = {"no archive", replaceAll(good, "content", "CONTENT"), makeZip({{"../c.txt", "out"}}), makeZip({{"/c.txt", "out"}})};
+    const std::string bad[] = {"no archive", replaceAll(good, "content", "CONTENT"), makeZip({{"../c.txt", "out"}}),
+                               makeZip({{"/c.txt", "out"}})};
     for (const auto& archive : bad) {
         startGroup(Json::array({listed("c.zip", archive)}));
         EXPECT_EQ(outcome(), "1解压失败");
-        for (const char* name : {"c.txt", "../c.txt", "c.zip", "__dl.info"}) EXPECT_EQ(inPack(name), std::nullopt) << name;
+        for (const char* name : {"c.txt", "../c.txt", "c.zip", "__dl.info"})
+            EXPECT_EQ(inPack(name), std::nullopt) << name;
     }
     startGroup(Json::array({listed("c.zip", good)}));
     EXPECT_EQ(outcome(), "3");
@@ -171,7 +186,9 @@ TEST_F(FileServerTest, NamesCannotLeaveTheRoot) {
         startGroup(Json::array({{{"url", url}, {"filename", group + "/y"}}}));
         EXPECT_EQ(outcome(), "1下载失败 1下载失败");
         server()->addSearchPath(group);
-        EXPECT_EQ(server()->getFile(url, group, "x") + server()->getFileByName("x") + server()->getFileByName("../" + group + "/x"), "");
+        EXPECT_EQ(server()->getFile(url, group, "x") + server()->getFileByName("x") +
+                      server()->getFileByName("../" + group + "/x"),
+                  "");
         server()->removeFileByGroup(group);
     }
     EXPECT_TRUE(service.requests().empty());

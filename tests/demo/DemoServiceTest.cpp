@@ -11,7 +11,8 @@ namespace {
 class DemoServiceTest : public ServiceTest {
 protected:
     Json post(const std::string& script, RequestParams params) {
-        const auto task = VDataRequest::getInstance()->post(service.baseUrl() + "/" + script, std::move(params), {}, this);
+        const auto task =
+            VDataRequest::getInstance()->post(service.baseUrl() + "/" + script, std::move(params), {}, this);
         settle();
         return Json::parse(task->body);
     }
@@ -27,7 +28,9 @@ protected:
         return {{"type", "note"}, {"unique_id", id}, {"data", Json::object()}, {"cs", sum}};
     }
 
-    Json sync(const Json& batch, int error = 0) { return post("sync_data.php", {{"logs", batch.dump()}, {"cs", codeSign(batch.dump()) + error}}); }
+    Json sync(const Json& batch, int error = 0) {
+        return post("sync_data.php", {{"logs", batch.dump()}, {"cs", codeSign(batch.dump()) + error}});
+    }
 };
 
 TEST_F(DemoServiceTest, RefusesAnActionWithAnyParameterChanged) {

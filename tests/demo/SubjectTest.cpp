@@ -11,7 +11,9 @@ class SubjectTest : public test::Sandbox {
 protected:
     SubjectTest() { backend.store.state.tokens["token"] = kDemoUserId; }
 
-    Response send(const std::string& path, Call::Params params = {}) { return backend.handle({.path = path, .params = std::move(params), .cookies = {{"gs_token", "token"}}}); }
+    Response send(const std::string& path, Call::Params params = {}) {
+        return backend.handle({.path = path, .params = std::move(params), .cookies = {{"gs_token", "token"}}});
+    }
 
     Json run(Handler handler) {
         const std::string script = format("test%d.php", ++scripts);
@@ -27,8 +29,14 @@ protected:
 
 TEST_F(SubjectTest, AnAnswerCarriesTheIdsAndKeyOfItsRead) {
     backend.subjects.read("shelf", [](Call& call) { call.answer(call.intParam("shelf_id")); });
-    const Json item = run([](Call& call) { call.include("shelf", {{"shelf_id", "7"}, {"side", "left"}, {"t", "1"}}); })["data"]["items"][0];
-    EXPECT_EQ(item, (Json{{"type", "shelf"}, {"data", 7}, {"expire", clock.seconds() + 600}, {"shelf_id", 7}, {"key", "shelf-7-left"}}));
+    const Json item = run([](Call& call) {
+        call.include("shelf", {{"shelf_id", "7"}, {"side", "left"}, {"t", "1"}});
+    })["data"]["items"][0];
+    EXPECT_EQ(item, (Json{{"type", "shelf"},
+                          {"data", 7},
+                          {"expire", clock.seconds() + 600},
+                          {"shelf_id", 7},
+                          {"key", "shelf-7-left"}}));
 }
 
 TEST_F(SubjectTest, AChangedProfileIsSentAlong) {
@@ -62,9 +70,13 @@ TEST_F(SubjectTest, ARefusalUndoesTheWholeCall) {
 
 TEST_F(SubjectTest, EveryListenerHearsARecordOnce) {
     backend.subjects.onRecord("note", [](Call& call, const Json&) { call.refuse("no"); });
-    backend.subjects.onRecord("note", [](Call& call, const Json& data) { addTo(call.state("notes"), "sum", data["n"].asInt()); });
+    backend.subjects.onRecord(
+        "note", [](Call& call, const Json& data) { addTo(call.state("notes"), "sum", data["n"].asInt()); });
     const std::string& key = backend.options.signingKey;
-    const Json record{{"type", "note"}, {"unique_id", "1.1"}, {"data", {{"n", 5}}}, {"cs", checksum(R"(data={"n":5}&unique_id=1.1&user_id=1001)", key)}};
+    const Json record{{"type", "note"},
+                      {"unique_id", "1.1"},
+                      {"data", {{"n", 5}}},
+                      {"cs", checksum(R"(data={"n":5}&unique_id=1.1&user_id=1001)", key)}};
     const std::string batch = Json::array({record, record}).dump();
     send("/cr/service/sync_data.php", {{"logs", batch}, {"cs", std::to_string(checksum(batch, key))}});
     EXPECT_EQ(saved("notes")["sum"], 5);

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(RequestQueueTest, SendsParametersInOrderWithCookiesAndUserAgent) {
-    UserDefaults::getInstance()->setString("gs_token", "a;b");
+    UserDefaults::getInstance()->setString("gs_token", "%41 b");
     finish(get());
     finish(queue()->get(url, {{"b", 2}}, {}, this));
     finish(queue()->get(url + "?a=1", {{"b", "中 &"}}, {}, this));
@@ -63,7 +63,8 @@ TEST_F(RequestQueueTest, SendsParametersInOrderWithCookiesAndUserAgent) {
     EXPECT_EQ(seen[2].target, "/files/a.bin?a=1&b=%E4%B8%AD%20%26&");
     EXPECT_EQ(seen[3].method, "POST");
     EXPECT_EQ(seen[3].params, (decltype(seen[3].params){{"z", large}, {"a", "1"}}));
-    EXPECT_EQ(seen[3].cookies, (decltype(seen[3].cookies){{"gs_token", "a;b"}, {"netstate", "Wifi"}, {"version", "1.0.0"}}));
+    EXPECT_EQ(seen[3].cookies,
+              (decltype(seen[3].cookies){{"gs_token", "%41 b"}, {"netstate", "Wifi"}, {"version", "1.0.0"}}));
     EXPECT_NE(seen[3].userAgent, "");
     EXPECT_EQ(post->body, content);
     EXPECT_TRUE(seen[4].cookies.empty());

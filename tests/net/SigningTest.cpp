@@ -1,8 +1,7 @@
-#include "net/Signing.h"
-
 #include "base/Deployment.h"
 #include "base/Digest.h"
 #include "base/UrlEncode.h"
+#include "net/Signing.h"
 #include "tests/support/Sandbox.h"
 
 namespace qm::test {
@@ -32,7 +31,9 @@ TEST_F(SigningTest, EachSignatureCoversAllThatPrecedesIt) {
     const std::string sum = std::to_string(codeSign("type-buy&note-&t-7"));
     EXPECT_EQ(sent[3].name + sent[3].value, "signcs" + sum);
     EXPECT_EQ(sent[5].name, "signstring");
-    EXPECT_EQ(sent[5].value, MD5("type-buy&note-&t-7&signcs-" + sum + "&noncestring-" + sent[4].value + "&appkey-ABCDEFGHIJKLMNOPQR").toStr());
+    EXPECT_EQ(sent[5].value,
+              MD5("type-buy&note-&t-7&signcs-" + sum + "&noncestring-" + sent[4].value + "&appkey-ABCDEFGHIJKLMNOPQR")
+                  .toStr());
 }
 
 TEST(UrlEncode, EscapesAllButUnreservedBytes) {

@@ -57,7 +57,8 @@ void ServiceTest::restart() {
 
 Outcome ServiceTest::logIn(const std::string& password) {
     Outcome outcome;
-    const RequestParams params{{"phone_no", demo::kDemoPhone}, {"phone_action", "login"}, {"password", MD5(password).toStr()}};
+    const RequestParams params{
+        {"phone_no", demo::kDemoPhone}, {"phone_action", "login"}, {"password", MD5(password).toStr()}};
     Client::getInstance()->login("phone", params, outcome.recorder(), this);
     waitUntil([&outcome] { return outcome.calls > 0; });
     return outcome;

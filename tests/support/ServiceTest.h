@@ -18,7 +18,9 @@ struct Outcome {
     Json result;
 
     ActCallback recorder() {
-        return [this](bool isOk, const std::string& text, const Json& value) { *this = {calls + 1, isOk, text, value}; };
+        return [this](bool isOk, const std::string& text, const Json& value) {
+            *this = {calls + 1, isOk, text, value};
+        };
     }
 };
 
