@@ -1,9 +1,9 @@
 // The art generator's command line. resources/art/README.md is its manual.
 #include <iostream>
 
-#include "tools/art/build/Builder.h"
 #include "tools/art/media/Fonts.h"
 #include "tools/art/media/Sheet.h"
+#include "tools/art/pipeline/Builder.h"
 
 namespace qm::art {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "tools/art/build/Files.h"
+#include "tools/art/pipeline/Files.h"
 
 namespace qm::art {
 namespace {

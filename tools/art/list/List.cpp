@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "tools/art/build/Files.h"
 #include "tools/art/list/Family.h"
+#include "tools/art/pipeline/Files.h"
 
 namespace qm::art {
 namespace {

@@ -3,9 +3,9 @@
 #include <glib.h>
 
 #include <cstdio>
+#include <map>
 
-#include "tools/art/build/Files.h"
-#include "tools/art/recipes/Picture.h"
+#include "tools/art/pipeline/Files.h"
 
 namespace qm::art {
 namespace {
@@ -52,14 +52,49 @@ Characters takeCharacters(Args& args, CharacterSources& sources) {
     return characters;
 }
 
-// The entry's later layers stay, so that a font can have a plate behind each character.
-Entry characterEntry(Entry font, std::vector<Token> style, gunichar character) {
+Args characterLayer(std::vector<Token> style, gunichar character) {
     char utf8[8] = {};
     // Screens write "*3" for "times three".
     g_unichar_to_utf8(character == '*' ? 0xD7 : character, utf8);
     style.push_back({"", utf8, true});
-    font.layers[0] = Args("character", std::move(style));
-    return font;
+    return {"character", std::move(style)};
+}
+
+// The font's later layers stay in each frame, so that it can have a plate behind every character.
+void addFontFrames(std::vector<Entry>& frames, Entry font, CharacterSources& sources) {
+    const std::string name = font.name;
+    const Characters characters = takeCharacters(font.layers[0], sources);
+    const auto style = font.layers[0].takeRest();
+    for (const gunichar character : characters) {
+        char code[16];
+        std::snprintf(code, sizeof code, "_%04x.png", character);
+        font.layers[0] = characterLayer(style, character);
+        font.name = name + code;
+        frames.push_back(font);
+        if (character >= 0x80) continue;
+        font.name = name + "_" + std::to_string(character) + ".png";
+        frames.push_back(font);
+    }
+}
+
+Entry characterStrip(Entry map) {
+    Args args = map.layers[0];
+    const gunichar first = g_utf8_get_char(args.option("first", "0").c_str());
+    const gunichar last = g_utf8_get_char(args.option("last", ":").c_str());
+    if (first > last || last >= 0x80) throw std::runtime_error("first= and last= must span ASCII characters");
+    const auto [widthText, height] = splitPair(map.size, "x");
+    const double width = parseNumber(widthText);
+    const auto style = args.takeRest();
+    map.size = std::to_string(width * (last - first + 1)) + "x" + height;
+    map.layers.clear();
+    for (gunichar character = first; character <= last; ++character) {
+        auto tokens = style;
+        // Cells touch, so each keeps a clear strip at its sides.
+        tokens.push_back({"size", std::to_string(width - 2) + "x100%"});
+        tokens.push_back({"at", std::to_string(width * (character - first + 0.5)) + ",50%"});
+        map.layers.push_back(characterLayer(tokens, character));
+    }
+    return map;
 }
 
 }  // namespace
@@ -68,44 +103,13 @@ std::vector<Entry> expandFonts(const std::vector<Entry>& entries, const fs::path
     CharacterSources sources(project);
     std::vector<Entry> frames;
     for (const Entry& entry : entries) {
-        Args args = entry.layers[0];
-        if (args.recipe() != "font") {
-            frames.push_back(entry);
-            continue;
-        }
-        const Characters characters = entry.place.blame([&] { return takeCharacters(args, sources); });
-        const auto style = args.takeRest();
-        for (const gunichar character : characters) {
-            char code[16];
-            std::snprintf(code, sizeof code, "_%04x.png", character);
-            Entry frame = characterEntry(entry, style, character);
-            frame.name = entry.name + code;
-            frames.push_back(frame);
-            if (character >= 0x80) continue;
-            frame.name = entry.name + "_" + std::to_string(character) + ".png";
-            frames.push_back(frame);
-        }
+        const std::string& recipe = entry.layers[0].recipe();
+        entry.place.blame([&] {
+            if (recipe == "font") return addFontFrames(frames, entry, sources);
+            frames.push_back(recipe == "charmap" ? characterStrip(entry) : entry);
+        });
     }
     return frames;
-}
-
-Image renderCharacterMap(const Entry& entry, const Stock& stock) {
-    Args args = entry.layers[0];
-    const gunichar first = g_utf8_get_char(args.option("first", "0").c_str());
-    const gunichar last = g_utf8_get_char(args.option("last", ":").c_str());
-    if (first > last) entry.place.fail("first= comes after last=");
-    const auto style = args.takeRest();
-    const Picture cell(entry);
-    const Image strip(cell.pixelWidth(1) * static_cast<int>(last - first + 1), cell.pixelHeight(1));
-    Canvas canvas(strip);
-    for (gunichar character = first; character <= last; ++character) {
-        // Cells touch, so each keeps a clear rim.
-        auto tokens = style;
-        tokens.insert(tokens.begin(), {"inset", "1"});
-        canvas.paint(Picture(characterEntry(entry, tokens, character)).render(stock, 1),
-                     (character - first) * cell.pixelWidth(1));
-    }
-    return strip;
 }
 
 }  // namespace qm::art

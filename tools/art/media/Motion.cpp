@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "tools/art/build/Files.h"
 #include "tools/art/media/Sound.h"
+#include "tools/art/pipeline/Files.h"
 #include "tools/art/recipes/Picture.h"
 
 namespace qm::art {

@@ -1,7 +1,7 @@
 #include "tools/art/media/Particles.h"
 
-#include "tools/art/build/Files.h"
 #include "tools/art/paint/Color.h"
+#include "tools/art/pipeline/Files.h"
 
 namespace qm::art {
 namespace {

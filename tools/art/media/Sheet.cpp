@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "tools/art/build/Files.h"
-#include "tools/art/media/Fonts.h"
 #include "tools/art/media/Packer.h"
 #include "tools/art/paint/Text.h"
+#include "tools/art/pipeline/Files.h"
 #include "tools/art/recipes/Picture.h"
 
 namespace qm::art {
@@ -97,8 +96,7 @@ void writeContactSheet(const std::vector<Entry>& entries, const Stock& stock, co
     for (const Entry& entry : entries) {
         const Picture picture(entry);
         const double scale = std::min(0.75, 1.0 * kLargest / std::max(picture.pixelWidth(1), picture.pixelHeight(1)));
-        images.push_back(entry.layers[0].recipe() == "charmap" ? renderCharacterMap(entry, stock)
-                                                               : picture.render(stock, scale));
+        images.push_back(picture.render(stock, scale));
         const int width = std::max(images.back().width(), static_cast<int>(entry.name.size()) * 6);
         slots.push_back({std::min(width + kGap, kWidth - 2 * kSlotMargin), images.back().height() + kCaption + kGap});
     }

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <random>
 
-#include "tools/art/build/Files.h"
+#include "tools/art/pipeline/Files.h"
 
 namespace qm::art {
 namespace {

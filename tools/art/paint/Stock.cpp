@@ -2,7 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
-#include "tools/art/build/Files.h"
+#include "tools/art/pipeline/Files.h"
 
 namespace qm::art {
 namespace {

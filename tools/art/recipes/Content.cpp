@@ -1,5 +1,5 @@
 // Recipes that show something: lettering, icons, drawings and backdrops.
-#include "tools/art/build/Files.h"
+#include "tools/art/pipeline/Files.h"
 #include "tools/art/recipes/Recipes.h"
 
 namespace qm::art {
