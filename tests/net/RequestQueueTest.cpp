@@ -104,6 +104,7 @@ TEST_F(RequestQueueTest, RemovedRequestsNeverCallBackAndFreeTheirPlaces) {
 }
 
 TEST_F(RequestQueueTest, OnlyTransportErrorsAreReportedAndOnlyWhenAskedFor) {
+    Settings::getInstance()->reset({{"data", Json::object()}});
     service.addFault(Fault::cutAfter(3).times(2));
     service.addFault(Fault::status(503));
     EXPECT_FALSE(finish(get())->ok);
