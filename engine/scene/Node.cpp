@@ -153,7 +153,9 @@ void Node::takeOut(Node* child) {
     if (child->onStage_) child->onExit();
     if (child->parent_ != this) return;
     child->parent_ = nullptr;
-    std::erase_if(children_, [child](const RefPtr<Node>& held) { return held.get() == child; });
+    // From the back, so that taking many children out last first costs no more than adding them did.
+    const auto held = std::ranges::find(children_.rbegin(), children_.rend(), child, &RefPtr<Node>::get);
+    children_.erase(std::next(held).base());
 }
 
 void Node::endActivity() {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "question/inputs/OSelect.h"
+
+namespace qm::object {
+
+// True or false. Its value is "T", "F" or "".
+class OTof : public OSelect {
+public:
+    using OSelect::OSelect;
+    static RefPtr<OInput> fromJson(const Json& element, Parser* parser, StyleFlags flags);
+
+protected:
+    std::string valueOf(const ODisplayOption& option) const override { return option.optionTag() == "A" ? "T" : "F"; }
+    bool isNamedBy(const ODisplayOption& option, const Json& value) const override;
+};
+
+}  // namespace qm::object
