@@ -34,7 +34,7 @@ TEST(QuestionText, RunsAreCutBetweenGroups) {
 
 TEST(QuestionText, SolutionDecidesExtraKeysAndRoom) {
     EXPECT_EQ(Parser::parseKeys("x+y=π"), "xy=\x8C");
-    EXPECT_EQ(Parser::parseKeys(Json::parse(R"({"value": ["2π-1.5", 7, "(a,a)", "ππ 米"]})")), "\x8C(a,a)");
+    EXPECT_EQ(Parser::parseKeys(Json::parse(R"({"value": ["2π-1.5", 7, "(a,a) ", "ππ 米"]})")), "\x8C(a,a)");
     EXPECT_EQ(RichTextinput::getMaxLength(Json::parse(R"({"value": ["12", "345", 123456]})")), 3);
 }
 
