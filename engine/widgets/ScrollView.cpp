@@ -10,11 +10,11 @@ namespace {
 
 constexpr float kOverscrollGive = 0.5f;  // how much of a pull past the edge the content follows
 constexpr std::int64_t kVelocityWindowMs = 100;
-constexpr float kMaxSpeed = 8000;   // units a second
-constexpr float kRestSpeed = 12;    // units a second
+constexpr float kMaxSpeed = 8000;  // units a second
+constexpr float kRestSpeed = 12;   // units a second
 constexpr float kRestDistance = 0.5f;
-constexpr float kFriction = 3;      // per second
-constexpr float kStiffness = 16;    // per second
+constexpr float kFriction = 3;    // per second
+constexpr float kStiffness = 16;  // per second
 
 // One axis of a free glide between `low` and 0. Answers whether it still moves.
 bool glide(float& position, float& velocity, float low, bool bounces, float seconds) {

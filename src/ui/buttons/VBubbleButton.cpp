@@ -1,8 +1,8 @@
 #include "ui/buttons/VBubbleButton.h"
 
-#include "engine/scene/Put.h"
-#include "engine/render/Sprite.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 #include "engine/text/Label.h"
 #include "ui/effects/AZoom.h"
 

@@ -1,7 +1,7 @@
 #include "ui/buttons/VButton.h"
 
-#include "engine/scene/Put.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 

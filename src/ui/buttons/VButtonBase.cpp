@@ -1,6 +1,7 @@
 #include "ui/buttons/VButtonBase.h"
 
 #include <cmath>
+
 #include "engine/scene/Put.h"
 #include "platform/AudioManager.h"
 

@@ -1,6 +1,5 @@
 #include "ui/buttons/VLabelButton.h"
 
-
 namespace qm {
 
 RefPtr<VLabelButton> VLabelButton::create(RefPtr<Node> label) {

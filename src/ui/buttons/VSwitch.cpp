@@ -1,7 +1,7 @@
 #include "ui/buttons/VSwitch.h"
 
-#include "engine/scene/Put.h"
 #include "engine/actions/Actions.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 

@@ -1,8 +1,8 @@
 #include "ui/buttons/VaButton.h"
 
-#include "engine/scene/Put.h"
-#include "engine/render/Sprite.h"
 #include "base/Text.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 #include "ui/text/VBitmapLabel.h"
 
 namespace qm {

@@ -1,8 +1,9 @@
 #include "ui/containers/VDotPageNo.h"
 
 #include <algorithm>
-#include "engine/scene/Put.h"
+
 #include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 namespace {

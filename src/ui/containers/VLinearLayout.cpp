@@ -1,6 +1,7 @@
 #include "ui/containers/VLinearLayout.h"
 
 #include <algorithm>
+
 #include "engine/scene/Put.h"
 
 namespace qm {

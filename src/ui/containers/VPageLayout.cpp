@@ -1,6 +1,7 @@
 #include "ui/containers/VPageLayout.h"
 
 #include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"

@@ -1,9 +1,10 @@
 #include "ui/containers/VTiledBackground.h"
 
 #include <cmath>
-#include "engine/scene/Put.h"
+
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 

@@ -1,6 +1,5 @@
 #include "ui/effects/ABase.h"
 
-
 namespace qm {
 
 void ABase::animFinishedEvent() {

@@ -1,6 +1,5 @@
 #include "ui/effects/ACloud.h"
 
-
 namespace qm {
 namespace {
 

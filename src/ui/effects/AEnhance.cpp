@@ -1,10 +1,10 @@
 #include "ui/effects/AEnhance.h"
 
-#include "engine/scene/Put.h"
-#include "engine/render/Sprite.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Animate.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,5 @@
 #include "ui/effects/AHeadStarExplodeIn.h"
 
-
 namespace qm {
 
 RefPtr<AHeadStarExplodeIn> AHeadStarExplodeIn::create(const std::string& starFrame, const std::string& particleFile) {

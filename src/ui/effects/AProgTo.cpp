@@ -1,6 +1,7 @@
 #include "ui/effects/AProgTo.h"
 
 #include <cmath>
+
 #include "engine/render/ProgressTimer.h"
 
 namespace qm {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
 #include "ui/effects/ValueTo.h"

@@ -1,11 +1,11 @@
 #include "ui/effects/AStarFlash.h"
 
 #include "base/Text.h"
-#include "engine/core/Random.h"
-#include "engine/scene/Put.h"
-#include "engine/render/Sprite.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Random.h"
 #include "engine/render/Animate.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 namespace {

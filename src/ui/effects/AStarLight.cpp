@@ -1,6 +1,5 @@
 #include "ui/effects/AStarLight.h"
 
-
 namespace qm {
 
 RefPtr<AStarLight> AStarLight::create(const std::string& starFrame, const std::string& particleFile, bool withEffect) {

@@ -1,9 +1,9 @@
 #include "ui/effects/RotateLight.h"
 
-#include "engine/scene/Put.h"
-#include "engine/render/Sprite.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Put.h"
 
 namespace qm {
 

@@ -1,6 +1,7 @@
 #include "ui/effects/SizeTo.h"
 
 #include <cmath>
+
 #include "engine/scene/Node.h"
 
 namespace qm {

@@ -19,9 +19,8 @@ constexpr float kNearScreen = 0.2f;
 
 RefPtr<Node> loadPicture(const std::string& path) {
     if (path.empty()) return nullptr;
-    // GIF first: the still decoder would accept one too, and show only its first frame.
-    if (auto animated = GifSprite::create(path)) return animated;
-    return Sprite::tryFile(path);
+    if (auto still = Sprite::tryFile(path)) return still;
+    return GifSprite::create(path);
 }
 
 }  // namespace
@@ -85,7 +84,8 @@ void VImage::showPlaceholder() {
 
 void VImage::loadImage() {
     if (url_.empty()) return dropLoading();
-    FileServer::getInstance()->download(url_, [this](bool, const std::string&) { showDownloaded(); }, this);
+    FileServer::getInstance()->download(
+        url_, [this](bool, const std::string&) { showDownloaded(); }, this);
 }
 
 void VImage::showDownloaded() {

@@ -1,6 +1,7 @@
 #include "ui/style/Magician.h"
 
 #include <algorithm>
+
 #include "engine/core/Singleton.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Stage.h"

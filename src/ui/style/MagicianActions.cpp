@@ -1,7 +1,7 @@
-#include "ui/style/Magician.h"
-
 #include <algorithm>
+
 #include "engine/actions/Actions.h"
+#include "ui/style/Magician.h"
 
 namespace qm {
 namespace {

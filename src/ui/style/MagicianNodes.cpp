@@ -1,6 +1,5 @@
-#include "ui/style/Magician.h"
-
 #include <algorithm>
+
 #include "engine/render/NineSlice.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +13,7 @@
 #include "ui/containers/VRowLayout.h"
 #include "ui/effects/ACloud.h"
 #include "ui/images/VImage.h"
+#include "ui/style/Magician.h"
 #include "ui/text/VBitmapLabel.h"
 #include "ui/text/VHtml.h"
 

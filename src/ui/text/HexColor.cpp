@@ -1,6 +1,5 @@
 #include "ui/text/HexColor.h"
 
-
 namespace qm {
 namespace {
 

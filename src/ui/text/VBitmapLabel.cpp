@@ -1,8 +1,8 @@
 #include "ui/text/VBitmapLabel.h"
 
 #include "base/Text.h"
-#include "engine/scene/Put.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 #include "engine/text/Utf8.h"
 
 namespace qm {

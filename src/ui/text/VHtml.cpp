@@ -1,12 +1,14 @@
 #include "ui/text/VHtml.h"
 
 #include <tinyxml2.h>
+
 #include <algorithm>
 #include <cmath>
-#include "engine/scene/Put.h"
+
 #include "engine/render/Sprite.h"
-#include "engine/text/Label.h"
+#include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "engine/text/Label.h"
 #include "ui/images/VImage.h"
 #include "ui/text/HexColor.h"
 

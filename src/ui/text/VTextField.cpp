@@ -1,7 +1,7 @@
 #include "ui/text/VTextField.h"
 
-#include "engine/scene/Put.h"
 #include "engine/actions/Actions.h"
+#include "engine/scene/Put.h"
 #include "framework/NodeEventDispatcher.h"
 #include "ui/text/VTextFieldInner.h"
 
@@ -23,8 +23,10 @@ VTextField::VTextField(const std::string& placeholder, const std::string& fontNa
     // While the cursor shows, it hears every tap and closes the keyboard. It lies above the field, so a tap on the
     // field opens the keyboard again straight after.
     auto* events = NodeEventDispatcher::getInstance();
-    events->bind(NodeEvent::EVENT_TYPE_CLICK, [this](NodeEvent*) { detachWithIME(); }, cursor_, false, true);
-    events->bind(NodeEvent::EVENT_TYPE_CLICK, [this](NodeEvent*) { attachWithIME(); }, this);
+    events->bind(
+        NodeEvent::EVENT_TYPE_CLICK, [this](NodeEvent*) { detachWithIME(); }, cursor_, false, true);
+    events->bind(
+        NodeEvent::EVENT_TYPE_CLICK, [this](NodeEvent*) { attachWithIME(); }, this);
 }
 
 VTextField::~VTextField() {

@@ -1,0 +1,205 @@
+#include "engine/io/Files.h"
+#include "engine/render/NineSlice.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/text/Label.h"
+#include "tests/ui/WidgetTest.h"
+#include "ui/buttons/VBubbleButton.h"
+#include "ui/buttons/VButton.h"
+#include "ui/buttons/VSwitch.h"
+#include "ui/buttons/VaButton.h"
+#include "ui/containers/VLinearLayout.h"
+#include "ui/containers/VRowLayout.h"
+#include "ui/effects/ACloud.h"
+#include "ui/images/VImage.h"
+#include "ui/style/Magician.h"
+#include "ui/text/VBitmapLabel.h"
+
+namespace qm::test {
+namespace {
+
+// Single quotes stand for double ones.
+Json json(std::string text) {
+    std::ranges::replace(text, '\'', '"');
+    return Json::tryParse(text).value();
+}
+
+class MagicianTest : public WidgetTest {
+protected:
+    MagicianTest() {
+        for (const char* frame : {"a.png", "b_gm_normal.png", "b_gm_pressed.png", "n_0031.png"})
+            addFrame(frame, 100, 40);
+    }
+
+    void useEntries(const std::string& entries) { style = makeRef<Magician>(json(entries), 1920, 1080); }
+
+    RefPtr<Magician> style = makeRef<Magician>(Json(), 1920, 1080);
+};
+
+TEST_F(MagicianTest, FilesAreSharedUntilForgottenAndBadOnesAreEmpty) {
+    const std::string file = dataPath("style.json");
+    files::writeAtomically(file, R"({"data": {"n": 1, "corner": {"px": 1, "py": 1}}})");
+    Magician::getInstance(file, 1920, 1080);
+    files::writeAtomically(file, R"({"data": {"n": 2}})");
+    EXPECT_EQ(Magician::getInstance(file, 1920, 1440)->getPos("corner"), Vec2(1920, 1440));
+    Magician::destoryAllInstance();
+    EXPECT_EQ(Magician::getInstance(file)->getInt("n"), 2);
+
+    for (const char* bad : {"", "{\"data\": {\"n\": ", "[1]", "{\"n\": 1}", "{\"data\": 5}"}) {
+        files::writeAtomically(file, bad);
+        Magician::destoryInstance(file);
+        EXPECT_FALSE(Magician::getInstance(file)->hasValue("n")) << bad;
+        EXPECT_EQ(Magician::getInstance(file)->loadChild(stage(), "n"), nullptr);
+    }
+}
+
+TEST_F(MagicianTest, PositionsAndSizesAddFractionsOfTheScreen) {
+    useEntries(R"({'both': {'type': 'node', 'x': 10, 'px': 0.5, 'y': 0, 'py': 1},
+                   'px': {'type': 'node', 'x': 10, 'px': 0.5, 'y': 5},
+                   'size': {'w': -20, 'pw': 1, 'h': 7}, 'half': 0.5,
+                   'grid': {'pos': {'x': 100, 'y': 50}, 'delta': {'x': 30}}})");
+    EXPECT_EQ(style->getPos("both"), Vec2(970, 1080));
+    EXPECT_EQ(style->loadNode("both")->position(), Vec2(970, 1080));
+    EXPECT_EQ(style->getPos("px"), Vec2(970, 5));
+    EXPECT_EQ(style->loadNode("px")->position(), Vec2(10, 5));
+    EXPECT_EQ(style->getSize("size"), Size(1900, 7));
+    EXPECT_EQ(style->getRepeatPos("grid", 3), Vec2(160, 50));
+    EXPECT_EQ(style->getInt("half"), 0);
+    EXPECT_EQ(style->getDouble("half"), 0.5);
+}
+
+TEST_F(MagicianTest, PlaceholdersAreReplacedOnce) {
+    style->setParams({{"name", "Li"}, {"sly", "{$name}"}});
+    const std::pair<const char*, const char*> cases[] = {
+        {"Hello {$name}!", "Hello Li!"}, {"{$none}{$}x", "x"}, {"{a} {{$name}{", "{a} {Li{"}, {"a{$name", "a"},
+        {"{$sly}", "{$name}"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(style->getStringByString(text), expected);
+}
+
+TEST_F(MagicianTest, TemplatesTakeTheInnermostParameterAndCannotLoop) {
+    useEntries(R"({'text': {'type': 'label', 'fontsize': 30, 'text': '{$a}{$b}{$c}', 'x': 1},
+                   'inner': {'type': 'template', 'value': 'text', 'params': {'a': '1', 'b': 0, 'c': '1'}, 'x': 2},
+                   'outer': {'type': 'template', 'value': 'inner', 'params': {'a': '2', 'b': '2'}},
+                   'loop': {'type': 'node', 'children': ['loop', {'type': 'template', 'value': 'loop'}]}})");
+    style->setParams({{"c", "3"}});
+    const auto label = style->loadNode("outer");
+    EXPECT_EQ(label->visibleText(), "123");
+    EXPECT_EQ(label->x(), 1);
+    EXPECT_EQ(style->loadNode("text")->visibleText(), "3");
+    EXPECT_TRUE(style->loadNode("loop")->children().at(0)->children().empty());
+}
+
+TEST_F(MagicianTest, Conditions) {
+    style->setParams({{"t", "T"}, {"f", "F"}});
+    const std::pair<const char*, bool> cases[] = {
+        {"{'type': 'yes', 'value': '{$t}'}", true},
+        {"{'type': 'yes', 'value': '{$f}'}", false},
+        {"{'type': 'empty', 'value': '{$none}'}", true},
+        {"{'type': 'not_empty', 'value': '{$none}'}", false},
+        {"{'type': 'equal', 'value': '{$f}', 'compare': 'F'}", true},
+        {"{'type': 'not_equal', 'value': '{$f}', 'compare': '{$f}'}", true},
+        {"{'type': 'and', 'value': []}", true},
+        {"{'type': 'or', 'value': []}", false},
+        {"{'type': 'and', 'value': [{'type': 'empty'}, {'type': 'yes'}]}", false},
+        {"{'type': 'or', 'value': [{'type': 'yes'}, {'type': 'empty'}]}", true},
+        {"{'type': 'maybe'}", false},
+        {"7", false},
+    };
+    for (const auto& [condition, holds] : cases) {
+        EXPECT_EQ(style->loadNode({{"type", "node"}, {"condition", json(condition)}}) != nullptr, holds) << condition;
+    }
+}
+
+TEST_F(MagicianTest, Colours) {
+    const std::pair<const char*, Color> cases[] = {
+        {"'#F80'", {255, 136, 0}},
+        {"'#00000080'", {0, 0, 0, 128}},
+        {"'#zz1020'", {0, 16, 32}},
+        {"'ff0000'", kTransparent},
+        {"0", kBlack},
+        {"255128000", {255, 128, 0}},
+        {"128255255255", {255, 255, 255, 128}},
+        {"1.5", kBlack},
+        {"[]", kWhite},
+        {"[{'condition': {'type': 'yes'}, 'value': 1}, {'condition': {'type': 'empty'}, 'value': 2}]", {0, 0, 2}},
+    };
+    for (const auto& [value, color] : cases) EXPECT_EQ(style->parseColor(json(value)), color) << value;
+}
+
+TEST_F(MagicianTest, BuildsEveryNodeType) {
+    const struct {
+        const char* spec;
+        const std::type_info& type;
+        Size size;
+    } cases[] = {
+        {"{'type': 'node', 'match_child': 1, 'children': [{'type': 'sprite', 'framename': 'a.png'}]}",
+         typeid(Node),
+         {100, 40}},
+        {"{'type': 'sprite', 'framename': 'a.png'}", typeid(Sprite), {100, 40}},
+        {"{'type': 'scale9sprite', 'framename': 'a.png', 'w': 300, 'h': 90}", typeid(NineSlice), {300, 90}},
+        {"{'type': 'label', 'text': 'a', 'fontsize': 50, 'dimensions': 400}", typeid(Label), {400, 60}},
+        {"{'type': 'bitmaplabel', 'fontname': 'n', 'utf8': true, 'text': '11'}", typeid(VBitmapLabel), {200, 40}},
+        {"{'type': 'button', 'normal': 'a.png'}", typeid(VButton), {100, 40}},
+        {"{'type': 'button', 'w': 5, 'h': 6}", typeid(VButton), {5, 6}},
+        {"{'type': 'vabutton', 'buttontype': 'gm'}", typeid(VaButton), {100, 40}},
+        {"{'type': 'bubblebutton', 'bubble': 'a.png', 'normal': 'a.png'}", typeid(VBubbleButton), {100, 40}},
+        {"{'type': 'switch', 'on': {'type': 'button', 'w': 5, 'h': 6}, 'off': {'type': 'button'}}",
+         typeid(VSwitch),
+         {5, 6}},
+        {"{'type': 'vimage', 'default': 'a.png'}", typeid(VImage), {100, 40}},
+        {"{'type': 'cloud', 'framename': 'a.png', 'speed': -3}", typeid(ACloud), {100, 40}},
+        {"{'type': 'progress', 'framename': 'a.png'}", typeid(ProgressTimer), {100, 40}},
+        {"{'type': 'rowlayout', 'children': [{'type': 'node', 'w': 10, 'h': 20, 'align': 0},"
+         "{'type': 'node', 'w': 10, 'h': 20, 'margin_left': 5}]}",
+         typeid(VRowLayout),
+         {25, 30}},
+        {"{'type': 'linearlayout', 'children': [{'type': 'node', 'w': 10, 'h': 20, 'margin_top': 5},"
+         "{'type': 'none', 'margin_top': 99}]}",
+         typeid(VLinearLayout),
+         {10, 25}},
+    };
+    for (const auto& expected : cases) {
+        const Node* node = style->loadChild(stage(), json(expected.spec));
+        ASSERT_TRUE(node) << expected.spec;
+        EXPECT_TRUE(typeid(*node) == expected.type) << expected.spec;
+        EXPECT_NEAR(node->width(), expected.size.width, 0.5f) << expected.spec;
+        EXPECT_NEAR(node->height(), expected.size.height, 0.5f) << expected.spec;
+    }
+    for (const char* spec : {"{'type': 'sprite'}", "{'type': 'vabutton', 'buttontype': 'xx'}", "{'type': 'tree'}", "[]",
+                             "{'type': 'switch', 'on': {'type': 'button'}, 'off': {'type': 'node'}}"}) {
+        EXPECT_FALSE(style->loadNode(json(spec))) << spec;
+    }
+}
+
+TEST_F(MagicianTest, CommonKeysAndActionsApplyToANode) {
+    useEntries(
+        R"({'node': {'type': 'node', 'ax': 1, 'ay': 0.5, 'sx': 2, 'rotation': 10, 'opacity': 100, 'name': 'n{$i}',
+                            'zindex': 3, 'action': 'show'},
+                   'show': {'type': 'Sequence', 'value': [
+                       {'type': 'Place', 'pos': {'px': 0.5}}, {'type': 'Dance'},
+                       {'type': 'Spwan', 'value': [
+                           {'type': 'EaseOut', 'value': {'type': 'MoveBy', 'duration': 1, 'pos': {'y': 100}}},
+                           {'type': 'ScaleBy', 'duration': 1, 'scaleX': 2, 'scaleY': 3},
+                           {'type': 'FadeTo', 'duration': 1, 'opacity': 7}]},
+                       {'type': 'Repeat', 'value': {'type': 'RotateBy', 'duration': 0.1, 'angle': 1}},
+                       {'type': 'Repeat', 'times': 2, 'value': {'type': 'RotateBy', 'duration': 0.1, 'angle': 20}},
+                       {'type': 'Hide'}, {'type': 'DelayTime', 'duration': 1}, {'type': 'RemoveSelf'}]},
+                   'spin': {'type': 'RepeatForever', 'value': {'type': 'EaseBounceOut', 'value': {'type': 'Dance'}}}})");
+    style->setParams({{"i", "1"}});
+    const RefPtr<Node> node = style->loadChild(stage(), "node");
+    EXPECT_EQ(std::tuple(node->name(), node->zOrder(), node->opacity(), node->anchor()),
+              std::tuple("n1", 3, 100, anchor::kRight));
+
+    advance(0.5f);
+    EXPECT_NEAR(node->y(), 25, 2) << "an easing's rate is 0.5 unless given";
+    advance(1);
+    EXPECT_NEAR(node->position().distanceTo({960, 100}), 0, 0.01f);
+    EXPECT_EQ(std::tuple(node->scaleX(), node->scaleY(), node->rotation(), node->opacity(), node->isVisible()),
+              std::tuple(4.f, 6.f, 50.f, 7, false));
+    advance(1);
+    EXPECT_FALSE(node->isOnStage());
+    EXPECT_FALSE(style->getAction("spin"));
+}
+
+}  // namespace
+}  // namespace qm::test

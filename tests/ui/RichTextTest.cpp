@@ -1,0 +1,108 @@
+#include "engine/scene/Stage.h"
+#include "engine/text/Label.h"
+#include "tests/ui/WidgetTest.h"
+#include "ui/text/VHtml.h"
+
+namespace qm::test {
+namespace {
+
+using RichTextTest = WidgetTest;
+
+const Label* labelOf(const Node& html, const std::string& text) {
+    return static_cast<const Label*>(html.findIf([&](const Node& node) { return node.visibleText() == text; }));
+}
+
+Rect boxOf(const Node& html, const std::string& text) {
+    return html.toWorldTransform().inverse().apply(labelOf(html, text)->worldBounds());
+}
+
+TEST_F(RichTextTest, BreaksAndParagraphsMakeLines) {
+    const std::pair<const char*, float> cases[] = {
+        {"<s>a</s>", 64},
+        {"<div>a<span>b</span>c</div>", 64},
+        {"<div>a\nb</div>", 128},
+        {"<div>a\n\nb</div>", 192},
+        {"<div>a<br/>b</div>", 128},
+        {"<div><p>a</p> <p>b</p></div>", 128},
+        {"<div>a\n<p>b</p></div>", 192},
+        {"<div lineHeight='100'>a<br/><br/><p lineHeight='70'>b</p></div>", 370},
+        {"<div fontSize='100'>a</div>", 120},
+    };
+    for (const auto& [markup, height] : cases) {
+        const auto html = VHtml::create(markup, 1000);
+        EXPECT_EQ(html->width(), 1000) << markup;
+        EXPECT_NEAR(html->height(), height, 1) << markup;
+    }
+}
+
+TEST_F(RichTextTest, WrapsNearTheWidthAndLosesNothing) {
+    std::string chinese;
+    for (int i = 0; i < 10; ++i) chinese += "一二三四五六";
+    // Narrow letters overflow the guessed width long before the real one.
+    for (const std::string& text : {chinese, std::string(200, 'i')}) {
+        const auto html = VHtml::create("<div width='1000'>" + text + "</div>", 200, true);
+        const auto& lines = html->children().front()->children();
+        std::string joined;
+        for (const auto& line : lines) {
+            joined += line->visibleText();
+            if (line.get() == lines.back().get()) break;
+            EXPECT_NEAR(line->width(), 1000, 48);
+        }
+        EXPECT_EQ(joined, text);
+        EXPECT_EQ(lines.size(), 3u);
+    }
+}
+
+TEST_F(RichTextTest, AlignsWithinTheWidthUnlessShrunk) {
+    const std::string markup = "<div textAlign='center'>中<p textAlign='right'>右</p></div>";
+    const auto html = VHtml::create(markup, 1000);
+    EXPECT_NEAR(boxOf(*html, "中").center().x, 500, 0.01f);
+    EXPECT_NEAR(boxOf(*html, "中").center().y, 96, 0.01f);
+    EXPECT_NEAR(boxOf(*html, "右").right(), 1000, 0.01f);
+    EXPECT_NEAR(VHtml::create(markup, 1000, true)->width(), 48, 2);
+
+    const auto columns = VHtml::create("<div minWidth='500'><span minWidth='300'>名</span>值</div>", 1000, true);
+    EXPECT_NEAR(boxOf(*columns, "值").x, 300, 0.01f);
+    EXPECT_NEAR(columns->width(), 348, 2);
+}
+
+TEST_F(RichTextTest, StylesReachDescendantsButNotSiblings) {
+    const auto html = VHtml::create(
+        "<div color='#905a2f'><s color='#F80' fontSize='30'><s>a</s></s>b<s color='#0000ff80'>c</s>"
+        "<s color='ff0000'>d</s><s color='#12345'>e</s></div>",
+        1000);
+    EXPECT_EQ(labelOf(*html, "a")->getTextColor(), Color(255, 136, 0));
+    EXPECT_EQ(labelOf(*html, "a")->getFontSize(), 30);
+    EXPECT_EQ(labelOf(*html, "b")->getFontSize(), 48);
+    EXPECT_EQ(labelOf(*html, "c")->getTextColor(), Color(0, 0, 255, 128));
+    for (const char* text : {"b", "d", "e"}) EXPECT_EQ(labelOf(*html, text)->getTextColor(), Color::hex(0x905a2f));
+}
+
+TEST_F(RichTextTest, PicturesTakeTheRoomTheyAreGiven) {
+    addFrame("coin.png", 80, 90);
+    Stage::getInstance()->setContentScale(0.5f);
+    const auto sizeOf = [](const char* markup) { return VHtml::create(markup, 1000, true)->size(); };
+    EXPECT_EQ(sizeOf("<img file='coin.png' src='/a.png'/>"), Size(80, 90));
+    EXPECT_EQ(sizeOf("<img file='none.png' src='/a.png' width='50' height='20'/>"), Size(100, 40));
+    EXPECT_EQ(sizeOf("<img src='/a.png' width='50'/>"), Size{});
+    EXPECT_EQ(sizeOf("<img file='none.png'/>"), Size{});
+}
+
+TEST_F(RichTextTest, BadMarkupBuildsNothing) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<s>";
+    for (const std::string& markup : {std::string(), {"plain"}, {"<!-- alone -->"}, {"<div>a<p></div>"}, deep}) {
+        const auto html = VHtml::create(markup, 1000);
+        EXPECT_TRUE(html->hasError()) << markup.substr(0, 20);
+        EXPECT_EQ(html->size(), Size{});
+    }
+    for (const char* size : {"nan", "-5", "1e30"}) {
+        const std::string markup = std::string("<div width='-1' fontSize='") + size + "'>中文ab</div>";
+        EXPECT_LT(VHtml::create(markup, 1000)->height(), 5000) << size;
+    }
+    const std::string name = "<b>&\"小'明";
+    EXPECT_EQ(VHtml::create("<div>" + VHtml::escape(name) + "</div>", 1000)->visibleText(), name);
+}
+
+}  // namespace
+}  // namespace qm::test
