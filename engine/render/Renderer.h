@@ -34,8 +34,9 @@ public:
     void popClip();
     bool isAllClipped() const { return clips_.back().scissor.isEmpty(); }
 
-    // A white disc with a smooth edge, centred, its radius this fraction of the texture's side.
-    static constexpr float kDiscRadius = 0.375f;
+    // A white disc with a smooth edge, centred, its radius this fraction of the texture's side. The wide
+    // margin keeps the edge smooth even when it is drawn a few pixels across.
+    static constexpr float kDiscRadius = 0.25f;
     Texture* discTexture();
 
 private:

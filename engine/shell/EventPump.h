@@ -16,6 +16,7 @@ public:
     void handle(const SDL_Event& event, Application& application);
     // Opens the input method beside the focused text field, and closes it when there is none.
     void followFocus();
+    bool isInBackground() const { return inBackground_; }
 
 private:
     void handleMouse(const SDL_Event& event);

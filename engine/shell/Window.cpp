@@ -117,7 +117,10 @@ bool Window::pumpEvents(Application& application) {
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT) surface_->measure();
+        const bool wasInBackground = surface_->events.isInBackground();
         surface_->events.handle(event, application);
+        if (surface_->events.isInBackground() != wasInBackground && onBackgroundChanged)
+            onBackgroundChanged(!wasInBackground);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ struct WindowOptions {
 // back key, arrows and Enter are the remote's keys, and minimising is going to the background.
 class Window : public Singleton<Window> {
 public:
+    // For the host: told after the application when the window is minimised (true) or comes back.
+    std::function<void(bool inBackground)> onBackgroundChanged;
+
     Window();
     ~Window();
 

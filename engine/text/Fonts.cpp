@@ -49,6 +49,9 @@ FT_Face openFace(FT_Library library, const char* name) {
 std::array<Typeface, 4> searchOrder(Typeface preferred, char32_t character) {
     using enum Typeface;
     if (character >= 0x1F000 && character < 0x20000) return {Emoji, preferred, Symbol, Regular};
+    // The symbol face has a handful of Chinese characters, which would stand out from the rest.
+    const bool isChinese = (character >= 0x2E80 && character < 0xA000) || (character >= 0xFF00 && character < 0xFFF0);
+    if (isChinese && preferred == Symbol) preferred = Regular;
     const bool isPictograph = character >= 0x2600 && character < 0x27C0;
     if (isPictograph || character == U'⭐') return {preferred, Emoji, Symbol, Regular};
     return {preferred, Regular, Symbol, Emoji};

@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
+#include "hosts/desktop/media/DesktopMedia.h"
 #include "hosts/desktop/overlay/HostToast.h"
 #include "hosts/desktop/overlay/PictureChooser.h"
 #include "platform/PlatformUtils.h"
@@ -50,6 +51,7 @@ DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : parties_(*this, options.simulation), speech_(*this, options.simulation.has_value()) {
     provideDeviceFacts(options);
     provideControls();
+    DesktopMedia::plugInto(*this);
     perform(host::device::kToast, [](const HostArguments& arguments) { showHostToast(arguments[0].asString()); });
     provide(host::pictures::kChooseAvatar, [](const HostArguments& arguments) {
         choosePicture(static_cast<PictureSource>(arguments[0].asInt()));

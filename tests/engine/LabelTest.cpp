@@ -1,0 +1,114 @@
+#include "engine/scene/Put.h"
+#include "engine/shell/Window.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/TextField.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/TestPictures.h"
+
+namespace qm::test {
+namespace {
+
+using LabelTest = ScreenTest;
+
+std::vector<int> glyphsPerLine(const std::string& text, float width) {
+    std::map<float, int, std::greater<>> lines;
+    for (const auto& glyph : layOutText(text, {.fontSize = 10, .box = {width, 0}}).glyphs) ++lines[glyph.pen.y];
+    std::vector<int> counts;
+    for (const auto& [baseline, count] : lines) counts.push_back(count);
+    return counts;
+}
+
+TEST_F(LabelTest, KnowsItsSizeWithoutAWindow) {
+    const auto label = Label::create("认识分数", "no such font", 50);
+    EXPECT_NEAR(label->width(), 200, 0.01);
+    EXPECT_NEAR(label->height(), 60, 0.01);
+    label->setString("一\n\n二");
+    label->setLineHeight(90);
+    EXPECT_EQ(label->size(), Size(50, 270));
+    label->setDimensions(300, 200);
+    EXPECT_EQ(label->size(), Size(300, 200));
+    EXPECT_EQ(label->getLineCount(), 2);
+    EXPECT_EQ(Label::create("", "Arial", 50)->size(), Size());
+    EXPECT_EQ(Window::existingInstance(), nullptr);
+}
+
+TEST_F(LabelTest, WrapsBetweenWordsAndKeepsPunctuationWithItsWord) {
+    const struct {
+        const char* text;
+        float width;
+        std::vector<int> lines;
+    } cases[] = {
+        {"一二三四五六七", 30, {3, 3, 1}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
+        {"一二（三）", 30, {2, 3}},        {"one two three", 42, {6, 5}}, {"一二1234", 30, {2, 4}},
+        {"00000000", 30, {5, 3}},          {"一二", 1, {1, 1}},           {"a\xFF\xE4\xB8", 0, {3}},
+    };
+    for (const auto& [text, width, lines] : cases) EXPECT_EQ(glyphsPerLine(text, width), lines) << text;
+}
+
+TEST_F(LabelTest, AlignsInsideItsBox) {
+    const auto label = Label::create("国", "Arial", 100);
+    label->setDimensions(500, 400);
+    label->setAlignment(TextAlign::Center, VerticalAlign::Center);
+    EXPECT_LT(label->getInkBounds().center().distanceTo({250, 200}), 4);
+    label->setAlignment(TextAlign::Right, VerticalAlign::Bottom);
+    EXPECT_LT(label->getInkBounds().center().distanceTo({450, 60}), 4);
+}
+
+TEST_F(LabelTest, TakesEachCharacterFromAFaceThatHasIt) {
+    std::vector<Typeface> faces;
+    for (const auto& glyph : layOutText("x中🔐\uFE0F⊊", {.face = Typeface::Symbol, .fontSize = 10}).glyphs) {
+        EXPECT_NE(glyph.id.index, 0);
+        faces.push_back(glyph.id.face);
+    }
+    EXPECT_EQ(faces, (std::vector{Typeface::Symbol, Typeface::Regular, Typeface::Emoji, Typeface::Symbol}));
+}
+
+TEST_F(LabelTest, ACombiningMarkSitsOverItsCharacter) {
+    const auto plain = Label::create("3", "Symbola.ttf", 100);
+    const auto dotted = Label::create("3\u0307", "Symbola.ttf", 100);
+    EXPECT_EQ(dotted->size(), plain->size());
+    EXPECT_NEAR(dotted->getInkBounds().width, plain->getInkBounds().width, 0.01);
+    EXPECT_GT(dotted->getInkBounds().top(), plain->getInkBounds().top() + 10);
+}
+
+TEST_F(LabelTest, OutlineAndShadowStillDrawAfterTheAtlasStartedAfresh) {
+    auto* label = put(Label::create("■", "Arial", 100)).at(500, 500).in(stage());
+    label->setTextColor(kRed);
+    label->enableOutline(kGreen, 10);
+    label->enableShadow(kBlue, {0, -30});
+    const Rect ink = label->toWorldTransform().apply(label->getInkBounds());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(looksLike(pupil.colorAt(ink.center()), kRed));
+        EXPECT_TRUE(looksLike(pupil.colorAt({ink.x - 5, 500}), kGreen));
+        EXPECT_TRUE(looksLike(pupil.colorAt({500, ink.y - 25}), kBlue));
+        for (std::uint16_t glyph = 10000; round == 0 && glyph < 10120; ++glyph) {
+            GlyphAtlas::getInstance()->find({Typeface::Regular, glyph}, 256, 0);
+        }
+    }
+}
+
+TEST_F(LabelTest, ATextFieldEditsByCharacterAndHoldsTheKeyboardAlone) {
+    auto* name = put(TextField::create("昵称", "Arial", 40)).in(stage());
+    auto* password = put(TextField::create("", "Arial", 40)).in(stage());
+    EXPECT_EQ(name->getLabel()->getString(), "昵称");
+    name->attachWithIME();
+    pupil.type("小明🙂").erase();
+    name->setComposition("tong");
+    EXPECT_EQ(name->getLabel()->getString(), "小明tong");
+
+    password->setMask("*");
+    password->attachWithIME();
+    EXPECT_EQ(name->getLabel()->getString(), "小明");
+    password->insertText("密1\nrest");
+    EXPECT_EQ(password->getString(), "密1");
+    EXPECT_EQ(password->getLabel()->getString(), "**");
+    EXPECT_EQ(TextField::focused(), nullptr);
+
+    name->attachWithIME();
+    name->removeFromParent();
+    EXPECT_EQ(TextField::focused(), nullptr);
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,55 @@
+#include "tests/support/TestPictures.h"
+
+#include <gif_lib.h>
+
+#include "engine/render/Quad.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace qm::test {
+
+Image paintImage(int width, int height, const std::function<Color(int, int)>& colorAt) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Tint tint = Tint::of(colorAt(x, y));
+            std::ranges::copy(std::array{tint.r, tint.g, tint.b, tint.a}, image.row(y) + x * 4);
+        }
+    }
+    return image;
+}
+
+void addFrame(const std::string& name, Image image) {
+    const Rect whole{0, 0, image.getWidth(), image.getHeight()};
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(Texture::create(std::move(image)), whole, 1),
+                                                    name);
+}
+
+void writeGif(const std::string& path, int width, int height, const std::vector<GifPatch>& frames) {
+    GifColorType colors[16] = {};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        colors[i] = {frames[i].color.r, frames[i].color.g, frames[i].color.b};
+    const ColorMapObject palette{16, 4, false, colors};
+
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, nullptr);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, width, height, 8, 0, &palette);
+    GifPixelType index = 0;
+    for (const GifPatch& patch : frames) {
+        const GraphicsControlBlock control{patch.disposal, false, 10, NO_TRANSPARENT_COLOR};
+        GifByteType extension[4];
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, extension), extension);
+        EGifPutImageDesc(gif, patch.left, patch.top, patch.width, patch.height, false, nullptr);
+        std::vector<GifPixelType> pixels(patch.width * patch.height, index++);
+        EGifPutLine(gif, pixels.data(), static_cast<int>(pixels.size()));
+    }
+    EGifCloseFile(gif, nullptr);
+}
+
+::testing::AssertionResult looksLike(Color actual, Color expected, int tolerance) {
+    const int distance =
+        std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
+    if (distance <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the colour is " << +actual.r << ", " << +actual.g << ", " << +actual.b;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+// Small pictures made on the spot, and a way to compare what was drawn.
+namespace qm::test {
+
+inline constexpr Color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+
+// `colorAt` is asked for each pixel, counted from the top left.
+Image paintImage(int width, int height, const std::function<Color(int x, int y)>& colorAt);
+// Registers the picture as a sprite frame of one pixel to the design unit.
+void addFrame(const std::string& name, Image image);
+
+// A rectangle of one colour, shown for a tenth of a second. `disposal` is as the format numbers it.
+struct GifPatch {
+    int left, top, width, height;
+    Color color;
+    int disposal = 1;
+};
+void writeGif(const std::string& path, int width, int height, const std::vector<GifPatch>& frames);
+
+::testing::AssertionResult looksLike(Color actual, Color expected, int tolerance = 6);
+
+}  // namespace qm::test
