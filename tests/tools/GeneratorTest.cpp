@@ -135,7 +135,8 @@ TEST_F(ArtBuild, PackHoldsMadeAndKeptFiles) {
     unzFile zip = unzOpen((folder / "demo/pack.zip").c_str());
     for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
         char name[64] = {};
-        unzGetCurrentFileInfo(zip, nullptr, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        unz_file_info info;
+        unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
         names.push_back(name);
     }
     unzClose(zip);
