@@ -47,9 +47,10 @@ function(qm_precompiled_header name)
 endfunction()
 qm_precompiled_header(qm_pch)
 
-# Gives `target` every source file under `folder`, the common options and the precompiled header `pch`.
+# Gives `target` the source files under `folder` (all but main.cpp), the common options and the precompiled header.
 function(qm_sources target folder pch)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     target_sources(${target} PRIVATE ${sources} ${CMAKE_BINARY_DIR}/empty.cpp)
     target_link_libraries(${target} PRIVATE qm_options)
     target_precompile_headers(${target} REUSE_FROM ${pch})

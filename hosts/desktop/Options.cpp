@@ -40,9 +40,8 @@ bool readSize(Options& options, const std::string& value) {
 }
 
 bool readNetwork(Options& options, const std::string& value) {
-    using enum Options::Network;
-    options.network = value == "mobile" ? Mobile : value == "none" ? None : Wifi;
-    return options.network != Wifi || value == "wifi";
+    options.network = value;
+    return value == "wifi" || value == "mobile" || value == "none";
 }
 
 struct ValueOption {

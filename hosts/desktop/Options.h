@@ -8,14 +8,12 @@ namespace qm {
 
 // The desktop program's command line; usage.txt describes it.
 struct Options {
-    enum class Network { Wifi, Mobile, None };
-
     std::string serviceUrl;  // empty for the demo service
     std::string dataDirectory;
     std::string screenshot;
     int width = 1280;
     int height = 720;
-    Network network = Network::Wifi;
+    std::string network = "wifi";
     bool headless = false;
     bool help = false;
 

@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "framework/VDirector.h"
+#include "navigation/start/ScrollTips.h"
 #include "platform/AudioManager.h"
 #include "platform/PlatformUtils.h"
 #include "services/logs/Stat.h"
@@ -15,6 +16,7 @@ void wireFolders() {
     hooks.playClickSound = [] { AudioManager::getInstance()->playEffect("click.mp3"); };
     hooks.showExitPrompt = PlatformUtils::toast;
     hooks.flushBeforeExit = [] { Stat::getInstance()->flush(); };
+    hooks.pickLoadingTip = [] { return ScrollTips::getInstance()->getATip(); };
 }
 
 }  // namespace qm

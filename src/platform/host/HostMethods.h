@@ -51,6 +51,10 @@ namespace webview {
 inline constexpr const char* kClass = "org/stagekit/lib/StagekitWebViewHelper";
 inline constexpr HostMethod kGetWebCookie{kClass, "getWebCookie", "(Ljava/lang/String;)Ljava/lang/String;"};
 inline constexpr HostMethod kSetWebUserAgent{kClass, "setWebUserAgent", "(Ljava/lang/String;)V"};
+/// An embedded page: (URL) gives its id, or -1; it is placed in pixels from the top left of the screen.
+inline constexpr HostMethod kOpenView{kClass, "openView", "(Ljava/lang/String;)I"};
+inline constexpr HostMethod kPlaceView{kClass, "placeView", "(IIIII)V"};
+inline constexpr HostMethod kCloseView{kClass, "closeView", "(I)V"};
 }  // namespace webview
 
 namespace activity {

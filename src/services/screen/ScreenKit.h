@@ -2,9 +2,20 @@
 
 // Everything that a screen's source file usually needs. Include it from .cpp files only.
 
+#include "data/Client.h"
 #include "data/player/Player.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/ProgressTimer.h"
+#include "framework/VDirector.h"
+#include "framework/VEventDispatcher.h"
+#include "framework/VMessage.h"
+#include "platform/AudioManager.h"
+#include "platform/Settings.h"
 #include "services/screen/Requests.h"
 #include "services/screen/Usage.h"
+#include "ui/containers/VLinearLayout.h"
+#include "ui/containers/VRowLayout.h"
+#include "ui/overlays/VPopupLayer.h"
 #include "ui/screen/Buttons.h"
 #include "ui/screen/Dialogs.h"
 #include "ui/screen/Lists.h"
@@ -13,3 +24,4 @@
 #include "ui/screen/Pictures.h"
 #include "ui/screen/ScreenSpace.h"
 #include "ui/screen/Texts.h"
+#include "ui/text/UTF8Utils.h"

@@ -15,6 +15,12 @@ void popIn(Node* node) {
     node->runAction(sequence(scaleTo(0.3f, 1.05f), ease(Ease::ElasticOut, scaleTo(0.9f, 1))));
 }
 
+void bounceIn(Node* node) {
+    if (!node) return;
+    node->setScale(0);
+    node->runAction(ease(Ease::BounceOut, scaleTo(0.6f, 1)));
+}
+
 Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst) {
     return put(ParticleSystem::create(file)).with([&](ParticleSystem& system) {
         system.setAutoRemoveOnFinish(true);

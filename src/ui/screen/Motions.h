@@ -18,6 +18,8 @@ ActionPtr after(float seconds, std::function<void()> function);
 
 /// The springy entrance of a dialog: from nothing to a little too large, then back to its size. Takes 1.2 s.
 void popIn(Node* node);
+/// The entrance of a button: it bounces up from nothing in 0.6 s. The node may be null.
+void bounceIn(Node* node);
 
 /// What a burst changes of its particle file: `{.particles = 600, .speed = 600, .life = 0.2f}`.
 struct Burst {

@@ -57,4 +57,10 @@ Placement<Node> putAvatar(const std::string& url) {
     return putClipped(putRemoteImage(url, {130, 130}, "anony.png").node(), "g_avatar_clip.png");
 }
 
+Placement<Node> putAvatarFrame(const std::string& url) {
+    constexpr const char* kPlainFrame = "g_avatar_frame.png";
+    if (url.empty()) return put<Node>(putSprite(kPlainFrame).node());
+    return put<Node>(putRemoteImage(url, {}, kPlainFrame).node());
+}
+
 }  // namespace qm

@@ -33,5 +33,7 @@ Placement<VImage> putRemoteImage(const std::string& url, Size size = {}, const s
 Placement<Node> putClipped(RefPtr<Node> content, const std::string& stencilFrame, float stencilScale = 1);
 /// A pupil's picture, 130 x 130 and cut to the avatar shape, placed by its centre.
 Placement<Node> putAvatar(const std::string& url);
+/// The frame that goes over it: the one that the pupil wears, or the plain one for an empty URL.
+Placement<Node> putAvatarFrame(const std::string& url);
 
 }  // namespace qm

@@ -1,0 +1,25 @@
+#include "hosts/desktop/PendingWork.h"
+
+#include "data/files/FileServer.h"
+#include "data/files/FileServerInner.h"
+#include "framework/TextureManager.h"
+#include "net/VDataRequest.h"
+
+namespace qm {
+namespace {
+
+template <class Service>
+bool isBusy() {
+    const auto* service = Service::existingInstance();
+    return service && !service->isIdle();
+}
+
+}  // namespace
+
+bool isWorkPending() {
+    const auto* textures = TextureManager::existingInstance();
+    return isBusy<VDataRequest>() || isBusy<FileServer>() || isBusy<FileServerInner>() ||
+           (textures && textures->isLoading());
+}
+
+}  // namespace qm

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/VPanel.h"
+
+namespace qm {
+
+class ThumbUpLogPanel : public VPanel {
+public:
+    static RefPtr<ThumbUpLogPanel> create() { return makeRef<ThumbUpLogPanel>(); }
+};
+
+}  // namespace qm

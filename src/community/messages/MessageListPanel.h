@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/VPanel.h"
+
+namespace qm {
+
+class MessageListPanel : public VPanel {
+public:
+    static RefPtr<MessageListPanel> create() { return makeRef<MessageListPanel>(); }
+};
+
+}  // namespace qm

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/VPanel.h"
+
+namespace qm {
+
+class QiangHongBaoPanel : public VPanel {
+public:
+    static RefPtr<QiangHongBaoPanel> create() { return makeRef<QiangHongBaoPanel>(); }
+};
+
+}  // namespace qm
