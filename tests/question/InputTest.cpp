@@ -1,6 +1,7 @@
 #include "base/Text.h"
 #include "engine/io/UserDefaults.h"
 #include "engine/scene/Put.h"
+#include "platform/AudioManager.h"
 #include "question/inputs/RichTextinput.h"
 #include "question/keyboards/KeyboardManager.h"
 #include "question/keyboards/KsKeyboard.h"
@@ -25,6 +26,7 @@ class Inputs : public ScreenTest {
 protected:
     Inputs() {
         loadStartUpSheets();
+        AudioManager::getInstance()->preloadAudio();
         keyboard = put(KsKeyboard::create()).at(1515, 515).in(stage());
         KeyboardManager::getInstance()->regKeyboard(keyboard, KeyboardType::Screen);
     }
