@@ -49,7 +49,9 @@ protected:
 private:
     template <class Screen>
     Screen* awaitScreen(const std::function<VSceneBase*()>& top) {
-        const auto entered = [&] { return dynamic_cast<Screen*>(top()) && top()->state == VSceneBase::STATE_ENTERED; };
+        const auto entered = [&] {
+            return dynamic_cast<Screen*>(top()) && top()->state == VSceneBase::State::STATE_ENTERED;
+        };
         pupil.waitUntil(entered, std::string("the screen ") + typeid(Screen).name());
         return static_cast<Screen*>(top());
     }
