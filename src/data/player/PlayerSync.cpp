@@ -58,9 +58,10 @@ void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords) {
     const Json reply = task.ok ? Json::parse(task.body) : Json();
     if (!reply.isObject()) return waiters_.answer(kSyncKey, false, kNetworkFailedMessage);
 
-    // A batch that met an expired login was not counted. It waits for this user's next login.
+    // A batch that met an expired login was not counted. It waits for this user's next login, unless it is a
+    // guest's, which would be refused again at every sync.
     const bool refused = endsLogin(reply);
-    if (carriedRecords && !refused) logQueue_.dropOldestBatch();
+    if (carriedRecords && (!refused || userId_ == 0)) logQueue_.dropOldestBatch();
 
     // While more records wait, the reply's data is older than what has been settled here.
     const bool applies = refused || !hasSyncData();

@@ -1,0 +1,165 @@
+#include "data/Client.h"
+#include "tests/support/Heard.h"
+#include "tests/support/PlayerTest.h"
+
+namespace qm::test {
+namespace {
+
+using PlayerEnvelope = PlayerTest;
+
+Json item(const char* type, Json data, const Json& extras = {}) {
+    Json item{{"type", type},    {"data", std::move(data)}, {"grade_id", 1}, {"course_id", 2},
+              {"version_id", 3}, {"category_id", 4},        {"stage_id", 5}, {"page", 6},
+              {"product_id", 7}, {"order_id", 8},           {"id", 9}};
+    for (const auto& [name, value] : extras.members()) item.SetMember(name.view(), value);
+    return item;
+}
+
+Json withIds(std::initializer_list<int> ids) {
+    Json list = Json::array();
+    for (const int id : ids) list.PushBack({{"id", id}});
+    return list;
+}
+
+TEST_F(PlayerEnvelope, ItemsAreStoredUnderTheirKeysAndAnnounced) {
+    const struct {
+        const char* type;
+        const char* key;
+        const char* event = "";
+        bool announcesData = false;
+    } cases[] = {
+        {"profile", "profile", "reset_profile", true},
+        {"top_players", "top_players", "reset_top_players", true},
+        {"courses", "courses-1", "reset_courses"},
+        {"categories", "categories-1-2-3", "reset_categories"},
+        {"stages", "stages-4", "reset_categories"},
+        {"exercise", "exercise-5", "reset_exercise"},
+        {"m_categories", "m_categories-1-2", "reset_m_categories"},
+        {"m_questions", "m_questions-4-6", "reset_m_questions"},
+        {"pocket", "pocket", "reset_pocket"},
+        {"homework", "homework-9"},
+        {"diandu", "diandu-7"},
+        {"gem_order_result", "gem_order_result-8"},
+        {"goods", "goods"},
+        {"ks_stages", "own-key"},
+    };
+    for (const auto& [type, key, event, announcesData] : cases) {
+        Heard heard(event);
+        const Json sent = item(type, type, {{"key", "own-key"}});
+        receive({sent});
+        EXPECT_EQ(player().getData(key), type);
+        if (*event) {
+            EXPECT_EQ(heard.events, std::vector{announcesData ? Json(type) : sent}) << type;
+        }
+    }
+    receive({item("rolling", 1)});
+    EXPECT_EQ(player().getData("rolling"), 1);
+}
+
+TEST_F(PlayerEnvelope, TimesDecideWhatIsFresh) {
+    const int64_t now = Client::serverTime() + 500;
+    const Json fresh{{"expire", now + 100}};
+    player().dealServerData({{"servertime", now},
+                             {"errcode", 1},
+                             {"data",
+                              {{"timestamp", "77"},
+                               {"items", Json::array({item("goods", 1, fresh), item("pocket", 2),
+                                                      item("gone", 3, {{"unavail", now - 1}})})}}}});
+    player().dealServerData({{"servertime", "soon"}});
+    EXPECT_EQ(Client::serverTime(), now);
+    EXPECT_EQ(player().getRuntime("timestamp"), "77");
+    EXPECT_FALSE(player().isExpired("goods"));
+    EXPECT_TRUE(player().getPocketInfo().isNull());
+
+    receive({item("refresh", {{"keys", Json::array({"pocket", 5, "absent", "gone"})}},
+                  {{"expire", now + 100}, {"unavail", now + 100}})});
+    EXPECT_EQ(player().getPocketInfo(), 2);
+    EXPECT_FALSE(player().hasCache("absent"));
+    EXPECT_FALSE(player().hasCache("gone"));
+
+    receive({item("gettime_refresh", {{"timestamp", now + 1}})});
+    EXPECT_TRUE(player().isExpired("goods"));
+}
+
+TEST_F(PlayerEnvelope, PatchesChangeOneElementAndAreSaved) {
+    Heard patched("reset_stage_me");
+    receive({item("stage_me", {{"stars", 1}})});
+    EXPECT_EQ(patched.events.size(), 1u);
+    EXPECT_FALSE(player().hasCache("stages-4"));
+
+    receive({item("stages", withIds({5, 6})), item("categories", withIds({3, 4})), item("product_cates", withIds({40})),
+             item("m_categories", Json::array({{{"id", 4}, {"name", "分数"}, {"mistakes", 9}}})),
+             item("stage_me", {{"stars", 2}, {"lock_time", 1}}),
+             item("stage", {{"id", 6}, {"name", "新"}}, {{"stage_id", 6}}),
+             item("category", {{"id", 3}, {"no", 1}}, {{"category_id", 3}}), item("category_me", {{"stars", 7}}),
+             item("category_me", {{"stars", 8}},
+                  {{"category_id", 40}, {"udkeys", Json::array({"../x", 1, "product_cates-7"})}}),
+             item("m_category", {{"mistakes", 2}})});
+    killAndRestart();
+    EXPECT_EQ(player().getCateStages(4).dump(),
+              R"([{"id":5,"me":{"stars":2,"lock_time":1,"locked":1}},{"id":6,"name":"新"}])");
+    EXPECT_EQ(player().getCategories(1, 2, 3).dump(), R"([{"id":3,"no":1},{"id":4,"me":{"stars":7}}])");
+    EXPECT_EQ(player().getProductCates(7)[0]["me"]["stars"], 8);
+    EXPECT_EQ(player().getMCategories(1, 2).dump(), R"([{"id":4,"name":"分数","mistakes":2}])");
+}
+
+TEST_F(PlayerEnvelope, IndexesFollowAReplacedList) {
+    receive({item("stages", withIds({1, 2, 3})), item("product_cates", withIds({1, 2}))});
+    receive({item("any", withIds({3, 9}), {{"key", "stages-4"}}), item("product_cates", withIds({2}))});
+    EXPECT_FALSE(player().hasStage(1));
+    EXPECT_EQ(player().getStage(3)["id"], 3);
+    EXPECT_TRUE(player().hasStage(9));
+    EXPECT_FALSE(player().hasCategory(1));
+    EXPECT_EQ(player().getCategory(2)["id"], 2);
+}
+
+TEST_F(PlayerEnvelope, ChangedTaskStatusLeavesTheOldTaskAsAMessage) {
+    receive(
+        {item("task", {{"status", 0}}), item("task", {{"status", 0}, {"times", 3}}), item("task", {{"status", 1}})});
+    EXPECT_EQ(waitingMessages("task_change"), std::vector{Json::parse(R"({"from_data": {"status": 0, "times": 3}})")});
+}
+
+TEST_F(PlayerEnvelope, BadItemsSpoilNeitherTheOthersNorTheRecords) {
+    player().addPlays(1);
+    receive({7,
+             {{"type", 3}},
+             item("x", 1, {{"key", "../escape"}}),
+             item("x", Json::array(), {{"key", "log0"}}),
+             item("loginfo", {{"head", 5}, {"top", 5}}),
+             item("goods", withIds({4}))});
+    EXPECT_FALSE(player().getGoodById(4).isNull());
+    EXPECT_FALSE(player().hasCache("../escape"));
+    EXPECT_TRUE(player().hasSyncData());
+}
+
+TEST_F(PlayerEnvelope, LogoutStopsTheItems) {
+    Heard pockets("reset_pocket");
+    const Json items = Json::array({item("profile", {}), item("pocket", 1)});
+    EXPECT_FALSE(player().dealServerData({{"data", {{"user_id", 0}, {"items", items}}}}));
+    EXPECT_FALSE(Client::hasPlayer());
+
+    logIn();
+    VEventDispatcher::getInstance()->addEventListener(
+        "reset_profile", [](const Json&) { Client::getInstance()->logout(); }, this);
+    EXPECT_FALSE(player().dealServerData({{"data", {{"items", items}}}}));
+    EXPECT_TRUE(pockets.events.empty());
+}
+
+TEST_F(PlayerEnvelope, OnlyProcessValuesOutliveTheRun) {
+    player().setProcess("page", 2);
+    player().setProcessString("day", "周一");
+    player().setSession("scroll", 40);
+    EXPECT_TRUE(player().addEvent("award", 1, false));
+    EXPECT_FALSE(player().addEvent("award", 2, false));
+    EXPECT_EQ(player().getEvent("award"), 1);
+
+    killAndRestart();
+    EXPECT_EQ(player().getProcess("page"), 2);
+    EXPECT_EQ(player().getProcess("other"), -1);
+    EXPECT_EQ(player().getProcessString("day"), "周一");
+    EXPECT_FALSE(player().hasSession("scroll"));
+    EXPECT_FALSE(player().hasEvent("award"));
+}
+
+}  // namespace
+}  // namespace qm::test

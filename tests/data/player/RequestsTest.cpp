@@ -1,0 +1,244 @@
+#include "data/Client.h"
+#include "tests/support/Heard.h"
+#include "tests/support/PlayerTest.h"
+
+namespace qm::test {
+namespace {
+
+using demo::Fault;
+using Calls = std::vector<std::string>;
+
+class PlayerRequests : public PlayerTest {
+protected:
+    StatusCallback note(const std::string& name) {
+        return [this, name](bool ok, const std::string& message) {
+            calls.push_back(name + (ok ? " ok " : " failed ") + message);
+        };
+    }
+
+    ActCallback noteAction(const std::string& name) {
+        return [this, name](bool ok, const std::string& message, const Json& answer) {
+            note(name)(ok, message);
+            result = answer;
+        };
+    }
+
+    static void addRecords(int count) {
+        for (int i = 0; i < count; ++i) player().addPlays(i);
+    }
+
+    std::vector<int> batchSizes() const {
+        std::vector<int> sizes;
+        for (const auto& request : service.requests("sync_data"))
+            sizes.push_back(Json::parse(request.param("logs")).size());
+        return sizes;
+    }
+
+    const RequestParams stages{{"type", "stages"}, {"category_id", kChapter}};
+    const RequestParams report{{"type", "online_log"}, {"tag", "test"}};
+    Calls calls;
+    Json result;
+    int screen = 0;
+};
+
+TEST_F(PlayerRequests, ReadersOfOneKeyShareARequestAndThenTheCache) {
+    EXPECT_FALSE(player().preload(stages, note("a"), this));
+    player().preload(stages, note("closed"), &screen);
+    player().preload(stages, note("b"), this, true);
+    Client::getInstance()->removeCallback(&screen);
+    settle();
+    EXPECT_TRUE(player().preload(stages, note("c"), this));
+    EXPECT_EQ(calls, (Calls{"a ok ", "b ok ", "c ok "}));
+    ASSERT_EQ(service.reads("stages").size(), 1u);
+    EXPECT_EQ(service.reads("stages")[0].param("t"), std::to_string(SteppedClock::kStartSeconds));
+}
+
+TEST_F(PlayerRequests, FailedReadIsOkOnlyWithAnOlderCopy) {
+    service.addFault(Fault::htmlBody().once());
+    player().preload(stages, note("portal"), this);
+    settle();
+    player().preload(stages, {}, this);
+    settle();
+
+    service.stop();
+    clock.advance(3600);
+    player().preload(stages, note("stale"), this);
+    settle();
+    EXPECT_EQ(calls, (Calls{"portal failed 系统错误", "stale ok 网络连接失败，请检查后重试"}));
+}
+
+TEST_F(PlayerRequests, WaiterMayRemoveAnotherReadAgainOrLogOut) {
+    player().preload(
+        stages,
+        [&](auto&&...) {
+            player().removeCallback(&screen);
+            player().preload(
+                stages, [](auto&&...) { Client::getInstance()->logout(); }, this, true);
+            player().preload(stages, note("after logout"), this, true);
+        },
+        this);
+    player().preload(stages, note("removed"), &screen);
+    player().preload(stages, note("last"), this);
+    settle();
+    EXPECT_EQ(calls, Calls{"last ok "});
+    EXPECT_EQ(service.reads("stages").size(), 2u);
+    EXPECT_EQ(player().userId(), 0);
+}
+
+TEST_F(PlayerRequests, ActionsReportEachKindOfFailure) {
+    const auto send = [&] {
+        player().act(report, noteAction("act"), this);
+        settle();
+    };
+    service.rewriteReplies([](const demo::Request&, Json& reply) {
+        reply = {{"errcode", 1}, {"msg", "金币不足"}, {"result", 7}};
+    });
+    send();
+    EXPECT_EQ(result, 7);
+    for (const Fault& fault : {Fault::status(503), Fault::htmlBody()}) {
+        service.addFault(fault.once());
+        send();
+    }
+    service.stop();
+    send();
+    EXPECT_EQ(calls, (Calls{"act failed 金币不足", "act failed 系统错误，请稍后重试", "act failed 系统错误",
+                            "act failed 网络连接失败，请检查后重试"}));
+}
+
+TEST_F(PlayerRequests, ActionWaitsForTheRecordsAndOutlivesItsScreen) {
+    addRecords(1);
+    service.addFault(Fault::status(500).on("sync_data").once());
+    player().act(report, noteAction("first"), this);
+    settle();
+    EXPECT_TRUE(service.actions("online_log").empty());
+
+    player().act(report, noteAction("closed"), &screen);
+    Client::getInstance()->removeCallback(&screen);
+    settle();
+    EXPECT_EQ(calls, Calls{"first failed 网络连接失败，请检查后重试"});
+    EXPECT_EQ(service.requests("sync_data").back().param("tag"), "act");
+    EXPECT_EQ(service.requests().back().param("type"), "online_log");
+}
+
+TEST_F(PlayerRequests, ExpiredLoginEndsThePlayerInsideItsOwnHandler) {
+    Heard logouts("logout");
+    service.expireLogins();
+    player().preload(stages, note("read"), this);
+    player().act({{"type", "package_info"}, {"category_id", kChapter}}, noteAction("act"), this);
+    settle();
+    EXPECT_EQ(calls, Calls{});
+    EXPECT_EQ(logouts.events.size(), 1u);
+    EXPECT_TRUE(player().getProfile().isNull());
+}
+
+TEST_F(PlayerRequests, BatchesGoOneByOneAndOnlyTheLastReplyApplies) {
+    int replies = 0;
+    service.rewriteReplies([&](const demo::Request&, Json& reply) {
+        reply.at("data").at("items").PushBack({{"type", "pocket"}, {"data", ++replies}});
+    });
+    Heard applied("reset_pocket");
+    addRecords(21);
+    player().syncToServer("stage", note("a"), this);
+    player().syncToServer("other", note("b"), this);
+    settle();
+
+    EXPECT_EQ(batchSizes(), (std::vector{10, 10, 1}));
+    EXPECT_EQ(service.requests("sync_data")[0].param("tag"), "stage");
+    EXPECT_EQ(service.requests("sync_data")[1].param("tag"), "");
+    EXPECT_EQ(calls, (Calls{"a ok 同步成功", "b ok 同步成功"}));
+    ASSERT_EQ(applied.events.size(), 1u);
+    EXPECT_EQ(applied.events[0]["data"], 3);
+}
+
+TEST_F(PlayerRequests, RecordsAddedDuringASyncGoInTheNextBatch) {
+    player().syncToServer("idle", note("idle"), this);
+    EXPECT_EQ(calls, Calls{"idle ok 同步成功"});
+
+    player().syncToServer("forced", {}, this, true);
+    addRecords(2);
+    settle();
+    addRecords(1);
+    player().syncToServer("stage");
+    addRecords(3);
+    settle();
+    EXPECT_EQ(batchSizes(), (std::vector{0, 2, 1, 3}));
+    EXPECT_EQ(service.records().size(), 6u);
+
+    const auto forced = service.requests("sync_data")[0];
+    EXPECT_EQ(forced.param("cs"), "0");
+    EXPECT_TRUE(forced.has("messages"));
+    EXPECT_FALSE(forced.has("items"));
+}
+
+TEST_F(PlayerRequests, BatchStaysUntilTheServiceItselfHasAnswered) {
+    addRecords(2);
+    for (const Fault& fault : {Fault::htmlBody(), Fault::status(502), Fault::cutAfter(5)}) {
+        service.addFault(fault.once());
+        player().syncToServer("stage", note("sync"), this);
+        settle();
+        EXPECT_TRUE(player().hasSyncData());
+    }
+    EXPECT_EQ(calls, Calls(3, "sync failed 网络连接失败，请检查后重试"));
+
+    service.rewriteReplies([](const demo::Request&, Json& reply) { reply.at("errcode") = 1; });
+    player().syncToServer("stage");
+    settle();
+    EXPECT_FALSE(player().hasSyncData());
+    EXPECT_EQ(service.records().size(), 2u);
+}
+
+TEST_F(PlayerRequests, RecordsThatMeetAnExpiredLoginWaitForTheNextOne) {
+    addRecords(12);
+    service.expireLogins();
+    player().syncToServer("stage", note("sync"), this);
+    settle();
+    EXPECT_EQ(calls, Calls{});
+    EXPECT_EQ(batchSizes(), std::vector{10});
+    EXPECT_FALSE(Client::hasPlayer());
+    EXPECT_FALSE(player().hasSyncData());
+
+    logIn();
+    player().syncToServer("start_app");
+    settle();
+    EXPECT_EQ(service.records().size(), 12u);
+}
+
+TEST_F(PlayerRequests, GuestsRecordsAreRefusedOnlyOnce) {
+    Client::getInstance()->logout();
+    addRecords(1);
+    player().syncToServer("share_task");
+    settle();
+    EXPECT_FALSE(player().hasSyncData());
+}
+
+TEST_F(PlayerRequests, QueueGoesOnAfterARestartInTheMiddleOfAChain) {
+    addRecords(15);
+    int batches = 0;
+    service.rewriteReplies([&](const demo::Request&, Json& reply) {
+        if (++batches == 2) reply = "lost";
+    });
+    player().syncToServer("stage");
+    settle();
+
+    killAndRestart();
+    addRecords(1);
+    player().syncToServer("start_app");
+    settle();
+    EXPECT_EQ(batchSizes(), (std::vector{10, 5, 6}));
+    EXPECT_EQ(service.records().size(), 16u);
+}
+
+TEST_F(PlayerRequests, PartnerDeviceSendsItsNewName) {
+    player().dezoUpdate();
+    host.answer(host::device::kDezoGetUid, "pad-7");
+    Client::getInstance()->dezoLogin({}, this);
+    settle();
+    host.answer(host::device::kDezoGetName, "乐乐");
+    player().dezoUpdate();
+    settle();
+    EXPECT_EQ(service.requests("dezo.php").size(), 2u);
+    EXPECT_EQ(player().getProfile()["nickname"], "乐乐");
+}
+
+}  // namespace
+}  // namespace qm::test
