@@ -19,6 +19,8 @@ Journey::Journey()
                .signingKey = Deployment::current().appKey,
                .clock = [this] { return clock.seconds(); }}) {
     if (!service.start()) throw std::runtime_error("the demo service cannot listen");
+    // Nothing pops up unless a test asks for it.
+    service.editContent("notices/notices", [](Json& notices) { notices = Json::object(); });
     Deployment::current().useOrigin(service.origin());
     Host::install(hostHandle);
     pupil.isWorkPending = isWorkPending;

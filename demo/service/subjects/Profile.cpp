@@ -10,6 +10,12 @@ void refreshProfile(Call& call) {
     if (call.param("logs").empty()) call.include("profile");
 }
 
+void setGradeSection(Call& call) {
+    const int section = call.intParam("grade_id");
+    if (section != 10 && section != 20 && section != 30) call.refuse("没有这个学段");
+    call.profile().at("grade_id") = section;
+}
+
 void noteOnlineDay(Call& call) {
     call.state("online").at("last_day") = call.today();
 }
@@ -19,6 +25,7 @@ void noteOnlineDay(Call& call) {
 void addProfile(Subjects& subjects) {
     subjects.read("profile", [](Call& call) { call.answer(call.profile()); });
     subjects.read("items", [](Call& call) { call.answer(call.state("items")); });
+    subjects.action("set_grade", setGradeSection);
     subjects.openAction("online_log", noteOnlineDay);
     subjects.onSync(refreshProfile);
     subjects.onLogin([](Call& call) {

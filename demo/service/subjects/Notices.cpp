@@ -1,0 +1,42 @@
+// What the service announces (notices, reminders, news), and the answers to what those lead to.
+
+#include "demo/service/Subjects.h"
+
+namespace qm::demo {
+namespace {
+
+constexpr const char* kContent = "notices/notices";
+
+// A pupil gets the notice on their second visit of a day and the reminder on their third, so that neither stands
+// between a newcomer and the app.
+void announce(Call& call) {
+    if (call.intParam("load_notice") == 0 || call.userId() == 0) return;
+    Json& visits = call.state("starts");
+    if (visits["day"] != call.today()) visits = {{"day", call.today()}};
+    addTo(visits, "count", 1);
+
+    const char* name = visits["count"] == 2 ? "notice" : visits["count"] == 3 ? "remind_v2" : "";
+    if (const Json& announcement = call.content(kContent)[name]; !announcement.isNull())
+        call.data().at(name) = announcement;
+}
+
+void sendNews(Call& call) {
+    call.answer({{"news", call.content(kContent)["news"]}, {"speed", 220}, {"next_request_time", call.now() + 600}});
+}
+
+void subscribe(Call& call) {
+    if (call.param("open_id").empty()) call.refuse("微信授权失败，请重试");
+    call.state("weixin").at(call.param("subscribe_type")) = call.param("open_id");
+    call.result() = {{"notice_image", "{base}/files/notices/subscribed.png"}};
+}
+
+}  // namespace
+
+void addNotices(Subjects& subjects) {
+    subjects.onConfig(announce);
+    subjects.read("rolling", sendNews);
+    subjects.action("wx_subscribe", subscribe);
+    subjects.action("review_click", [](Call& call) { call.state("reviewed") = true; });
+}
+
+}  // namespace qm::demo
