@@ -1,4 +1,6 @@
+#include "engine/render/ColorLayer.h"
 #include "tests/ui/WidgetTest.h"
+#include "ui/containers/VClipToBoundsNode.h"
 #include "ui/containers/VLinearLayout.h"
 #include "ui/containers/VRowLayout.h"
 #include "ui/containers/VTiledBackground.h"
@@ -73,6 +75,20 @@ TEST_F(LayoutsTest, TilesRunAlongTheFramesShortSide) {
     EXPECT_EQ(upwards->size(), Size(100, 50));
     EXPECT_EQ(upwards->children().back()->y(), 60);
     EXPECT_TRUE(VTiledBackground::create(0, 50, "thin.png")->children().empty());
+}
+
+TEST_F(LayoutsTest, NestedClipsShowOnlyWhatLiesInsideBoth) {
+    constexpr Color kRed{255, 0, 0};
+    auto* outer = put(VClipToBoundsNode::create({400, 400})).at(100, 100).in(stage());
+    auto* inner = put(VClipToBoundsNode::create({400, 400})).at(200, 0).in(outer);
+    put(ColorLayer::create(kRed)).at(-900, 0).in(inner);
+    EXPECT_EQ(pupil.colorAt({400, 300}), kRed);
+    EXPECT_NE(pupil.colorAt({200, 300}), kRed);
+    EXPECT_NE(pupil.colorAt({600, 300}), kRed);
+
+    inner->setX(600);
+    EXPECT_NE(pupil.colorAt({400, 300}), kRed);
+    EXPECT_NE(pupil.colorAt({800, 300}), kRed);
 }
 
 }  // namespace
