@@ -60,6 +60,7 @@ void NewVersionPanel::addDescription() {
     constexpr float kMargin = 50;
     const auto description =
         putParagraph(offer()["desc"].asString(), 36, kView.width - 2 * kMargin, TextAlign::Left).node();
+    description->setLineHeight(56);
     const float top = std::max(description->height() + 300, kView.height);
 
     auto* scroll =

@@ -1,0 +1,116 @@
+#include "engine/io/Files.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "platform/PlatformUtils.h"
+#include "platform/QuillUtils.h"
+#include "platform/System.h"
+#include "services/OpenUtils.h"
+#include "services/WebSceneUtils.h"
+#include "tests/support/EmptySceneTest.h"
+#include "tests/support/Heard.h"
+
+namespace qm::test {
+namespace {
+
+class DesktopHostTest : public EmptySceneTest {
+protected:
+    void useDesktop(std::optional<Simulation> simulation, const std::string& network = "wifi") {
+        Host::install(std::make_shared<DesktopHost>(DesktopHostOptions{dataPath(), network, std::move(simulation)}));
+    }
+};
+
+TEST_F(DesktopHostTest, ReportsTheDeviceAndTheChosenNetwork) {
+    useDesktop({});
+    const std::string id = PlatformUtils::getDeviceId();
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(PlatformUtils::isOnWifi());
+    EXPECT_GT(PlatformUtils::getAvailableInternalMemorySize(), 0);
+    useDesktop({}, "none");
+    EXPECT_TRUE(PlatformUtils::isOffline());
+    useDesktop({}, "mobile");
+    EXPECT_FALSE(PlatformUtils::isOnWifi() || PlatformUtils::isOffline());
+    EXPECT_EQ(PlatformUtils::getDeviceId(), id);
+
+    System::setVolumn(35);
+    System::setScreenBrightness(999);
+    EXPECT_EQ(System::getVolumn(), 35);
+    EXPECT_EQ(System::getScreenBrightness(), 255);
+}
+
+TEST_F(DesktopHostTest, WithoutASimulationNothingOutsideSucceeds) {
+    useDesktop({});
+    Heard pay("pay_callback"), share("share_callback"), subscribe("subscribe_callback");
+    OpenUtils::wxpay("{}");
+    OpenUtils::getInstance()->share("task", {});
+    OpenUtils::getInstance()->subscribe("bind_wx");
+    EXPECT_FALSE(WebSceneUtils::open("feedback"));
+    EXPECT_FALSE(System::openAppstore());
+    EXPECT_EQ(IseHelper::getInstance()->getStatus(IseHelper::getInstance()->startListen("cat")), IseStatus::Error);
+    pupil.step(2);
+
+    EXPECT_EQ(pay.events.at(0)["errCode"], -1);
+    EXPECT_NE(share.messages.at(0)["errCode"], 0);
+    EXPECT_NE(subscribe.messages.at(0)["content"]["action"], "confirm");
+    EXPECT_FALSE(pupil.sees(HostPrompt::kName));
+    pupil.waitFor("桌面版不支持应用商店").waitUntilGone("桌面版不支持");
+}
+
+TEST_F(DesktopHostTest, OnlyASimulatedPaymentThatSucceedsReachesTheService) {
+    std::vector<Json> payments;
+    useDesktop(Simulation{.paymentMade = [&](const Json& payData) { payments.push_back(payData); }});
+    Heard pay("pay_callback"), resume("sys_app_resume");
+    OpenUtils::wxpay(R"({"order": 1})");
+    EXPECT_TRUE(pupil.sees("模拟"));
+    pupil.picture("host-simulated-payment");
+    pupil.back().wait(0.1f);
+    OpenUtils::wxpay(R"({"order": 2})");
+    pupil.tap("支付成功").wait(0.1f);
+
+    EXPECT_THAT(payments, testing::ElementsAre(Json{{"order", 2}}));
+    EXPECT_EQ(pay.events.at(0)["errCode"], -2);
+    EXPECT_EQ(pay.events.at(1)["errCode"], 0);
+    EXPECT_EQ(resume.events.size(), 2U);
+    EXPECT_FALSE(pupil.sees(HostPrompt::kName));
+}
+
+TEST_F(DesktopHostTest, SimulatedPartiesAnswerWhatTheUserPicks) {
+    useDesktop(Simulation{});
+    Heard subscribe("subscribe_callback");
+    OpenUtils::getInstance()->subscribe("bind_wx");
+    pupil.tap("允许");
+    EXPECT_EQ(subscribe.messages.at(0)["content"]["action"], "confirm");
+
+    auto* speech = IseHelper::getInstance();
+    const int id = speech->startListen("apple");
+    pupil.picture("host-simulated-speech");
+    EXPECT_EQ(speech->getStatus(id), IseStatus::Listening);
+    pupil.tap("还不错");
+    EXPECT_EQ(speech->getStatus(id), IseStatus::ResultReady);
+    EXPECT_THAT(speech->getListenResult(), testing::HasSubstr("3.25"));
+
+    EXPECT_TRUE(WebSceneUtils::openUrl("", "https://site.example/page?token=secret"));
+    EXPECT_TRUE(pupil.sees("https://site.example/page"));
+    EXPECT_FALSE(pupil.sees("secret"));
+}
+
+TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
+    useDesktop({});
+    for (const char letter : std::string("abcdefghijk"))
+        files::writeAtomically(temporary.path("Pictures/") + letter + ".png", "");
+    files::writeAtomically(temporary.path("Pictures/notes.txt"), "");
+    files::writeAtomically(temporary.path("Pictures/暑假/海边.JPG"), "");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    setenv("HOME", temporary.path().c_str(), 1);
+    QuillUtils::chooseAvatar(PictureSource::Camera);
+    setenv("HOME", home.c_str(), 1);
+
+    Heard chosen("choose_avatar");
+    pupil.picture("host-picture-chooser");
+    pupil.tap("下一页");
+    EXPECT_FALSE(pupil.sees("notes.txt"));
+    pupil.tap("暑假").tap("海边.JPG").step(2);
+    EXPECT_THAT(chosen.events,
+                testing::ElementsAre(Json{{"extra", temporary.path("Pictures/暑假/海边.JPG")}, {"code", 0}}));
+}
+
+}  // namespace
+}  // namespace qm::test
