@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include "engine/io/Files.h"
+#include "navigation/start/StartRoutine.h"
 #include "platform/PlatformUtils.h"
 #include "platform/QuillUtils.h"
 #include "platform/System.h"
@@ -78,11 +79,7 @@ TEST_F(HostJourney, TheLibraryExportsTheDoorsThatTheseJavaClassesLeaveOut) {
 
 TEST_F(HostJourney, SettingsFromTheServiceSwitchTheLogsOnAndSurviveARestart) {
     EXPECT_FALSE(Settings::getInstance()->isTrue("enable_vatrace"));
-    const auto adopt = [](VDataRequestTask* task) {
-        Settings::getInstance()->reset(Json::parse(task->body)["data"]["settings"]);
-    };
-    VDataRequest::getInstance()->get(service.baseUrl() + "/get_config.php",
-                                     {{"svc", Settings::getInstance()->getVersionCode()}}, adopt, this);
+    doWhenAppStart("start_app");
     finishRequests();
     quit();
     launchEmpty();
