@@ -13,7 +13,7 @@ using NodeEventCallback = std::function<void(NodeEvent* event)>;
 /// One binding of a callback to a node, and what that callback receives.
 class NodeEvent {
 public:
-    enum class EventType {
+    enum EventType {
         EVENT_TYPE_TOUCH = 32,  // The bit that every touch kind carries.
         EVENT_TYPE_CLICK = 33,
         EVENT_TYPE_DOUBLE_CLICK = 34,
@@ -22,7 +22,6 @@ public:
         EVENT_TYPE_TOUCH_ENDED = 37,
         EVENT_TYPE_TOUCH_CANCELLED = 38,
     };
-    using enum EventType;
 
     EventType type;
     NodeEventCallback callback;

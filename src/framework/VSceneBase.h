@@ -21,12 +21,12 @@ inline constexpr int START_REPLACE = 1;
 class VSceneBase : public Ref {
 public:
     /// Why a screen starts or finishes.
-    enum class Method {
+    enum Method {
         METHOD_FORWARD = 0,  // Pushed; covered.
         METHOD_BACK = 1,     // Uncovered; closed.
         METHOD_REPLACE = 2,  // Replaced, reloaded, or removed as a fragment.
     };
-    enum class State {
+    enum State {
         STATE_NEW = 0,
         STATE_LOADING = 1,  // In willLoad.
         STATE_WAITING = 2,  // For the pending tasks.
@@ -35,8 +35,6 @@ public:
         STATE_FINISHING = 5,
         STATE_FINISHED = 6,
     };
-    using enum Method;
-    using enum State;
 
     /// Start parameters, set by whoever opens the screen.
     Json intent = Json::object();

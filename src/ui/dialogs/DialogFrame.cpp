@@ -61,7 +61,7 @@ void DialogFrame::setTitle(const std::string& icon, const std::string& text, con
     if (font == "boxt_tf") {
         putBitmapText(font, text).at(caption).in(bar);
     } else {
-        put(Label::create(text, font, 48)).at(caption).in(bar);
+        put(Label::create(text, font, 48)).at(caption).in(bar)->enableOutline(kTitleOutline, 3);
     }
 }
 

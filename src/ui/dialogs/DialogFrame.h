@@ -12,6 +12,9 @@ namespace qm {
 /// The frame is as large as the screen and already centred, so its children use screen coordinates.
 class DialogFrame : public Node {
 public:
+    /// Sets a white caption off from the wood of a title bar.
+    static constexpr Color kTitleOutline{122, 70, 36};
+
     /// Run by the button named "close".
     std::function<void()> closeCallback;
 

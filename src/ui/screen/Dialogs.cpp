@@ -17,7 +17,7 @@ void addDialog(VPanel* panel, RefPtr<DialogFrame> frame, const std::string& titl
 
 void addTitlePlate(SmallTitleBox* frame, const std::string& title) {
     if (auto* plate = putSprite("g_title_bg.png").at(kMiddleX, middleY() + 360).z(5).in(frame)) {
-        putBoldLabel(title, 52).at(plate->width() / 2, 78).in(plate);
+        putBoldLabel(title, 52).at(plate->width() / 2, 78).in(plate)->enableOutline(DialogFrame::kTitleOutline, 3);
     }
 }
 
