@@ -30,10 +30,6 @@ bool isLoginFinished(const Json& result) {
     return !result.has("login_finished") || result["login_finished"].asInt() != 0;
 }
 
-Json replyOf(const VDataRequestTask& task) {
-    return task.ok ? Json::parse(task.body) : Json();
-}
-
 }  // namespace
 
 Client::Client() {
@@ -73,7 +69,7 @@ void Client::login(const std::string& type, RequestParams params, ActCallback ca
 }
 
 void Client::onLoginReply(const VDataRequestTask& task, const std::string& type, const std::string& actionKey) {
-    const Json reply = replyOf(task);
+    const Json reply = task.reply();
     const Json& result = reply["result"];
     const std::string cookie = task.responseCookie(kToken);
     const bool accepted = acceptToken(cookie.empty() ? result[kToken].asString() : cookie, reply);
@@ -99,7 +95,7 @@ void Client::dezoLogin(StatusCallback callback, const void* target) {
 }
 
 void Client::onDezoLoginReply(const VDataRequestTask& task) {
-    const Json reply = replyOf(task);
+    const Json reply = task.reply();
     const bool ok = acceptToken(task.responseCookie(kToken), reply);
     if (ok) setLogin("dezo", reply);
 

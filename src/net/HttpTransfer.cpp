@@ -118,7 +118,9 @@ int reportProgress(void* context, curl_off_t total, curl_off_t received, curl_of
     auto& task = *static_cast<VDataRequestTask*>(context);
     task.totalBytes = total;
     task.receivedBytes = received;
-    return task.cancelled ? 1 : 0;
+    // A whole file is let through: left as a partial one, its resume would ask for a range that does not exist.
+    const bool whole = total > 0 && received >= total;
+    return task.cancelled && !whole ? 1 : 0;
 }
 
 // Runs before each request of a transfer is sent, so it sees every redirect.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Json.h"
 #include "base/RequestParamData.h"
 
 namespace qm {
@@ -48,6 +49,9 @@ public:
 
     // Both numbers include the bytes that a resumed download already had.
     Progress getProgress() const;
+
+    // The body as JSON; null when the transfer failed or the body is something else.
+    Json reply() const { return ok ? Json::parse(body) : Json(); }
 
     // The request.
     Kind kind = Kind::Get;

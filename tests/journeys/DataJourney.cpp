@@ -85,17 +85,18 @@ TEST_F(DataJourney, PackIsPausedResumedAfterARestartAndFoundOffline) {
     player().downloadCategory(kChapter);
     const std::string partial = VDataRequestTask::partialPath(FileServer::getInstance()->getGroupPath("category-11") +
                                                               FileServer::urlToFilename(videoUrl));
-    waitUntil([&] { return files::size(partial) > kPausedAt / 2; });
+    waitUntil([] { return player().getDownloadInfo(kChapter)["downloaded_size"].asInt() >= kPausedAt; });
     player().pauseDownload(kChapter);
     settle();
-    EXPECT_GT(player().getDownloadInfo(kChapter)["downloaded_size"].asInt(), kPausedAt / 2);
+    EXPECT_GE(player().getDownloadInfo(kChapter)["downloaded_size"].asInt(), kPausedAt);
     const auto bytesKept = files::size(partial);
 
     killAndRestart();
     service.clearFaults();
     EXPECT_EQ(packStatus(), PACKAGE_PAUSED);
     player().downloadCategory(kChapter);
-    waitUntil([] { return packStatus() == PACKAGE_FINISHED; });
+    settle();
+    ASSERT_EQ(packStatus(), PACKAGE_FINISHED);
     EXPECT_EQ(service.actions("package").back().param("action"), "resume");
     EXPECT_EQ(service.requests("lesson.mp4").back().range, "bytes=" + std::to_string(bytesKept) + "-");
     EXPECT_TRUE(player().hasEvent("package-finished-11"));

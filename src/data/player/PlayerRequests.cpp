@@ -19,10 +19,6 @@ std::string keyOf(const RequestParams& params) {
     return join(values, "-");
 }
 
-Json replyOf(const VDataRequestTask& task) {
-    return task.ok ? Json::parse(task.body) : Json();
-}
-
 bool isSuccess(const Json& reply) {
     return reply.isObject() && reply["errcode"].asInt() == 0;
 }
@@ -55,7 +51,7 @@ bool Player::preload(RequestParams params, StatusCallback callback, const void* 
 }
 
 void Player::onReadReply(const VDataRequestTask& task, const std::string& key) {
-    const Json reply = replyOf(task);
+    const Json reply = task.reply();
     if (!dealServerData(reply)) return;
     waiters_.answer(key, isSuccess(reply) || hasCache(key), task.ok ? messageOf(reply) : kNetworkFailedMessage);
 }
@@ -92,7 +88,7 @@ void Player::sendAction(RequestParams params, const std::string& key) {
 }
 
 void Player::onActionReply(const VDataRequestTask& task, const std::string& key) {
-    const Json reply = replyOf(task);
+    const Json reply = task.reply();
     if (!dealServerData(reply)) return;
     answerAction(key, isSuccess(reply), task.ok ? messageOf(reply) : messageOfFailedAction(task), reply["result"]);
 }
@@ -118,7 +114,7 @@ void Player::dezoUpdate() {
     VDataRequest::getInstance()->get(
         format("%s/dezo.php?type=update", Deployment::current().BASEURL),
         {{"uid", uid}, {"name", PlatformUtils::dezoGetName()}, {"avatar", PlatformUtils::dezoGetAvatarUri()}},
-        [this](VDataRequestTask* task) { dealServerData(replyOf(*task)); }, this);
+        [this](VDataRequestTask* task) { dealServerData(task->reply()); }, this);
 }
 
 RequestParamData Player::dataStamp() {

@@ -55,7 +55,7 @@ void Player::postBatch(const std::string& tag, const Json& records) {
 void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords) {
     syncing_ = false;
     // Anything but a JSON object came from something other than the service, such as a captive portal.
-    const Json reply = task.ok ? Json::parse(task.body) : Json();
+    const Json reply = task.reply();
     if (!reply.isObject()) return waiters_.answer(kSyncKey, false, kNetworkFailedMessage);
 
     // A batch that met an expired login was not counted. It waits for this user's next login, unless it is a
