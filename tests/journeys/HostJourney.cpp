@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 
 #include "engine/io/Files.h"
+#include "hosts/desktop/BuildPaths.h"
+#include "navigation/home/NoticePanel.h"
 #include "navigation/start/StartRoutine.h"
 #include "platform/PlatformUtils.h"
 #include "platform/QuillUtils.h"
@@ -107,6 +109,19 @@ TEST_F(HostJourney, SettingsFromTheServiceSwitchTheLogsOnAndSurviveARestart) {
     EXPECT_EQ(events[0]["event"], "exercise_in");
     EXPECT_EQ(events[0]["uid"], demo::kDemoUserId);
     EXPECT_EQ(events[1]["event"], "exercise_out");
+}
+
+TEST_F(HostJourney, TheDemoServiceOffersAnUpdateOnTheFourthStartOfADay) {
+    const Json notices = Json::parse(files::read(buildPaths::demoContent() + "/notices/notices.json").value_or(""));
+    service.editContent("notices/notices", [&](Json& content) { content = {{"app_package", notices["app_package"]}}; });
+    logIn();
+    listenForUpdateOffers(this);
+    for (int start = 0; start < 4; ++start) {
+        EXPECT_FALSE(pupil.sees("box"));
+        doWhenAppStart("start_app");
+        finishRequests();
+    }
+    pupil.tap("更新").waitUntil([&] { return !host.calls(host::system::kOpenPackage).empty(); }, "the installer");
 }
 
 TEST_F(HostJourney, OffWifiAForcedUpdateIsConfirmedCutResumedAndHandedOverWhole) {

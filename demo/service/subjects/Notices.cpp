@@ -7,15 +7,24 @@ namespace {
 
 constexpr const char* kContent = "notices/notices";
 
-// A pupil gets the notice on their second visit of a day and the reminder on their third, so that neither stands
-// between a newcomer and the app.
+// What a pupil gets on each visit of a day, starting with the second, so that nothing stands between a newcomer and
+// the app.
+const char* announcementFor(int visit) {
+    switch (visit) {
+        case 2: return "notice";
+        case 3: return "remind_v2";
+        case 4: return "app_package";
+        default: return "";
+    }
+}
+
 void announce(Call& call) {
     if (call.intParam("load_notice") == 0 || call.userId() == 0) return;
     Json& visits = call.state("starts");
     if (visits["day"] != call.today()) visits = {{"day", call.today()}};
     addTo(visits, "count", 1);
 
-    const char* name = visits["count"] == 2 ? "notice" : visits["count"] == 3 ? "remind_v2" : "";
+    const char* name = announcementFor(visits["count"].asInt());
     if (const Json& announcement = call.content(kContent)[name]; !announcement.isNull())
         call.data().at(name) = announcement;
 }
