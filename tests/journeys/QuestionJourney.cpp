@@ -172,31 +172,53 @@ TEST_F(QuestionJourney, EveryQuestionOfTheBankCanBeAnswered) {
     }
 }
 
-// Between them the pages show every element type.
+// The first question of the bank that uses each type, in order and without repeats.
+std::vector<Json> samplesOfEveryType() {
+    std::vector<std::string> wanted = split(
+        "string latex richtext merge img fraction script pc root equation average overline underline strike grid "
+        "matrix sum limit arc vector repeating arrow equalmark underbrace valence parallelequal chemequation "
+        "verticalmark table text select multiselect tof",
+        ' ');
+    std::vector<Json> samples;
+    for (const char* topic : kTopics) {
+        const Json bank = questionBank(topic);
+        for (const Json& record : bank.elements()) {
+            Json sample = Json::array();
+            for (const Json& part : {record["content"]["caption"], record["content"]["answer"], record["analyze"], record["detail"]}) {
+                if (!part.isNull()) sample.PushBack(Json::array({part, "[br]"}));
+            }
+            if (record["type"] == kSelfMarkedQuestion) sample.PushBack(record["solution"][0]["value"]);
+            const auto isUsed = [text = sample.dump()](const std::string& type) {
+                return text.find("\"type\":\"" + type + "\"") != std::string::npos;
+            };
+            if (std::erase_if(wanted, isUsed) > 0) samples.push_back(sample);
+        }
+    }
+    EXPECT_EQ(join(wanted, " "), "") << "types that the bank does not use";
+    return samples;
+}
+
 TEST_F(QuestionJourney, NotationGallery) {
     constexpr float kScale = 0.75f;
-    constexpr float kColumn = 930;
-    const auto parser = boardParser(kColumn / kScale - 40);
+    constexpr float kColumn = 940;
+    constexpr Vec2 kCorner{40, 1060};
+    const auto parser = boardParser((kColumn - 50) / kScale);
     Node* page = newPage(kBoard);
-    Vec2 pen{40, 1060};
+    Vec2 pen = kCorner;
     int pages = 0;
     const auto turnPage = [&] {
         awaitPictures();
         pupil.picture(format("question-notation-%d", ++pages));
         page = newPage(kBoard);
-        pen = {40, 1060};
+        pen = kCorner;
     };
-    for (const char* topic : kTopics) {
-        const Json bank = served(questionBank(topic));
-        for (const Json& record : bank.elements()) {
-            const Json& content = record["content"];
-            const auto block = parser->parse(Json::array({content["caption"], "[br]", content["answer"], "[br]", record["detail"], record["comment"]}));
-            const float height = block->height() * kScale + 30;
-            if (height > pen.y) pen = {pen.x + kColumn, 1060};
-            if (pen.x > 2 * kColumn) turnPage();
-            put(block).anchored(anchor::kTopLeft).scaled(kScale).at(pen).in(page);
-            pen.y -= height;
-        }
+    for (const Json& sample : samplesOfEveryType()) {
+        const auto block = parser->parse(served(sample));
+        const float height = block->height() * kScale + 30;
+        if (height > pen.y) pen = {pen.x + kColumn, kCorner.y};
+        if (pen.x > 2 * kColumn) turnPage();
+        put(block).anchored(anchor::kTopLeft).scaled(kScale).at(pen).in(page);
+        pen.y -= height;
     }
     turnPage();
 }

@@ -64,7 +64,7 @@ TEST_F(Inputs, EnterMovesOnAndBackspaceMovesBackWithoutDeleting) {
     pressKeys(pupil, "\r8\r");
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(question->isFocus());
-    EXPECT_EQ(timesPlayed("click.mp3"), 18);
+    EXPECT_EQ(timesPlayed("click.mp3"), 19);
 }
 
 TEST_F(Inputs, EnterInAFractionGoesRoundToTheEmptyBox) {

@@ -43,7 +43,7 @@ protected:
 TEST_F(Layout, TextIsSplitByScript) {
     const auto runs = [&](const char* text) { return parser->parseObject(text, 0)->toString(); };
     EXPECT_EQ(runs("ab一二cd"), "{merge: [{string[ab]},{string[一二]},{string[cd]},]}");
-    EXPECT_EQ(runs("（1）α⊆，。"), "{merge: [{string[（1）α⊆]},{string[，。]},]}");
+    EXPECT_EQ(runs("（1）α⊆×−，。"), "{merge: [{string[（1）α⊆×−]},{string[，。]},]}");
     EXPECT_EQ(runs("a\n[br]b&nbsp;"), "{merge: [{string[a]},{newline},{string[]},{newline},{string[b ]},]}");
     EXPECT_EQ(parser->parseObject("x", 0)->flags(), kSymbolFont);
     EXPECT_EQ(parser->parseObject("一", 0)->flags(), 0u);
@@ -111,7 +111,7 @@ TEST_F(Layout, EachDotSitsOverTheDigitThatFollowsIt) {
     const Rect digits = boxOf(*section, "142");
     const auto dotted = [&](float digit) {
         const float x = digits.x + digits.width * (digit + 0.5f) / 3;
-        return pupil.colorAt({x, section->find("dots")->toWorld({}).y + 0.92f * digits.height}).r > 128;
+        return pupil.colorAt({x, section->find("dots")->toWorld({}).y + 0.94f * digits.height}).r > 128;
     };
     EXPECT_FALSE(dotted(-1));
     EXPECT_TRUE(dotted(0));
@@ -122,10 +122,10 @@ TEST_F(Layout, EachDotSitsOverTheDigitThatFollowsIt) {
 TEST_F(Layout, BraceDependsOnDirectionAndHeight) {
     const auto braceOf = [&](int lines, const char* direction) {
         const auto section = parse(format("{'type': 'equation', 'direction': '%s', 'value': [%s'']}", direction, repeated("' ',", lines)));
-        return replaceAll(shownText(*section), " ", "");
+        return section->find("strokes") ? "drawn" : replaceAll(shownText(*section), " ", "");
     };
     EXPECT_EQ(braceOf(1, "left"), "{");
-    EXPECT_EQ(braceOf(3, "left"), "⎧⎨⎩");
+    EXPECT_EQ(braceOf(3, "left"), "drawn");
     EXPECT_EQ(braceOf(30, "left"), "");
     EXPECT_EQ(braceOf(3, "both"), "");
 }

@@ -1,16 +1,18 @@
 #include "question/elements/Bracket.h"
 
+#include <numbers>
+
+#include "engine/render/DrawNode.h"
 #include "engine/scene/Put.h"
 #include "question/Parser.h"
 #include "question/elements/Glyphs.h"
-#include "question/elements/LineNode.h"
 
 namespace qm::object {
 
 namespace {
 
 // In the brace's own font size.
-constexpr float kAssembledFrom = 1.8f;
+constexpr float kDrawnFrom = 1.8f;
 constexpr float kTallest = 18;
 
 }  // namespace
@@ -20,10 +22,10 @@ Element Bracket::create(Parser* parser, StyleFlags flags, float height) {
 }
 
 Bracket::Bracket(Parser* parser, StyleFlags flags, float height) : OObject(parser, flags | kLargeScale, "bracket") {
-    if (height < kAssembledFrom * fontSize()) {
+    if (height < kDrawnFrom * fontSize()) {
         stretchOneGlyph(height);
     } else if (height < kTallest * fontSize()) {
-        assemble(height);
+        drawStrokes(height);
     }
 }
 
@@ -34,28 +36,30 @@ void Bracket::stretchOneGlyph(float height) {
     setSize({glyph->width(), height});
 }
 
-void Bracket::assemble(float height) {
-    const float hook = 0.45f * fontSize();
-    const float cusp = 0.8f * fontSize();
-    const float margin = 0.08f * fontSize();
-    const auto addPiece = [this](const char* text, float y, float pieceHeight) {
-        auto* glyph = adopt(parser()->createLabel(text, flags()));
-        const Rect ink = glyph->getInkBounds();
-        fitInk(*glyph, {ink.x, y, ink.width, pieceHeight});
-        return glyph;
-    };
-    const Rect top = addPiece("⎧", height - margin - hook, hook)->getInkBounds();
-    const Label* middle = addPiece("⎨", (height - cusp) / 2, cusp);
-    addPiece("⎩", margin, hook);
+// The font's brace pieces do not meet, so a tall brace is drawn: two stems, each curling out at both ends.
+void Bracket::drawStrokes(float height) {
+    constexpr int kCurlSteps = 8;
+    setSize({0.5f * fontSize(), height});
+    const Vec2 curl{0.16f * fontSize(), 0.24f * fontSize()};
+    const float radius = 0.7f * parser()->getLineWidth(flags());
+    const float reach = height / 2 - 0.08f * fontSize();
 
-    // The hooks and the cusp have only the stem in common, which tells where it runs and how thick it is.
-    const float stem = middle->getInkBounds().right() - top.x;
-    const float length = (height - cusp) / 2 - hook - margin;
-    auto* stems = adopt(DrawNode::create());
-    for (const float y : {margin + hook, (height + cusp) / 2}) {
-        stems->drawSegment({top.x + stem / 2, y}, {top.x + stem / 2, y + length}, stem / 2, parser()->color());
+    auto* pen = put(DrawNode::create()).named("strokes").at(center()).in(this);
+    for (const float side : {1.f, -1.f}) {
+        pen->drawSegment({0, side * curl.y}, {0, side * (reach - curl.y)}, radius, parser()->color());
+        // From the stem towards a point, thinning as a nib would.
+        const auto drawCurl = [&](Vec2 start, Vec2 extent) {
+            Vec2 from = start;
+            for (int step = 1; step <= kCurlSteps; ++step) {
+                const float share = static_cast<float>(step) / kCurlSteps;
+                const float angle = share * std::numbers::pi_v<float> / 2;
+                const Vec2 to = start + Vec2{extent.x * (1 - std::cos(angle)), extent.y * std::sin(angle)};
+                pen->drawSegment(std::exchange(from, to), to, radius * (1 - 0.3f * share), parser()->color());
+            }
+        };
+        drawCurl({0, side * (reach - curl.y)}, {curl.x, side * curl.y});
+        drawCurl({0, side * curl.y}, {-curl.x, -side * curl.y});
     }
-    setSize({middle->width(), height});
 }
 
 }  // namespace qm::object

@@ -12,7 +12,7 @@ public:
 
 private:
     void stretchOneGlyph(float height);
-    void assemble(float height);
+    void drawStrokes(float height);
 };
 
 }  // namespace qm::object

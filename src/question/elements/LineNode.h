@@ -18,13 +18,14 @@ public:
     void setStrokeColor(Color color);
     Color strokeColor() const { return strokeColor_; }
 
-private:
-    void redraw();
+    void draw(Renderer& renderer, const Transform& world) override;
 
+private:
     float length_;
     float thickness_;
     Color strokeColor_;
     Direction direction_;
+    float drawnRadius_ = 0;
 };
 
 }  // namespace qm::object

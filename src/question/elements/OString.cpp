@@ -17,7 +17,7 @@ constexpr std::size_t kLongRunBytes = 150;
 // In font sizes.
 constexpr float kAsciiWidth = 0.8f;
 constexpr float kWideWidth = 1.0f;
-constexpr float kSymbolDrop = 0.1f;
+constexpr float kSymbolLift = 0.05f;  // centres digits on Chinese text, and "=" on fraction bars
 constexpr float kDotHeight = 0.85f;  // above the foot of the digits
 constexpr float kDotRadius = 0.06f;
 
@@ -40,7 +40,7 @@ void OString::addLabel() {
     // An empty run is a blank line, and keeps a line's height.
     const Size size{label->width(), std::max(label->height(), fontSize())};
     setExtent(size, size.height / 2);
-    label->setPosition(center() - Vec2{0, flags() & kSymbolFont ? kSymbolDrop * fontSize() : 0});
+    label->setPosition(center() + Vec2{0, flags() & kSymbolFont ? kSymbolLift * fontSize() : 0});
     if (dotted) addDots(label->bounds().y + label->getBaseline() + kDotHeight * fontSize());
 }
 

@@ -32,8 +32,7 @@ Size OFill::wantedSize() const {
 
 void OFill::compose() {
     const Size size = wantedSize();
-    // A fraction keeps its bar level with the text around it.
-    setExtent(size, kind() == Kind::FractionBox ? size.height / 2 : fontSize() / 2);
+    setExtent(size, size.height / 2);
     underline_->setWidth(size.width);
     content_->setPosition((size.width - content_->width()) / 2, 0);
 }

@@ -12,13 +12,14 @@ namespace qm {
 namespace {
 
 constexpr Color kLegendColor{159, 100, 43};
+constexpr Vec2 kLegendOffset{0, 9};  // small letters sit low in their line, and the key has a lip
 constexpr float kPressedScale = 1.06f;
 
 RefPtr<Node> createFace(KeyCode code, const std::string& variant, const char* state) {
     if (auto own = Sprite::tryFrameName(format("key_board_%d%s_%s.png", code, variant, state))) return own;
     auto blank = Sprite::createWithFrameName(format("key_board_%d_%s.png", kKeyBlank, state));
     if (!blank) return nullptr;
-    auto* legend = put(Label::create(textOfKey(code), "Symbola.ttf", 72)).at(blank->center() - Vec2{2, 2}).in(blank);
+    auto* legend = put(Label::create(textOfKey(code), "Symbola.ttf", 72)).at(blank->center() + kLegendOffset).in(blank);
     legend->setTextColor(kLegendColor);
     return blank;
 }

@@ -7,13 +7,13 @@
 namespace qm::object {
 namespace {
 
-constexpr std::string_view kWideSymbols[] = {"（", "）", "∁", "⫋", "⫌", "⊂", "⊃", "⊆", "⊇",
-                                             "⊄",  "⊅",  "⊈", "⊉", "⊊", "⊋", "⫅", "⫆"};
+constexpr std::string_view kOtherSymbols[] = {"（", "）", "⫋", "⫌", "⫅", "⫆", "±", "×", "÷", "·", "°", "′", kDotAbove};
 
 bool isSymbol(std::string_view character) {
-    if (character.size() == 1) return true;
-    if (character.size() == 2) return (character >= "\u0384" && character <= "\u03FA") || character == kDotAbove;
-    return std::ranges::find(kWideSymbols, character) != std::end(kWideSymbols);
+    const auto within = [character](std::string_view first, std::string_view last) { return character >= first && character <= last; };
+    const bool isGreek = within("\u0384", "\u03FA");
+    const bool isArrowOrOperator = within("\u2190", "\u22FF");  // − ≤ ∈ ∁ ⊂ ⊆ ⊊ and their kin
+    return character.size() == 1 || isGreek || isArrowOrOperator || std::ranges::count(kOtherSymbols, character) > 0;
 }
 
 std::string_view characterAt(std::string_view text, std::size_t at) {

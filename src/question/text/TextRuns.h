@@ -13,7 +13,7 @@ struct TextRun {
     std::string_view text;
 };
 
-// ASCII, Greek, full-width parentheses and the set signs belong to the symbol font and all else to the main one.
+// ASCII, Greek, full-width parentheses and mathematical signs belong to the symbol font and all else to the main one.
 // Every line feed follows a run, an empty one if need be, so that blank lines keep their height.
 std::vector<TextRun> splitIntoRuns(std::string_view text);
 
