@@ -37,6 +37,13 @@ void requestContext(const GlAttributes& bits) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencil);
 }
 
+bool namesDisplay() {
+    return std::ranges::any_of(std::array{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    });
+}
+
 // Without a display SDL falls back to drivers that show nothing.
 bool hasDisplay() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -86,6 +93,8 @@ bool Window::open(const WindowOptions& options) {
         return false;
     };
     surface_.reset();
+    // Asked first, since SDL's search for a display complains on the terminal.
+    if (!options.headless && !namesDisplay()) return fail("there is no display");
     setHints(options.headless);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     auto surface = std::make_unique<Surface>();
