@@ -3,6 +3,7 @@
 #include "engine/scene/Put.h"
 #include "question/Parser.h"
 #include "question/elements/ArrowNode.h"
+#include "question/elements/Bracket.h"
 #include "question/elements/Glyphs.h"
 #include "question/elements/LineNode.h"
 #include "question/elements/OString.h"
@@ -127,8 +128,14 @@ Element OUnderBrace::fromJson(const Json& value, Parser* parser, StyleFlags flag
     const Element bottom = OObject::create(parser, flags);
     bottom->setSize({width, braceHeight + heightOf(note)});
     put(note).at((width - widthOf(note)) / 2, 0).in(bottom);
-    fitInk(*put(parser->createLabel("︸", flags | kSymbolFont)).in(bottom),
-           {0, heightOf(note) + 0.2f * braceHeight, width, 0.7f * braceHeight});
+    // A left brace laid on its side, and stretched where it would be too long to be drawn.
+    const float length = std::clamp(width, braceHeight, 40 * braceHeight);
+    put(Bracket::create(parser, flags, length))
+        .anchored(anchor::kCenter)
+        .at(width / 2, heightOf(note) + braceHeight / 2)
+        .rotated(-90)
+        .scaled(1, width / length)
+        .in(bottom);
     return create({.body = body, .bottom = bottom}, parser, flags);
 }
 
