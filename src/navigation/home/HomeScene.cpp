@@ -3,19 +3,18 @@
 #include "account/login/PhoneBindPanel.h"
 #include "account/login/PhoneLoginPanel.h"
 #include "engine/io/UserDefaults.h"
+#include "navigation/grade/NavHelper.h"
 #include "navigation/grade/NavigationScene.h"
 #include "navigation/home/HomeBackground.h"
 #include "navigation/home/NoticePanel.h"
+#include "navigation/home/OutsideTargets.h"
 #include "navigation/home/PriciplePanel.h"
 #include "navigation/home/SelectGradePanel.h"
 #include "navigation/home/SetGradeScene.h"
 #include "navigation/home/SubscribeResults.h"
 #include "navigation/home/TipStrip.h"
-#include "navigation/stages/CategoryScene.h"
-#include "navigation/stages/StageScene.h"
 #include "platform/PlatformUtils.h"
 #include "services/WebSceneUtils.h"
-#include "services/logs/Stat.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/AZoom.h"
 
@@ -70,11 +69,7 @@ void HomeScene::willLoad() {
         return openScene(navigation, {}, START_REPLACE);
     }
     addDependSheet("home");
-    if (Client::currentUserId() <= 0 && !isReturning() && !isVisitor()) {
-        const Json& profile = Player::me()->getProfile();
-        const auto text = [&](const char* key) { return std::to_string(profile[key].asInt()); };
-        Stat::getInstance()->setUser(text("id"), {{"ugrade_id", text("grade_id")}, {"ulevel", text("level")}});
-    }
+    if (Client::currentUserId() <= 0 && !isReturning() && !isVisitor()) identifyUser();
 }
 
 void HomeScene::trackVisit() {
@@ -170,39 +165,14 @@ void HomeScene::naviTo(const Json& targetData, std::string target) {
         WebSceneUtils::openUrl("", targetData["url"].asString());
         return;
     }
-    if (Client::currentUserId() <= 0) return;
-    if (Settings::getInstance()->isTrue("phbind_noescape_navi") && Player::me()->getProfile()["from_id"] != "vanto")
-        return;
+    if (!mayJumpInside()) return;
 
     if (target == "open_category" || target == "open_stage") {
-        openChapter(targetData, target == "open_stage");
+        NavHelper::openChapter(this, targetData, target == "open_stage", NavigationScene::create());
     } else if ((target == "open_mall" || target == "open_clan" || target == "open_product") && hasGrade()) {
         AudioManager::getInstance()->playEffect("click.mp3");
         openScene<NavigationScene>({{"target", target}, {"target_data", targetData}});
     }
-}
-
-void HomeScene::openChapter(const Json& targetData, bool atStage) {
-    RequestParams params{{"type", atStage ? "open_stage_v2" : "open_category_v2"}};
-    const auto ids = atStage ? std::vector{"grade_id", "course_id", "stage_id", "product_id", "category_id"}
-                             : std::vector{"grade_id", "course_id", "category_id", "product_id"};
-    for (const char* id : ids) params.emplace_back(id, targetData[id].asInt());
-
-    const auto openMap = [atStage, autoPlay = targetData["auto_play"].asInt()](const Json& result) {
-        const int productId = result["product_id"].asInt();
-        Player::me()->getProductCates(productId);
-        const auto chapters = CategoryScene::create();
-        chapters->setIntent("product_id", productId);
-        const auto map = StageScene::create();
-        map->intent = {{"product_id", productId}, {"category_id", result["category_id"].asInt()}};
-        if (atStage) {
-            map->setIntent("target_stage_id", result["stage_id"].asInt());
-            map->setIntent("auto_play", autoPlay);
-        }
-        VDirector::getInstance()->startMultiScene({NavigationScene::create(), chapters, map});
-    };
-    actBehindOverlay(this, params, openMap,
-                     {.overlay = blockingSpinner(), .onFailure = [](const std::string&, const Json&) {}});
 }
 
 }  // namespace qm

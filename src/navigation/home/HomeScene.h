@@ -30,7 +30,6 @@ private:
     void start();
     void goOnAfterSignIn();
     void chooseGradeSection();
-    void openChapter(const Json& targetData, bool atStage);
 };
 
 }  // namespace qm

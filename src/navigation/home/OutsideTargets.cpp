@@ -3,6 +3,7 @@
 #include "data/Client.h"
 #include "data/player/Player.h"
 #include "platform/PlatformUtils.h"
+#include "platform/Settings.h"
 #include "platform/System.h"
 #include "services/OpenUtils.h"
 #include "services/WebSceneUtils.h"
@@ -20,6 +21,12 @@ bool openOutsideTarget(const std::string& target, const Json& data) {
         return false;
     }
     return true;
+}
+
+bool mayJumpInside() {
+    const bool mustBindPhone =
+        Settings::getInstance()->isTrue("phbind_noescape_navi") && Player::me()->getProfile()["from_id"] != "vanto";
+    return Client::currentUserId() > 0 && !mustBindPhone;
 }
 
 void subscribeToGroup(const std::string& name, const std::string& groupName) {

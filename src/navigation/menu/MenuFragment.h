@@ -87,6 +87,9 @@ private:
     NewsTicker* ticker_ = nullptr;
 };
 
+// Whether the top panel is an update dialog that the pupil may not decline.
+bool isUpdateForced();
+
 // Opens today's red envelope unasked, in place of the top panel, and notes that it has. It leaves a forced update
 // dialog alone, and then answers false.
 bool openHongBaoUnasked();

@@ -36,11 +36,14 @@ void addTail(Node* parent) {
 
 }  // namespace
 
-bool openHongBaoUnasked() {
+bool isUpdateForced() {
     const auto* scene = VDirector::getInstance()->getCurrentScene();
     const auto* update = scene ? dynamic_cast<NewVersionPanel*>(scene->getCurrentPanel()) : nullptr;
-    if (update && update->intent["data"]["force_update"].isTrue()) return false;
+    return update && update->intent["data"]["force_update"].isTrue();
+}
 
+bool openHongBaoUnasked() {
+    if (isUpdateForced()) return false;
     Player::me()->setSession("pocket_auto_showed", 1);
     openGrabPanel(START_REPLACE);
     return true;

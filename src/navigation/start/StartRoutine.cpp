@@ -15,18 +15,18 @@ void replacePendingMessage(const std::string& name, const Json* payload) {
     VMessage::getInstance()->dispatch(name, *payload);
 }
 
-void applyConfig(const Json& reply) {
-    if (reply["errcode"].asInt() != 0) return;
-    const Json& data = reply["data"];
-    if (data["settings"].isObject()) Settings::getInstance()->reset(data["settings"]);
+void applyNotices(const Json& data) {
     replacePendingMessage("remind", data.find("remind_v2"));
     replacePendingMessage("notice", data.find("notice"));
+}
+
+void applyConfig(const Json& data) {
+    if (data["settings"].isObject()) Settings::getInstance()->reset(data["settings"]);
+    applyNotices(data);
     replacePendingMessage("app_package", data.find("app_package"));
 }
 
-}  // namespace
-
-void requestRemoteConfig() {
+void fetchConfig(void (*apply)(const Json& data)) {
     const auto* settings = Settings::getInstance();
     const int userId = Client::currentUserId();
     if (userId > 0) Player::me()->setSession("loaded_notice", 1);
@@ -39,10 +39,21 @@ void requestRemoteConfig() {
                                {"load_notice", userId != 0 ? 1 : 0}};
     VDataRequest::getInstance()->get(
         url, params,
-        [](const VDataRequestTask* task) {
-            if (task->ok) applyConfig(Json::parse(task->body));
+        [apply](const VDataRequestTask* task) {
+            const Json reply = Json::parse(task->body);
+            if (task->ok && reply["errcode"].asInt() == 0) apply(reply["data"]);
         },
         nullptr);
+}
+
+}  // namespace
+
+void requestRemoteConfig() {
+    fetchConfig(applyConfig);
+}
+
+void requestNotices() {
+    fetchConfig(applyNotices);
 }
 
 void doWhenAppStart(const std::string& tag) {

@@ -1,6 +1,7 @@
 #include "services/screen/Usage.h"
 
 #include "data/Client.h"
+#include "data/player/Player.h"
 #include "services/logs/Stat.h"
 #include "services/logs/TraceLog.h"
 #include "services/logs/UmengUtils.h"
@@ -9,6 +10,12 @@ namespace qm {
 
 void trackEvent(const std::string& event, const RequestParams& params) {
     Stat::getInstance()->track(event, params);
+}
+
+void identifyUser() {
+    const Json& profile = Player::me()->getProfile();
+    const auto text = [&](const char* key) { return std::to_string(profile[key].asInt()); };
+    Stat::getInstance()->setUser(text("id"), {{"ugrade_id", text("grade_id")}, {"ulevel", text("level")}});
 }
 
 void logPageView(const std::string& path) {

@@ -9,6 +9,8 @@
 namespace qm {
 
 void trackEvent(const std::string& event, const RequestParams& params = {});
+/// Tells the analytics the profile's id, grade and level.
+void identifyUser();
 /// A page path such as "/Quillmoor/home.shtml".
 void logPageView(const std::string& path);
 /// A funnel step of an ad or of the mall.

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/VPanel.h"
+
+namespace qm {
+
+class NavOptionPanel : public VPanel {};
+
+}  // namespace qm

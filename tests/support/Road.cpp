@@ -1,0 +1,48 @@
+#include "tests/support/Road.h"
+
+#include "navigation/grade/NavigationScene.h"
+
+namespace qm::test {
+namespace {
+
+void keepEnvelopeShut(const demo::Request&, Json& reply) {
+    Json* data = reply.find("data");
+    Json* items = data ? data->find("items") : nullptr;
+    if (!items) return;
+    for (Json& item : items->elements()) {
+        if (item["type"] == "pocket") item.at("data").RemoveMember("auto_display");
+    }
+}
+
+}  // namespace
+
+void Road::startSignedIn() {
+    service.rewriteReplies(keepEnvelopeShut);
+    launchWithoutScenes();
+    logIn();
+    restart();
+}
+
+void Road::restart() {
+    quit();
+    launch();
+    awaitNavigation();
+}
+
+void Road::awaitNavigation() {
+    const auto* scene = awaitScene<NavigationScene>();
+    pupil.waitUntil([scene] { return scene->instanceData["comein_animate"] == 0; }, "the boards to settle").step(2);
+}
+
+void Road::openProduct(const std::string& board) {
+    pupil.scrollTo(board).tap(board);
+}
+
+void Road::openMenuEntry(const std::string& entry) {
+    if (!pupil.sees("menu_container")) pupil.tap("menu");
+    const bool isInRow = entry == "mypocket" || entry == "mall" || entry == "set";
+    if (!isInRow) pupil.tap("menu_container > more");
+    pupil.tap((isInRow ? "menu_container > " : "extra_menu_container > ") + entry);
+}
+
+}  // namespace qm::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "tests/support/Journey.h"
+
+namespace qm::test {
+
+// The steps that journeys share, taken by taps as a pupil would.
+class Road : public Journey {
+protected:
+    // Starts the real app as the demo pupil and waits on the navigation screen. The red envelope does not
+    // open by itself; this takes the service's `rewriteReplies`.
+    void startSignedIn();
+    // Ends the app, starts it again and waits on the navigation screen.
+    void restart();
+    // Waits until the navigation screen is on top and its boards have come to rest.
+    void awaitNavigation();
+
+    // Taps a board of the navigation screen: "小学数学", "同步课堂", "口算冒险", "自然拼读", "英语点读", "学习宝库"...
+    void openProduct(const std::string& board);
+    // "mypocket", "mall", "set", "mail", "mistake", "homework", "feedback" or "help".
+    void openMenuEntry(const std::string& entry);
+};
+
+}  // namespace qm::test
