@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/Quad.h"
@@ -13,8 +14,14 @@ struct PixelBox {
     int left = 0, bottom = 0, right = 0, top = 0;
 
     bool isEmpty() const { return left >= right || bottom >= top; }
+    int area() const { return (right - left) * (top - bottom); }
+    PixelBox intersection(const PixelBox& other) const;
+    PixelBox joined(const PixelBox& other) const;
     bool operator==(const PixelBox&) const = default;
 };
+
+// A box around every pixel that the quad may touch.
+PixelBox reachOf(const Quad& quad, const PixelBox& scissor);
 
 // One frame, ready for the GPU: quads in frame pixels, and the batches that draw them in order.
 struct DrawList {
@@ -42,6 +49,11 @@ struct DrawList {
         std::size_t firstQuad = 0;
         std::size_t quadCount = 0;
     };
+
+    std::span<const Quad> quadsOf(const Batch& batch) const {
+        return std::span(quads).subspan(batch.firstQuad, batch.quadCount);
+    }
+    PixelBox reachOf(const Batch& batch) const;
 
     int width = 0;
     int height = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
 
 namespace qm {
 namespace {
@@ -25,6 +26,9 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color color) {
     const float length = (to - from).length();
     if (length == 0) return drawDot(from, radius, color);
 
+    const float pixel = 1 / Stage::getInstance()->pixelsPerUnit();
+    if (radius < 2 * pixel) return drawHairline(from, to, radius, pixel, Tint::of(color));
+
     const Vec2 along = (to - from) * (radius / Renderer::kDiscRadius / 2 / length);
     const Vec2 across{-along.y, along.x};
     const Tint tint = Tint::of(color);
@@ -37,6 +41,24 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color color) {
     strip(from - along, 0, from, 0.5f);
     strip(from, 0.5f, to, 0.5f);
     strip(to, 0.5f, to + along, 1);
+}
+
+// Shrunk this far the disc turns pale, so the line is a solid core whose sides fade out over one pixel.
+void DrawNode::drawHairline(Vec2 from, Vec2 to, float radius, float pixel, Tint tint) {
+    const Vec2 along = (to - from).normalized();
+    const auto strip = [&](float inner, float outer, Tint outerTint) {
+        const Vec2 across{-along.y, along.x};
+        const Vec2 start = from - along * radius;
+        const Vec2 end = to + along * radius;
+        quads_.push_back({{{start + across * inner, kInsideDisc, tint},
+                           {end + across * inner, kInsideDisc, tint},
+                           {end + across * outer, kInsideDisc, outerTint},
+                           {start + across * outer, kInsideDisc, outerTint}}});
+    };
+    const float core = std::max(radius - pixel / 2, 0.f);
+    strip(-core, core, tint);
+    strip(core, core + pixel, tint.faded(0));
+    strip(-core, -core - pixel, tint.faded(0));
 }
 
 void DrawNode::drawSolidRect(const Rect& rect, Color color) {

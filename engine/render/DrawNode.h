@@ -26,6 +26,8 @@ public:
     void draw(Renderer& renderer, const Transform& world) override;
 
 private:
+    void drawHairline(Vec2 from, Vec2 to, float radius, float pixel, Tint tint);
+
     std::vector<Quad> quads_;
 };
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <utility>
+
+#include "engine/render/Damage.h"
 
 namespace qm {
 namespace {
@@ -43,6 +45,7 @@ constexpr const char* kFragmentHead = R"(
 )";
 constexpr const char* kPlain = "void main() { gl_FragColor = tint; }";
 constexpr const char* kTextured = "void main() { gl_FragColor = texture2D(picture, uv) * tint; }";
+constexpr const char* kCopy = "void main() { gl_FragColor = texture2D(picture, uv); }";
 constexpr const char* kCutOut = R"(
     void main() {
         if (texture2D(picture, uv).a * tint.a <= alphaThreshold) discard;
@@ -62,8 +65,7 @@ void setEnabled(GLenum capability, bool enabled) {
     enabled ? glEnable(capability) : glDisable(capability);
 }
 
-void applyState(const DrawList::State& state) {
-    const PixelBox& box = state.scissor;
+void applyState(const DrawList::State& state, const PixelBox& box) {
     const bool writesStencil = state.operation == Operation::WriteStencil;
     glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
     setEnabled(GL_BLEND, state.operation == Operation::Blend);
@@ -93,25 +95,30 @@ GLuint createTexture(int width, int height, const void* pixels, bool mipmapped) 
     return name;
 }
 
-// Receives the drawing for as long as it lives.
-class OffscreenTarget {
+}  // namespace
+
+class GlPainter::Canvas {
 public:
-    OffscreenTarget(int width, int height) : color_(createTexture(width, height, nullptr, false)) {
+    Canvas(int width, int height) : color_(createTexture(width, height, nullptr, false)) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenRenderbuffers(1, &stencil_);
         glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
         glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        beTarget();
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
     }
-    ~OffscreenTarget() {
+    Canvas(const Canvas&) = delete;
+    ~Canvas() {
         glDeleteFramebuffers(1, &framebuffer_);
         glDeleteRenderbuffers(1, &stencil_);
         glDeleteTextures(1, &color_);
     }
 
-    bool isUsable() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+    void beTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+    void beSource() const { glBindTexture(GL_TEXTURE_2D, color_); }
 
 private:
     GLuint color_;
@@ -119,9 +126,7 @@ private:
     GLuint framebuffer_ = 0;
 };
 
-}  // namespace
-
-GlPainter::GlPainter() : plain_(link(kPlain)), textured_(link(kTextured)), cutOut_(link(kCutOut)) {
+GlPainter::GlPainter() : plain_(link(kPlain)), textured_(link(kTextured)), cutOut_(link(kCutOut)), copy_(link(kCopy)) {
     constexpr GLushort kCorners[] = {0, 1, 2, 0, 2, 3};
     std::vector<GLushort> indices(kQuadsPerCall * 6);
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<GLushort>(i / 6 * 4 + kCorners[i % 6]);
@@ -134,10 +139,13 @@ GlPainter::GlPainter() : plain_(link(kPlain)), textured_(link(kTextured)), cutOu
     for (const GLuint attribute : {kPosition, kUv, kTint}) glEnableVertexAttribArray(attribute);
 
     glDisable(GL_DITHER);
+    glEnable(GL_SCISSOR_TEST);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glClearColor(0, 0, 0, 1);
 }
+
+GlPainter::~GlPainter() = default;
 
 GlPainter::Program GlPainter::link(const char* fragmentBody) {
     const GLuint name = glCreateProgram();
@@ -150,57 +158,68 @@ GlPainter::Program GlPainter::link(const char* fragmentBody) {
     return {name, glGetUniformLocation(name, "pixelToClip"), glGetUniformLocation(name, "alphaThreshold")};
 }
 
-bool GlPainter::paintIfChanged(const DrawList& list) {
+bool GlPainter::paint(const DrawList& list) {
     deleteRetiredTextures();
-    if (looksLikeShown(list)) return false;
-    paint(list);
-    shown_ = list;
+    if (!canvas_ || list.width != painted_.width || list.height != painted_.height) {
+        painted_ = {};
+        canvas_ = std::make_unique<Canvas>(list.width, list.height);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        glViewport(0, 0, list.width, list.height);
+        for (const Program* program : {&plain_, &textured_, &cutOut_, &copy_}) {
+            glUseProgram(program->name);
+            glUniform2f(program->pixelToClip, 2.f / list.width, 2.f / list.height);
+        }
+    }
+
+    const auto areas = damagedAreas(painted_, list);
+    if (areas.empty()) return true;
+    std::vector<PixelBox> reaches;
+    for (const auto& batch : list.batches) reaches.push_back(list.reachOf(batch));
+    canvas_->beTarget();
+    glBufferData(GL_ARRAY_BUFFER, list.quads.size() * sizeof(Quad), list.quads.data(), GL_STREAM_DRAW);
+    for (const PixelBox& area : areas) paintArea(list, reaches, area);
+    painted_ = list;
+    shown_ = false;
     return true;
 }
 
-bool GlPainter::looksLikeShown(const DrawList& list) const {
-    const auto sameBatch = [](const DrawList::Batch& a, const DrawList::Batch& b) {
-        const bool repainted = a.texture && a.texture->dirtyBegin_ != a.texture->dirtyEnd_;
-        return !repainted && a.texture == b.texture && a.state == b.state && a.firstQuad == b.firstQuad &&
-               a.quadCount == b.quadCount;
-    };
-    const auto sameQuad = [](const Quad& a, const Quad& b) { return std::memcmp(&a, &b, sizeof(Quad)) == 0; };
-    return list.width == shown_.width && list.height == shown_.height &&
-           std::ranges::equal(list.batches, shown_.batches, sameBatch) &&
-           std::ranges::equal(list.quads, shown_.quads, sameQuad);
+bool GlPainter::show() {
+    if (std::exchange(shown_, true)) return false;
+    const Quad whole = makeQuad({0, 0, painted_.width, painted_.height}, {0, 1, 1, -1}, {});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applyState({.operation = Operation::Cover}, {0, 0, painted_.width, painted_.height});
+    glUseProgram(copy_.name);
+    canvas_->beSource();
+    glBufferData(GL_ARRAY_BUFFER, sizeof whole, &whole, GL_STREAM_DRAW);
+    drawQuads(0, 1);
+    return true;
 }
 
-Image GlPainter::paintToImage(const DrawList& list) {
-    invalidate();
-    deleteRetiredTextures();
-    const OffscreenTarget target(list.width, list.height);
-    if (!target.isUsable()) return {};
-    paint(list);
-
-    Image image(list.width, list.height);
-    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, image.row(0));
-    for (int top = 0, bottom = list.height - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(image.row(top), image.row(top + 1), image.row(bottom));
+Image GlPainter::read() const {
+    Image image(painted_.width, painted_.height);
+    canvas_->beTarget();
+    glReadPixels(0, 0, painted_.width, painted_.height, GL_RGBA, GL_UNSIGNED_BYTE, image.row(0));
+    const std::size_t rowBytes = painted_.width * 4;
+    std::vector<std::uint8_t> spare(rowBytes);
+    for (int top = 0, bottom = painted_.height - 1; top < bottom; ++top, --bottom) {
+        std::copy_n(image.row(top), rowBytes, spare.data());
+        std::copy_n(image.row(bottom), rowBytes, image.row(top));
+        std::copy_n(spare.data(), rowBytes, image.row(bottom));
     }
     return image;
 }
 
-void GlPainter::paint(const DrawList& list) {
-    glViewport(0, 0, list.width, list.height);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(true, true, true, true);
+void GlPainter::paintArea(const DrawList& list, const std::vector<PixelBox>& reaches, const PixelBox& area) {
+    applyState({}, area);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    for (const Program* program : {&plain_, &textured_, &cutOut_}) {
-        glUseProgram(program->name);
-        glUniform2f(program->pixelToClip, 2.f / list.width, 2.f / list.height);
+    for (std::size_t i = 0; i < list.batches.size(); ++i) {
+        const DrawList::Batch& batch = list.batches[i];
+        if (!reaches[i].intersection(area).isEmpty()) paintBatch(batch, batch.state.scissor.intersection(area));
     }
-    glBufferData(GL_ARRAY_BUFFER, list.quads.size() * sizeof(Quad), list.quads.data(), GL_STREAM_DRAW);
-    for (const auto& batch : list.batches) paintBatch(batch);
 }
 
-void GlPainter::paintBatch(const DrawList::Batch& batch) {
-    applyState(batch.state);
+void GlPainter::paintBatch(const DrawList::Batch& batch, const PixelBox& scissor) {
+    applyState(batch.state, scissor);
     if (batch.state.operation == Operation::ClearStencil) return glClear(GL_STENCIL_BUFFER_BIT);
 
     const bool cutsOut = batch.state.operation == Operation::WriteStencil;

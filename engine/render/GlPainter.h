@@ -7,23 +7,24 @@
 
 namespace qm {
 
-// Turns draw lists into OpenGL ES 2 calls. It lives, and is used, while its context is current. Its
-// GL objects go with the context.
+// Turns draw lists into OpenGL ES 2 calls. It paints on a canvas of its own, and there only what has changed.
+// It is used while its context is current, and its GL objects go with the context.
 class GlPainter {
 public:
     GlPainter();
-    GlPainter(const GlPainter&) = delete;
-    GlPainter& operator=(const GlPainter&) = delete;
+    ~GlPainter();
 
-    // Paints the window's back buffer. Answers false, having done nothing, when the list would look
-    // just like the last one.
-    bool paintIfChanged(const DrawList& list);
-    // The next list is painted whatever it holds.
-    void invalidate() { shown_ = {}; }
-    // Paints off screen; empty on failure.
-    Image paintToImage(const DrawList& list);
+    // Brings the canvas up to date. False when there can be no canvas of that size.
+    bool paint(const DrawList& list);
+    // Copies the canvas to the window's back buffer; false, having done nothing, when the window shows it already.
+    bool show();
+    // The window has lost its picture.
+    void invalidate() { shown_ = false; }
+    // What the last successful `paint` left on the canvas.
+    Image read() const;
 
 private:
+    class Canvas;
     struct Program {
         unsigned name = 0;
         int pixelToClip = -1;
@@ -31,19 +32,21 @@ private:
     };
 
     static Program link(const char* fragmentBody);
-    bool looksLikeShown(const DrawList& list) const;
-    void paint(const DrawList& list);
-    void paintBatch(const DrawList::Batch& batch);
+    void paintArea(const DrawList& list, const std::vector<PixelBox>& reaches, const PixelBox& area);
+    void paintBatch(const DrawList::Batch& batch, const PixelBox& scissor);
     void bind(Texture& texture);
     void deleteRetiredTextures();
 
     Program plain_;
     Program textured_;
     Program cutOut_;
+    Program copy_;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     std::shared_ptr<std::vector<unsigned>> retiredNames_ = std::make_shared<std::vector<unsigned>>();
-    DrawList shown_;
+    std::unique_ptr<Canvas> canvas_;
+    DrawList painted_;
+    bool shown_ = false;
 };
 
 }  // namespace qm

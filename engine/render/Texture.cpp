@@ -29,7 +29,7 @@ Size Texture::getContentSize() const {
 }
 
 Image& Texture::edit(int firstRow, int rowCount) {
-    const bool clean = dirtyBegin_ == dirtyEnd_;
+    const bool clean = !hasPendingEdit();
     dirtyBegin_ = clean ? firstRow : std::min(dirtyBegin_, firstRow);
     dirtyEnd_ = clean ? firstRow + rowCount : std::max(dirtyEnd_, firstRow + rowCount);
     return image_;

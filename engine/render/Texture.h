@@ -34,6 +34,7 @@ public:
     // The pixels of a changing texture, for the caller to rewrite the given rows before the next draw.
     Image& edit(int firstRow, int rowCount);
     Image& edit() { return edit(0, height_); }
+    bool hasPendingEdit() const { return dirtyBegin_ != dirtyEnd_; }
 
     // Opaque pictures are drawn without blending. Detected for still textures.
     bool isOpaque() const { return opaque_; }

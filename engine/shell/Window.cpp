@@ -14,6 +14,7 @@
 namespace qm {
 namespace {
 
+constexpr const char* kNoDisplay = "there is no display";
 constexpr int kSmallestWidth = 320;
 constexpr int kSmallestHeight = 180;
 
@@ -54,6 +55,7 @@ bool hasDisplay() {
 
 struct Window::Surface {
     ~Surface() {
+        painter.reset();
         SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -94,11 +96,11 @@ bool Window::open(const WindowOptions& options) {
     };
     surface_.reset();
     // Asked first, since SDL's search for a display complains on the terminal.
-    if (!options.headless && !namesDisplay()) return fail("there is no display");
+    if (!options.headless && !namesDisplay()) return fail(kNoDisplay);
     setHints(options.headless);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     auto surface = std::make_unique<Surface>();
-    if (!options.headless && !hasDisplay()) return fail("there is no display");
+    if (!options.headless && !hasDisplay()) return fail(kNoDisplay);
 
     requestContext(options.gl);
     surface->window =
@@ -135,7 +137,7 @@ bool Window::pumpEvents(Application& application) {
 }
 
 void Window::present() {
-    if (surface_ && surface_->painter->paintIfChanged(surface_->collect(brightness_))) {
+    if (surface_ && surface_->painter->paint(surface_->collect(brightness_)) && surface_->painter->show()) {
         SDL_GL_SwapWindow(surface_->window);
     }
 }
@@ -146,7 +148,7 @@ Image Window::capture() {
         !open({.width = static_cast<int>(frame.width), .height = static_cast<int>(frame.height), .headless = true})) {
         return {};
     }
-    return surface_->painter->paintToImage(surface_->collect(1));
+    return surface_->painter->paint(surface_->collect(1)) ? surface_->painter->read() : Image();
 }
 
 std::string captureScreen(const std::string& file) {

@@ -1,11 +1,15 @@
+#include "engine/core/Random.h"
 #include "engine/render/ClipRect.h"
+#include "engine/render/ClipStencil.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/Damage.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
+#include "engine/text/Label.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 
@@ -62,6 +66,66 @@ TEST_F(RendererTest, DrawsMoreQuadsThanOneCallCanIndex) {
     for (int i = 0; i < 17000; ++i) ink->drawDot({100, 100}, 1, kRed);
     ink->drawDot({500, 500}, 20, kGreen);
     EXPECT_TRUE(looksLike(pupil.colorAt({500, 500}), kGreen));
+}
+
+TEST_F(RendererTest, AThinLineKeepsItsWeightWhereverItFalls) {
+    Stage::getInstance()->setFrameSize({960, 540});
+    auto* ink = put(DrawNode::create()).in(stage());
+    ink->drawSegment({100, 1060}, {300, 1060}, 1.5f, kWhite);
+    for (const float shift : {0.f, 0.5f, 1.f}) {
+        ink->setY(shift);
+        const Image picture = Window::getInstance()->capture();
+        int light = 0;
+        for (int y = 0; y < 20; ++y) light += picture.pixelAt(100, y).r;
+        EXPECT_NEAR(light, 1.5 * 255, 8) << shift;
+    }
+}
+
+TEST_F(RendererTest, OnlyWhatChangedIsDamaged) {
+    put(ColorLayer::create(kRed)).in(stage());
+    auto* first = put(ColorLayer::create(kGreen, 10, 10)).at(45, 45).in(stage());
+    put(ColorLayer::create(kBlue, 900, 900)).in(stage());
+    const DrawList before = collect();
+    EXPECT_TRUE(damagedAreas(before, collect()).empty());
+    first->setPosition(1800, 1000);
+    EXPECT_EQ(damagedAreas(before, collect()), (std::vector<PixelBox>{{45, 45, 56, 56}, {1800, 1000, 1811, 1011}}));
+}
+
+TEST_F(RendererTest, RepaintingChangesGivesThePictureOfPaintingAfresh) {
+    addFrame("glass", paintImage(200, 200, [](int x, int y) { return Color(x, y, 200, x > y ? 160 : 0); }));
+    const auto mask = Sprite::createWithFrameName("glass");
+    Node* parents[] = {stage(), put(ClipRect::create({900, 700})).in(stage()),
+                       put(ClipStencil::create(mask)).in(stage())};
+    std::vector<Node*> nodes{mask};
+    for (int i = 0; i < 30; ++i) {
+        const RefPtr<Node> kinds[] = {Sprite::createWithFrameName("glass"), Label::create("字", "Arial", 150),
+                                      ColorLayer::create({i * 8, 99, 0, i % 2 ? 255 : 99}, 700, 600)};
+        nodes.push_back(put(kinds[i % 3]).in(parents[i / 10]));
+    }
+    const auto disturb = [&] {
+        Node* node = nodes[Random::integer(0, 30)];
+        switch (Random::integer(0, 5)) {
+            case 0: return node->setVisible(!node->isVisible());
+            case 1: return node->setZOrder(Random::integer(-2, 2));
+            case 2: return node->setRotation(Random::real(0, 360));
+            default: return node->setPosition(Random::real(0, 1000), Random::real(0, 800));
+        }
+    };
+
+    Window* window = Window::getInstance();
+    for (int round = 0; round < 20; ++round) {
+        Stage::getInstance()->setFrameSize({320, 180});
+        Image repainted;
+        for (int step = 0; step < 10; ++step) {
+            disturb();
+            repainted = window->capture();
+        }
+        Stage::getInstance()->setFrameSize({16, 9});
+        window->capture();
+        Stage::getInstance()->setFrameSize({320, 180});
+        const Image afresh = window->capture();
+        ASSERT_TRUE(std::equal(afresh.row(0), afresh.row(180), repainted.row(0))) << round;
+    }
 }
 
 TEST_F(RendererTest, CapturesTheScreenToAFile) {
