@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace qm {
@@ -16,6 +17,8 @@ struct Deployment {
     // The web site's ids for page views (unless a setting names another) and for shared links.
     std::string pageTrackId = "507341_a-b9d04f2c61e8a7350d9c4b1f8e26a0d7";
     std::string shareTrackId = "640918_a-7c3f0b9e2d5a16c4f8e09b7d2a3c5f61";
+    // The taps that reveal a question's solution to its maintainers: 1 is the bottom left corner, 0 the bottom right.
+    std::array<int, 15> answerTapSequence{1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 1};
 
     // The build's defaults (see cmake/Deployment.cmake) until the host changes them.
     static Deployment& current();

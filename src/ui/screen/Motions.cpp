@@ -21,6 +21,10 @@ void bounceIn(Node* node) {
     node->runAction(ease(Ease::BounceOut, scaleTo(0.6f, 1)));
 }
 
+ActionPtr swell(float growSeconds, float settleSeconds) {
+    return sequence(scaleTo(growSeconds, 1.3f), ease(Ease::BounceOut, scaleTo(settleSeconds, 1)));
+}
+
 Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst) {
     return put(ParticleSystem::create(file)).with([&](ParticleSystem& system) {
         system.setAutoRemoveOnFinish(true);
@@ -43,6 +47,10 @@ Placement<ParticleSystem> putFirework(int particles) {
 Placement<Sprite> putFrameFlash(const char* pattern, int first, int last, float secondsPerFrame) {
     return putSprite(format(pattern, first))
         .running(sequence(animate(frameRun(pattern, first, last), secondsPerFrame), removeSelf()));
+}
+
+Placement<Sprite> putExplosion(float secondsPerFrame) {
+    return putFrameFlash("ep_explode_%d.png", 1, 5, secondsPerFrame).running(fadeOut(0.5f));
 }
 
 }  // namespace qm

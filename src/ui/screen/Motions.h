@@ -21,6 +21,9 @@ void popIn(Node* node);
 /// The entrance of a button: it bounces up from nothing in 0.6 s. The node may be null.
 void bounceIn(Node* node);
 
+/// Swells to 1.3 times the full size, then bounces back to it.
+ActionPtr swell(float growSeconds, float settleSeconds);
+
 /// What a burst changes of its particle file: `{.particles = 600, .speed = 600, .life = 0.2f}`.
 struct Burst {
     std::optional<int> particles{};
@@ -35,5 +38,7 @@ Placement<ParticleSystem> putFirework(int particles = 300);
 
 /// A sprite that plays the frames `first` to `last` of a pattern such as "ep_explode_%d.png" once and removes itself.
 Placement<Sprite> putFrameFlash(const char* pattern, int first, int last, float secondsPerFrame);
+/// The small flash of something won, which fades within half a second.
+Placement<Sprite> putExplosion(float secondsPerFrame = 0.1f);
 
 }  // namespace qm
