@@ -15,23 +15,6 @@ RefPtr<Node> makeCurrentTile(const std::string& caption) {
 
 }  // namespace
 
-void addPageArrows(Node* parent, VPageLayout* pager, const std::string& stem, float previousX, float nextX) {
-    const auto arrow = [&](int step) {
-        return putButton(stem, [pager, step] { pager->scrollTo(pager->getCurrentPage() + step); });
-    };
-    auto* next = arrow(1).at(nextX, middleY() + 22).named("next").in(parent);
-    auto* previous = arrow(-1).at(previousX, middleY() + 22).scaled(-1, 1).named("previous").in(parent);
-    const auto enable = [next, previous](int page, int count) {
-        next->setEnabled(page < count);
-        previous->setEnabled(page > 1);
-    };
-    enable(pager->getCurrentPage(), pager->getPages());
-    pager->pageChangedCallback = [enable, own = std::move(pager->pageChangedCallback)](int page, int count, int from) {
-        enable(page, count);
-        if (own) own(page, count, from);
-    };
-}
-
 void addChoicePages(Node* box, int tiles, std::function<RefPtr<Node>(int tile)> makeTile, int shownTile, float dotsY) {
     auto* pager = putPagedGrid(kGrid, tiles, std::move(makeTile), kGrid.pageOf(shownTile))
                       .at(307, middleY() - 394)

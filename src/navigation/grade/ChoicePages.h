@@ -10,7 +10,6 @@
 namespace qm {
 
 class VButton;
-class VPageLayout;
 class VPanel;
 
 // Nine tiles a page within a SmallTitleBox, with dots and arrows when there are more. It opens at `shownTile`.
@@ -22,8 +21,5 @@ RefPtr<VButton> makeChoiceTile(const std::string& caption, std::function<void()>
 // The whole dialog over `versions` ({"id", "name"}). It opens at the version `shownId`.
 void addVersionDialog(VPanel* panel, const Json& versions, int currentId, int shownId,
                       std::function<void(int versionId)> onChoose);
-
-// Buttons of the frames STEM_*.png beside a pager, which turn its pages and are disabled at its ends.
-void addPageArrows(Node* parent, VPageLayout* pager, const std::string& stem, float previousX, float nextX);
 
 }  // namespace qm

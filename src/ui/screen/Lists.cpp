@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/screen/Buttons.h"
+#include "ui/screen/ScreenSpace.h"
+
 namespace qm {
 
 Placement<VuiScrollView> putScrollColumn(RefPtr<Node> content, Size viewSize, float topMargin, float bottomMargin) {
@@ -45,6 +48,23 @@ Placement<VDotPageNo> putPageDots(VPageLayout* pager, RefPtr<VDotPageNo> dots) {
         if (own) own(page, count, previous);
     };
     return put(dots);
+}
+
+void addPageArrows(Node* parent, VPageLayout* pager, const std::string& stem, float previousX, float nextX) {
+    const auto arrow = [&](int step) {
+        return putButton(stem, [pager, step] { pager->scrollTo(pager->getCurrentPage() + step); });
+    };
+    auto* next = arrow(1).at(nextX, middleY() + 22).named("next").in(parent);
+    auto* previous = arrow(-1).at(previousX, middleY() + 22).scaled(-1, 1).named("previous").in(parent);
+    const auto enable = [next, previous](int page, int count) {
+        next->setEnabled(page < count);
+        previous->setEnabled(page > 1);
+    };
+    enable(pager->getCurrentPage(), pager->getPages());
+    pager->pageChangedCallback = [enable, own = std::move(pager->pageChangedCallback)](int page, int count, int from) {
+        enable(page, count);
+        if (own) own(page, count, from);
+    };
 }
 
 }  // namespace qm

@@ -38,4 +38,7 @@ Placement<VPageLayout> putPagedGrid(const Grid& grid, int tiles, std::function<R
 /// Dots that follow a pager from now on. Assign the pager's own pageChangedCallback first; it still runs.
 Placement<VDotPageNo> putPageDots(VPageLayout* pager, RefPtr<VDotPageNo> dots = VDotPageNo::create());
 
+/// Buttons of the frames STEM_*.png beside a pager, which turn its pages and are disabled at its ends.
+void addPageArrows(Node* parent, VPageLayout* pager, const std::string& stem, float previousX, float nextX);
+
 }  // namespace qm
