@@ -90,6 +90,10 @@ RefPtr<VScene> NavHelper::getFamilyScene(const FamilyPlace& wanted) {
     return scene;
 }
 
+void NavHelper::switchTo(const FamilyPlace& wanted) {
+    if (const auto scene = getFamilyScene(wanted)) openScene(scene, {}, START_REPLACE);
+}
+
 void NavHelper::openChapter(VScene* screen, const Json& targetData, bool atStage, RefPtr<VScene> beneath) {
     RequestParams params{{"type", atStage ? "open_stage_v2" : "open_category_v2"}};
     const auto ids = atStage ? std::vector{"grade_id", "course_id", "stage_id", "product_id", "category_id"}

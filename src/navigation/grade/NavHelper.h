@@ -16,6 +16,8 @@ public:
     static RefPtr<VScene> getProductScene(ProductType type, int productId);
     // The scene of the nearest place that exists, which is remembered.
     static RefPtr<VScene> getFamilyScene(const FamilyPlace& wanted);
+    // Starts that scene in place of the top one and its dialogs. Without one, nothing happens.
+    static void switchTo(const FamilyPlace& wanted);
 
     // Performs the jump "open_category", or "open_stage" when `atStage`: asks the service behind an overlay on
     // `screen`, then starts the stage map over its chapter list, and both over `beneath` if there is one.

@@ -4,6 +4,11 @@
 
 namespace qm {
 
-class NewSubNav : public VScene {};
+// The products of a family's group, beside the family menu. Intent: "data" (the group) and its FamilyPlace.
+class NewSubNav : public VScene {
+protected:
+    void willLoad() override;
+    void willEnter() override;
+};
 
 }  // namespace qm
