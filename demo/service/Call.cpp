@@ -1,5 +1,6 @@
 #include "demo/service/Call.h"
 
+#include <ctime>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -165,6 +166,18 @@ void Call::logIn(int userId) {
     newToken_ = randomText("0123456789abcdef", 32);
     backend_.store.state.tokens[newToken_] = userId;
     for (const auto& listener : backend_.subjects.loginListeners_) listener(*this);
+}
+
+std::string Call::dateTime(int64_t secondsAhead) const {
+    constexpr int kChinaOffset = 8 * 3600;
+    const std::time_t moment = now_ + secondsAhead + kChinaOffset;
+    std::tm parts{};
+    char text[32];
+    return {text, std::strftime(text, sizeof text, "%F %T", gmtime_r(&moment, &parts))};
+}
+
+void Call::showPayLink(const std::string& url) {
+    if (backend_.options.payLinkNotifier) backend_.options.payLinkNotifier(url);
 }
 
 std::string Call::sendSmsCode(const std::string& phone) {

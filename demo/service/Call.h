@@ -73,6 +73,8 @@ public:
     int64_t now() const { return now_; }
     // The calendar day in China, counted from 1970, as the app counts it.
     int today() const;
+    // The time in China, some seconds from now: "2026-03-02 10:00:00".
+    std::string dateTime(int64_t secondsAhead = 0) const;
 
     // State, saved after the call. The references last as long as the call.
     int userId() const { return userId_; }  // 0 for a guest, whose state is forgotten
@@ -114,6 +116,8 @@ public:
     void logIn(int userId);
     // Makes a code of six digits, keeps it in world("sms")[phone] and hands it to the notifier.
     std::string sendSmsCode(const std::string& phone);
+    // Hands the notifier the link that a QR code stands for.
+    void showPayLink(const std::string& url);
 
 private:
     friend class Backend;

@@ -158,6 +158,10 @@ void DemoService::editWorld(const std::function<void(Json&)>& edit) {
     backend->store.save();
 }
 
+void DemoService::reportPayment(const Json& payData) {
+    editWorld([&](Json& world) { world.at("payments").at(std::to_string(payData["order_id"].asInt())) = true; });
+}
+
 void DemoService::editContent(const std::string& name, const std::function<void(Json&)>& edit) {
     edit(Locked(backend_)->content(name));
 }

@@ -37,6 +37,8 @@ struct ServiceOptions {
     // Stands in for the text message that carries a code. Called on the service's threads;
     // it must not call the service.
     std::function<void(const std::string& phone, const std::string& code)> smsNotifier = {};
+    // Stands in for the phone that scans a QR code: opening the link pays the order. Likewise.
+    std::function<void(const std::string& url)> payLinkNotifier = {};
 };
 
 // The service that the app talks to in scripts/run and in the tests: real HTTP on loopback, served
@@ -60,6 +62,9 @@ public:
 
     // Serves `bytes` as filesUrl() + "/" + name, which it returns.
     std::string addFile(const std::string& name, std::string bytes);
+
+    // What the payment provider tells the service once an order is paid; given that order's pay data.
+    void reportPayment(const Json& payData);
 
     // Misbehaviour. Clearing also releases the requests that a fault holds back.
     void addFault(Fault fault);

@@ -34,15 +34,22 @@ bool claimDataDirectory(const std::string& directory, std::string& error) {
     return error.empty();
 }
 
+void printSmsCode(const std::string& phone, const std::string& code) {
+    std::cout << "Demo SMS code for " << phone << ": " << code << std::endl;
+}
+
+void printPayLink(const std::string& url) {
+    std::cout << "To simulate scanning the QR code, open " << url << std::endl;
+}
+
 std::unique_ptr<demo::DemoService> startDemoService(const Options& options) {
     auto service = std::make_unique<demo::DemoService>(
         demo::ServiceOptions{.stateDirectory = options.dataDirectory + "/demo-service",
                              .contentDirectory = buildPaths::demoContent(),
                              .filesDirectory = buildPaths::demoFiles(),
                              .signingKey = Deployment::current().appKey,
-                             .smsNotifier = [](const std::string& phone, const std::string& code) {
-                                 std::cout << "Demo SMS code for " << phone << ": " << code << std::endl;
-                             }});
+                             .smsNotifier = printSmsCode,
+                             .payLinkNotifier = printPayLink});
     if (!service->start()) return nullptr;
 
     Deployment::current().useOrigin(service->origin());
@@ -58,7 +65,8 @@ void useService(const std::string& url) {
 
 void installHost(const Options& options, demo::DemoService* service) {
     DesktopHostOptions host{.dataDirectory = options.dataDirectory, .network = options.network};
-    if (service) host.simulation = Simulation{};
+    if (service)
+        host.simulation = Simulation{.paymentMade = std::bind_front(&demo::DemoService::reportPayment, service)};
     Host::install(std::make_shared<DesktopHost>(host));
 }
 

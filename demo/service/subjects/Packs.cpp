@@ -1,7 +1,6 @@
 // A chapter's offline pack: its videos, an archive of its pictures, and with the reply its stages and exams.
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 
 #include "base/Text.h"
@@ -47,13 +46,6 @@ std::optional<std::string> makeArchive(Call& call, const std::string& name) {
     return makeZip(entries);
 }
 
-std::string todaysDate(const Call& call) {
-    const std::time_t midnight = std::time_t{call.today()} * 24 * 3600;
-    std::tm date{};
-    gmtime_r(&midnight, &date);
-    return format("%d-%02d-%02d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
-}
-
 Json describePack(Call& call, int chapterId) {
     const Json stages = stagesOf(call, chapterId);
     Json videos = Json::array();
@@ -71,7 +63,7 @@ Json describePack(Call& call, int chapterId) {
         totalSize += size;
     }
     return {{"total_size", totalSize},
-            {"date", todaysDate(call)},
+            {"date", call.dateTime().substr(0, 10)},
             {"files", std::move(files)},
             {"stages", std::move(videos)}};
 }
