@@ -1,6 +1,10 @@
 #include "tests/support/Road.h"
 
+#include "base/Text.h"
 #include "navigation/grade/NavigationScene.h"
+#include "navigation/stages/CategoryScene.h"
+#include "navigation/stages/StageScene.h"
+#include "ui/containers/VPageLayout.h"
 
 namespace qm::test {
 namespace {
@@ -36,6 +40,26 @@ void Road::awaitNavigation() {
 
 void Road::openProduct(const std::string& board) {
     pupil.scrollTo(board).tap(board);
+}
+
+void Road::openChapter(const std::string& name) {
+    awaitScene<CategoryScene>();
+    pupil.wait(0.7f);
+    auto* pager = pupil.look<VPageLayout>("chapters");
+    const auto isOnPage = [&] {
+        return pager->getPageNode(pager->getCurrentPage())->findIf([&](const Node& node) {
+            return node.visibleText() == name;
+        });
+    };
+    for (int turns = 1; turns < pager->getPages() && !isOnPage(); ++turns)
+        pupil.drag(Vec2{1400, 500}, {500, 500}).wait(0.6f);
+    pupil.tap(name);
+    awaitScene<StageScene>();
+}
+
+void Road::openStage(int stageId) {
+    const std::string item = format("stage_%d", stageId);
+    pupil.waitFor("scroll").wait(1.2f).scrollTo(item).tap(item);
 }
 
 void Road::openMenuEntry(const std::string& entry) {

@@ -19,6 +19,10 @@ protected:
 
     // Taps a board of the navigation screen: "小学数学", "同步课堂", "口算冒险", "自然拼读", "英语点读", "学习宝库"...
     void openProduct(const std::string& board);
+    // On a chapter list: turns to the chapter's tile, taps it and waits on its stage map.
+    void openChapter(const std::string& name);
+    // On a stage map: brings the stage into view and taps it. That opens its dialog, whose button is "开始闯关".
+    void openStage(int stageId);
     // "mypocket", "mall", "set", "mail", "mistake", "homework", "feedback" or "help".
     void openMenuEntry(const std::string& entry);
 };
