@@ -28,7 +28,6 @@ std::string pageUrl(Menus tab, int page) {
 
 void HelpPanel::willLoad() {
     setBackground({0, 0, 0, 175});
-    addDependSheet("help");
     for (const Menus tab : kTabs) {
         for (int page = 1; page <= pageCount(tab); ++page)
             FileServer::getInstance()->download(pageUrl(tab, page), {}, this);

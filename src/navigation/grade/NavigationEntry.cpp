@@ -2,7 +2,6 @@
 
 #include "base/Text.h"
 #include "data/player/Player.h"
-#include "engine/actions/Actions.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace qm {
@@ -28,13 +27,6 @@ bool setFrameParam(Magician::Params& params, const std::string& name, const std:
 void setLogoParam(Magician::Params& params, const std::string& logo, const std::string& logoPath) {
     if (!logo.empty() && !setFrameParam(params, "logo_framename", logo))
         params["logo_image"] = format("%s/%s", logoPath, logo);
-}
-
-void slideInFrom(Node* node, float startX) {
-    const Vec2 place = node->position();
-    node->setX(startX);
-    node->runAction(sequence(ease(Ease::Out, moveTo(0.11f, {(startX + place.x) / 2, place.y})),
-                             ease(Ease::BackOut, moveTo(0.5f, place))));
 }
 
 }  // namespace qm

@@ -19,7 +19,4 @@ void setLogoParam(Magician::Params& params, const std::string& logo, const std::
 // Sets the parameter only when that frame is loaded.
 bool setFrameParam(Magician::Params& params, const std::string& name, const std::string& frame);
 
-// The entrance of a board or a card: it rushes in from `startX` and settles where it stands now.
-void slideInFrom(Node* node, float startX);
-
 }  // namespace qm

@@ -57,12 +57,7 @@ void fillPage(Node* pageNode, int page, const Json& chapters) {
 
 // `pageLeft` is where the tile's page begins on the screen.
 void flyIn(Node* tile, float pageLeft) {
-    if (!tile) return;
-    const Vec2 home = tile->position();
-    const Vec2 start{2200 - pageLeft + tile->width() / 2, home.y};
-    tile->setPosition(start);
-    tile->runAction(
-        sequence(ease(Ease::Out, moveTo(0.11f, (start + home) * 0.5f)), ease(Ease::BackOut, moveTo(0.5f, home))));
+    if (tile) slideInFrom(tile, 2200 - pageLeft + tile->width() / 2);
 }
 
 void flyTilesIn(const VPageLayout& pager) {

@@ -15,6 +15,13 @@ void popIn(Node* node) {
     node->runAction(sequence(scaleTo(0.3f, 1.05f), ease(Ease::ElasticOut, scaleTo(0.9f, 1))));
 }
 
+void slideInFrom(Node* node, float startX) {
+    const Vec2 place = node->position();
+    node->setX(startX);
+    node->runAction(sequence(ease(Ease::Out, moveTo(0.11f, {(startX + place.x) / 2, place.y})),
+                             ease(Ease::BackOut, moveTo(0.5f, place))));
+}
+
 void bounceIn(Node* node) {
     if (!node) return;
     node->setScale(0);

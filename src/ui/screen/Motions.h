@@ -24,6 +24,9 @@ void bounceIn(Node* node);
 /// Swells to 1.3 times the full size, then bounces back to it.
 ActionPtr swell(float growSeconds, float settleSeconds);
 
+/// The entrance of a board or a card: it rushes in from `startX` and settles where it stands now.
+void slideInFrom(Node* node, float startX);
+
 /// What a burst changes of its particle file: `{.particles = 600, .speed = 600, .life = 0.2f}`.
 struct Burst {
     std::optional<int> particles{};
