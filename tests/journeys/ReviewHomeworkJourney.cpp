@@ -1,0 +1,167 @@
+// Homework, from the list to the service's score.
+
+#include <gtest/gtest.h>
+
+#include "data/player/Player.h"
+#include "engine/render/ProgressTimer.h"
+#include "exercise/common/ExplainPanel.h"
+#include "exercise/homework/HomeworkDetailPanel.h"
+#include "exercise/homework/HomeworkListPanel.h"
+#include "exercise/homework/HomeworkScene.h"
+#include "exercise/homework/HomeworkVideoScene.h"
+#include "tests/support/Answering.h"
+#include "tests/support/Road.h"
+#include "ui/buttons/VButton.h"
+#include "ui/screen/Opening.h"
+
+namespace qm::test {
+namespace {
+
+// A video, two questions that have it as their hint, and one without a hint.
+constexpr int kShortHomework = 504;
+// Its video and its first question are done, and two blanks remain.
+constexpr int kBegunHomework = 503;
+
+class ReviewJourney : public Road {
+protected:
+    void openList() {
+        startSignedIn();
+        openMenuEntry("homework");
+        awaitPanel<HomeworkListPanel>();
+    }
+
+    void openDirectly(int homeworkId) {
+        startSignedIn();
+        openScene<HomeworkScene>({{"homework_id", homeworkId}});
+        awaitScene<HomeworkScene>();
+    }
+
+    int currentStep() { return awaitScene<HomeworkScene>()->instanceData["current_index"].asInt(); }
+    bool canSubmit() { return pupil.look<VButton>("submit")->isEnabled(); }
+    int secondsOnStep(int homeworkId, int index) {
+        return Player::me()->getHomework(homeworkId)["steps"][index]["duration"].asInt();
+    }
+};
+
+TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
+    host.setNetwork("4G");
+    openList();
+    EXPECT_EQ(host.tracked("homework").at(0)["from"], "menu");
+    EXPECT_TRUE(pupil.sees("homework_504 > new"));
+    pupil.wait(1.3f).picture("homework-list");
+    pupil.tap("homework_504 > hw_do").waitFor("1个视频  2道题").wait(1.3f).picture("homework-detail");
+    pupil.tap("hw_d_start");
+
+    EXPECT_EQ(currentStep(), 0);
+    pupil.wait(0.7f).picture("homework-video-step");
+    pupil.tap("play").waitFor("network_prompt").wait(1.3f).picture("homework-prompt");
+    EXPECT_FALSE(host.video.isPlaying());
+    pupil.tap("继续播放").wait(5);
+    EXPECT_NEAR(pupil.look<ProgressTimer>("step-0 > prog")->getPercentage(), 50, 12);
+    pupil.waitUntilGone("prog").wait(2).tap("next");
+
+    answerRightly(pupil);
+    pupil.wait(1).picture("homework-question");
+    pupil.tap("close").waitFor("当前作业进度已保存");
+    EXPECT_EQ(timesPlayed("h_done.mp3"), 1);
+    EXPECT_FALSE(pupil.sees("homework_504 > new"));
+
+    pupil.tap("homework_504 > hw_do").tap("hw_d_continue");
+    EXPECT_EQ(currentStep(), 2);
+    answerWrongly(pupil);
+    pupil.tap("next");
+    answerRightly(pupil);
+    EXPECT_FALSE(canSubmit());
+    pupil.tap("next");
+    EXPECT_EQ(currentStep(), 0);
+
+    pupil.tap("submit").waitFor("提交后将无法修改").wait(1.3f).picture("homework-confirm");
+    pupil.tap("confirm").waitFor("67分").wait(3).picture("homework-result");
+    EXPECT_EQ(pupil.read("rate"), "67%");
+    EXPECT_EQ(timesPlayed("h_success.mp3"), 1);
+    EXPECT_EQ(service.records("homework_video").size(), 1);
+    EXPECT_EQ(service.records("homework_question").size(), 3);
+
+    pupil.tap("hw_rdetail");
+    EXPECT_EQ(awaitPanel<ExplainPanel>()->intent["data"]["logs"][1]["is_right"], 0);
+    pupil.back().tap("hw_rback");
+    awaitPanel<HomeworkListPanel>();
+    EXPECT_TRUE(pupil.sees("homework_504 > 提交时间"));
+    pupil.tap("homework_504 > hw_detail").waitFor("67分").wait(1.3f).picture("homework-detail-scored");
+}
+
+TEST_F(ReviewJourney, ExpiredHomeworkCanOnlyBeExplained) {
+    openList();
+    pupil.scrollTo("homework_501").tap("homework_501 > hw_detail");
+    awaitPanel<HomeworkDetailPanel>();
+    pupil.wait(1.3f).picture("homework-detail-expired");
+    pupil.tap("hw_d_detail");
+    awaitPanel<ExplainPanel>();
+    pupil.back();
+    awaitPanel<HomeworkDetailPanel>();
+    EXPECT_EQ(service.reads("homework").size(), 1);
+
+    service.addFault(demo::Fault::status(503).on("homework"));
+    pupil.back().tap("homework_505 > hw_do").waitFor("网络");
+    awaitPanel<HomeworkListPanel>();
+}
+
+TEST_F(ReviewJourney, HintPlaysOnlyItsOwnQuestionsVideoAndReturnsToTheStep) {
+    openDirectly(kShortHomework);
+    pupil.tap("step-2 > node").tap("hint");
+    EXPECT_EQ(awaitScene<HomeworkVideoScene>()->intent["question_id"], 1004);
+    pupil.waitFor("分数的意义").picture("homework-hint");
+    host.setNetwork("NONE");
+    pupil.tap("play").tap("知道了").wait(1);
+    EXPECT_FALSE(host.video.isPlaying());
+    pupil.tap("close");
+    EXPECT_EQ(currentStep(), 2);
+
+    pupil.tap("next").tap("hint").wait(1);
+    EXPECT_EQ(currentStep(), 3);
+    EXPECT_EQ(timesPlayed("h_done.mp3"), 0);
+    EXPECT_TRUE(service.records("homework_question").empty());
+}
+
+TEST_F(ReviewJourney, TimeOnAStepIsCountedOnceAndNotAfterSubmission) {
+    openDirectly(kBegunHomework);
+    EXPECT_EQ(currentStep(), 2);
+    pupil.wait(15.5f).waitFor("e_tip_input", 1);
+    answerRightly(pupil);
+    pupil.tap("next");
+    answerRightly(pupil);
+    pupil.wait(10).tap("step-3 > node");
+    const int seconds = secondsOnStep(kBegunHomework, 3);
+    EXPECT_GE(seconds, 10);
+    pupil.tap("step-3 > node").tap("submit");
+    EXPECT_LE(secondsOnStep(kBegunHomework, 3), seconds + 2);
+    EXPECT_EQ(timesPlayed("h_done.mp3"), 2);
+
+    // Neither closing the box nor, after that, the scratch paper hands it in. A failure leaves it ready to.
+    pupil.tap("box > close").tap("draft").wait(1).back().wait(1);
+    EXPECT_TRUE(service.actions("submit_homework").empty());
+    service.addFault(demo::Fault::status(503).on("submit_homework").once());
+    pupil.tap("submit").tap("confirm").waitFor("网络");
+    pupil.tap("submit").tap("confirm").waitFor("100分").wait(5);
+
+    // A covering scene neither reports the step again nor replays the result.
+    const int scored = secondsOnStep(kBegunHomework, 3);
+    openScene<HomeworkVideoScene>();
+    awaitScene<HomeworkVideoScene>();
+    pupil.back().waitFor("100分").wait(5).tap("hw_rback");
+    EXPECT_EQ(secondsOnStep(kBegunHomework, 3), scored);
+    EXPECT_EQ(timesPlayed("h_success.mp3"), 1);
+}
+
+TEST_F(ReviewJourney, LongHomeworkScrollsItsStepBar) {
+    openList();
+    pupil.tap("homework_505 > hw_do").waitFor("约分与通分").wait(1.3f).picture("homework-detail-long");
+    pupil.tap("hw_d_start").waitFor("step-0");
+    EXPECT_FALSE(pupil.sees("step-14 > node"));
+    for (int i = 0; i < 3; ++i) pupil.tap("scroll_right").wait(0.7f);
+    pupil.tap("step-14 > node").wait(0.7f).picture("homework-long");
+    EXPECT_EQ(questionOnScreen(pupil)->id(), 1010);
+}
+
+}  // namespace
+}  // namespace qm::test
