@@ -30,6 +30,8 @@ std::vector<std::string> split(std::string_view text, char separator);
 std::string join(const std::vector<std::string>& pieces, std::string_view separator);
 // Without ASCII white space at either end.
 std::string trimmed(std::string_view text);
+// With its ASCII letters in lower case.
+std::string lowered(std::string_view text);
 // The leading decimal integer, or 0; held to the range of int.
 int toInt(std::string_view text);
 

@@ -1,7 +1,5 @@
 #include "question/inputs/ODisplayOption.h"
 
-#include <cctype>
-
 #include "base/Text.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
@@ -39,8 +37,7 @@ void ODisplayOption::setAnswer() {
 // A style may have a frame for each letter; otherwise the letter is written on its plain frame.
 void ODisplayOption::showButton(const char* state, Color tagColor) {
     const std::string style(parser()->optionStyle.name);
-    std::string letter = optionTag_;
-    for (char& byte : letter) byte = static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
+    const std::string letter = lowered(optionTag_);
 
     auto button = Sprite::tryFrameName(format("q_%s%s_%s_%s.png", style, suffix_, letter, state));
     if (!button) {
