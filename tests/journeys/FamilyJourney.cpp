@@ -8,6 +8,7 @@
 #include "navigation/grade/family/NewSubNav.h"
 #include "navigation/stages/CategoryScene.h"
 #include "navigation/stages/StageScene.h"
+#include "navigation/stages/chapters/CategoryDownloadFrag.h"
 #include "navigation/stages/dialogs/StagePanel.h"
 #include "tests/support/Road.h"
 #include "ui/containers/VuiScrollView.h"
@@ -122,6 +123,14 @@ TEST_F(FamilyJourney, TheMenuSnapsToItsRowsAndLeadsToAnotherFamily) {
 
     pupil.tap("假期乐园").waitFor("暑假");
     EXPECT_EQ(pupil.read("current_group"), "每日一练");
+}
+
+TEST_F(FamilyJourney, OnlyTheCurrentChapterOffersItsPack) {
+    enterFamily();
+    pupil.tap("item-12");
+    EXPECT_FALSE(pupil.sees("item-11 > btn"));
+    pupil.tap("item-12 > btn");
+    EXPECT_EQ(awaitPanel<CategoryDownloadFrag>()->intent["category_id"], 12);
 }
 
 TEST_F(FamilyJourney, ALateOrFailedChapterLeavesTheShownMap) {
