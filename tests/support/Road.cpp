@@ -1,9 +1,13 @@
 #include "tests/support/Road.h"
 
 #include "base/Text.h"
+#include "data/player/Player.h"
+#include "exercise/stage/ExerciseScene.h"
 #include "navigation/grade/NavigationScene.h"
 #include "navigation/stages/CategoryScene.h"
+#include "navigation/stages/KnowledgeScene.h"
 #include "navigation/stages/StageScene.h"
+#include "tests/support/Answering.h"
 #include "ui/containers/VPageLayout.h"
 
 namespace qm::test {
@@ -60,6 +64,25 @@ void Road::openChapter(const std::string& name) {
 void Road::openStage(int stageId) {
     const std::string item = format("stage_%d", stageId);
     pupil.waitFor("scroll").wait(1.2f).scrollTo(item).tap(item);
+}
+
+void Road::startStage(int stageId) {
+    openStage(stageId);
+    pupil.tap("开始闯关");
+    if (!Player::me()->getStage(stageId)["video"].view().empty()) {
+        awaitScene<KnowledgeScene>();
+        pupil.tap("exercise");
+    }
+    awaitScene<ExerciseScene>();
+}
+
+void Road::submitAnswer(bool rightly) {
+    if (questionOnScreen(pupil)->type() == object::kSelfMarkedQuestion) {
+        pupil.tap("e_complete").tap(rightly ? "e_right" : "e_wrong");
+        return;
+    }
+    rightly ? answerRightly(pupil) : answerWrongly(pupil);
+    pupil.waitUntilGone("keyboard").tap("submit");
 }
 
 void Road::openMenuEntry(const std::string& entry) {

@@ -23,6 +23,10 @@ protected:
     void openChapter(const std::string& name);
     // On a stage map: brings the stage into view and taps it. That opens its dialog, whose button is "开始闯关".
     void openStage(int stageId);
+    // Opens the stage and starts it, passing by its video if it has one, and waits on the first question.
+    void startStage(int stageId);
+    // On an exercise or a training: answers the question on screen, or marks it, and submits.
+    void submitAnswer(bool rightly);
     // "mypocket", "mall", "set", "mail", "mistake", "homework", "feedback" or "help".
     void openMenuEntry(const std::string& entry);
 };

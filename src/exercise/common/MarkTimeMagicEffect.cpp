@@ -56,6 +56,7 @@ void MarkTimeMagicEffect::addHourglass() {
         .scaled(0.5f)
         .hidden()
         .named("hour_glass")
+        .z(1)
         .running(sequence(delay(0.15f), show(), scaleTo(0.35f, 1), scaleTo(0.8f, 1.2f), spinAway))
         .in(this);
 }

@@ -101,7 +101,7 @@ void QuestionScene::showSource(const Json& source) {
     const auto text = join({year.isInt() ? std::to_string(year.asInt()) : year.asString(), source["area"].asString(),
                             source["exam"].asString()},
                            "•");
-    putBoldLabel(text, 32, sourceColor_).at(230, 53).in(source_);
+    putBoldLabel(text, 32, sourceColor_).at(230, 53).in(source_)->enableOutline({131, 70, 36}, 3);
 }
 
 Json QuestionScene::takeSavedAnswer(int questionId) {

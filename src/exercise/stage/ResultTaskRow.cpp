@@ -20,7 +20,7 @@ ResultTaskRow::ResultTaskRow(const Json& task, bool done, int index, bool resume
     setName(format("awardBg%d", index));
     putParagraph(describeTask(task), 32, 250, TextAlign::Center, kWhite, kBoldFont).at(0, 85).in(this);
     mark_ = putSprite(done ? "g_gou.png" : "g_cha.png")
-                .at(-130, 130)
+                .at(-140, 152)
                 .scaled(resume ? 1 : 0)
                 .named(format("task%d", index))
                 .in(this);

@@ -9,7 +9,7 @@ AwardComeInPanel::AwardComeInPanel(RefPtr<Node> icon, const std::string& text) {
     setAnchor(anchor::kCenter);
     putSprite("award_panel_bg.png").centeredIn(this);
     put(std::move(icon)).at(iconPosition()).scaled(0).named("award").z(4).in(this);
-    tip_ = putParagraph(text, 40, 280, TextAlign::Left).at(center() - Vec2{40, 0}).named("tip").in(this);
+    tip_ = putParagraph(text, 40, 280, TextAlign::Left).at(center() - Vec2{54, 0}).named("tip").in(this);
 }
 
 void AwardComeInPanel::comeIn() {
