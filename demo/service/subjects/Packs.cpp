@@ -82,7 +82,7 @@ void sendPackInfo(Call& call) {
     const Json pack = describePack(call, chapterId);
     const auto highlighted = [](const std::string& text) { return "<span color=\"#ffd61f\">" + text + "</span>"; };
     const std::string description = format(
-        "<div color=\"#FFF\" fontSize=\"48\" "
+        "<div color=\"#FFF\" fontSize=\"48\" textAlign=\"center\" "
         "lineHeight=\"90\">%s共有%s个关卡，数据包大小为%s。<br/>下载以后，没有网络也能继续闯关。</div>",
         highlighted(chapterOf(call, chapterId).content["name"].asString()),
         highlighted(std::to_string(pack["stages"].size())),

@@ -78,7 +78,7 @@ std::vector<Vec2> trailTo(const Json& stage) {
         const float along = static_cast<float>(dot) / static_cast<float>(slot.dots - 1);
         // The trail runs flatter at both ends than in its middle, which makes it wind.
         const float eased = along * along * (3 - 2 * along);
-        dots.push_back(start + Vec2{span.x * along, span.y * (along + 2 * eased) / 3});
+        dots.push_back(start + Vec2{span.x * along, span.y * eased});
     }
     return dots;
 }
