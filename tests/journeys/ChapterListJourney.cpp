@@ -17,7 +17,8 @@ protected:
     }
 
     void awaitPack(PackageStatus status) {
-        pupil.waitUntil([=] { return Player::me()->getDownloadInfo(11)["status"] == int{status}; }, "the pack's status");
+        pupil.waitUntil([=] { return Player::me()->getDownloadInfo(11)["status"] == int{status}; },
+                        "the pack's status");
     }
 
     void editChapters(const std::function<void(Json& chapters)>& edit) {
@@ -70,7 +71,8 @@ TEST_F(NavigationJourney, PackStartsUnaskedOnWifiAndItsNameIsNoMarkup) {
 
     service.addFault(Fault::status(503).on("package_info").once());
     pupil.tap("chapter_11 > btn");
-    pupil.waitUntil([] { return VDirector::getInstance()->getCurrentScene()->isInForground(); }, "the dialog to give up");
+    pupil.waitUntil([] { return VDirector::getInstance()->getCurrentScene()->isInForground(); },
+                    "the dialog to give up");
 
     pupil.tap("chapter_11 > btn").tap("继续下载");
     awaitPack(PACKAGE_FINISHED);
@@ -116,6 +118,22 @@ TEST_F(NavigationJourney, ChapterListRemembersItsPageUntilThatIsGone) {
     EXPECT_EQ(page(), 2) << "the cached chapters are previewed";
     pupil.waitFor("期末总复习").waitUntilGone("期末总复习");
     EXPECT_EQ(page(), 1);
+}
+
+TEST_F(NavigationJourney, PagerKeepsItsChaptersUntilItIsRebuilt) {
+    editChapters([](Json& chapters) {
+        for (const int id : {16, 17}) chapters.PushBack({{"id", id}, {"name", format("附录%d", id)}});
+    });
+    startSignedIn();
+    openList();
+    Player::me()->editData("product_cates-101") = Json::array();
+    openChapter("附录17");
+
+    // Coming back builds the pages from the emptied list.
+    pupil.back();
+    awaitScene<CategoryScene>();
+    pupil.wait(1).drag(Vec2{1400, 500}, {500, 500}).wait(1);
+    EXPECT_FALSE(pupil.sees("name_label"));
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ protected:
     static VScene* scene() { return VDirector::getInstance()->getCurrentScene(); }
     static StageMapView* map() { return scene()->root->child<StageMapView>("scroll"); }
     static StageItem* item(int stageId) { return map()->itemOf(stageId); }
-    static bool avatarIsOn(int stageId) { return (map()->avatar()->position() - map()->avatarPositionOn(stageId)).length() < 1; }
+    static bool avatarIsOn(int stageId) {
+        return (map()->avatar()->position() - map()->avatarPositionOn(stageId)).length() < 1;
+    }
     int gems() const { return service.user()["profile"]["gems"].asInt(); }
 };
 
@@ -71,9 +73,8 @@ TEST_F(NavigationJourney, StageUnlockedWithGemsStaysOpenOffline) {
     awaitPanel<StagePanel>();
     EXPECT_EQ(pupil.read("tab1 > title"), "1-4 易错题陷阱");
     EXPECT_EQ(gems(), gemsBefore - 20);
-    pupil.wait(1.3f).tap("btn_tab1");
-    EXPECT_TRUE(pupil.sees("tab1")) << "a stage without goals has no second tab";
-    pupil.picture("stages-dialog-trap");
+    pupil.wait(1.3f).picture("stages-dialog-trap");
+    EXPECT_FALSE(pupil.sees("btn_tab1")) << "a stage without goals has no second tab";
 
     service.stop();
     restart();

@@ -95,9 +95,9 @@ void StagePanel::willEnter() {
 
     setBackground(kDimmed);
     box_ = addStageDialogBox(root);
-    addTabButton("tab1", "tab2");
     addOverview(stage);
     if (stage.has("task")) {
+        addTabButton("tab1", "tab2");
         addTabButton("tab2", "tab1");
         addGoalPage(box_, stage, 382);
         switchTo("tab1");
@@ -137,7 +137,6 @@ void StagePanel::addOverview(const Json& stage) {
 }
 
 void StagePanel::switchTo(const std::string& tab) {
-    if (!box_->child("tab2")) return;
     for (const std::string each : {"tab1", "tab2"}) {
         box_->child(each)->setVisible(each == tab);
         box_->child("btn_" + each)->setVisible(each == tab);

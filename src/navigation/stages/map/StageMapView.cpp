@@ -26,10 +26,10 @@ constexpr Ornament kScenery[] = {
     {"s_pond.png", {120, -300}},     {"s_mushrooms.png", {640, -310}},  {"s_pines.png", {1290, 130}},
     {"s_flowers.png", {1230, -190}}, {"s_bush.png", {1790, 190}},       {"s_windmill.png", {2060, 90}},
     {"s_pond.png", {2070, -310}},    {"s_tree.png", {2340, 125}},       {"s_flowers.png", {1700, -70}},
-    {"s_pines.png", {2830, 120}},    {"s_mushrooms.png", {2230, -190}},  {"s_bush.png", {2840, -270}},
+    {"s_pines.png", {2830, 120}},    {"s_mushrooms.png", {2230, -190}}, {"s_bush.png", {2840, -270}},
     {"s_flowers.png", {3220, -10}},  {"s_tree.png", {3620, 135}},       {"s_pond.png", {3470, -320}},
-    {"s_bush.png", {1420, -600}},    {"s_flowers.png", {760, -600}},    {"s_pines.png", {330, -620}},
-    {"s_tree.png", {2300, -640}},    {"s_mushrooms.png", {2750, -590}}, {"s_flowers.png", {3400, -600}},
+    {"s_bush.png", {1380, -630}},    {"s_flowers.png", {760, -600}},    {"s_mushrooms.png", {330, -620}},
+    {"s_bush.png", {2300, -630}},    {"s_mushrooms.png", {2750, -590}}, {"s_flowers.png", {3400, -600}},
     {"s_bush.png", {480, 340}},      {"s_mushrooms.png", {1050, 350}},  {"s_flowers.png", {1560, 350}},
     {"s_bush.png", {2560, 350}},     {"s_flowers.png", {3150, 350}},
 };
