@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "exercise/stage/ResultTaskRow.h"
 #include "navigation/stages/chapters/PackageControls.h"
-#include "navigation/stages/dialogs/StageDialogParts.h"
 #include "navigation/stages/dialogs/StagePanel.h"
 #include "navigation/stages/dialogs/UnlockPanel.h"
 #include "navigation/stages/map/StagePathTable.h"
@@ -36,7 +36,8 @@ TEST(StagePath, ImpossiblePlacesStayOnTheMap) {
 }
 
 TEST(StagePath, BandsMeetHalfWayAndSkipUnlabelledStages) {
-    const auto bands = bandsOf(Json::array({stageAt(1, "A"), stageAt(2), stageAt(3, "A"), stageAt(4, "B"), stageAt(5)}));
+    const auto bands =
+        bandsOf(Json::array({stageAt(1, "A"), stageAt(2), stageAt(3, "A"), stageAt(4, "B"), stageAt(5)}));
     ASSERT_EQ(bands.size(), 2);
     EXPECT_EQ(bands[0].left, 174);
     EXPECT_EQ(bands[0].right, 1065);
@@ -59,7 +60,8 @@ TEST(StageDialog, ReplaysOfferFewerCoins) {
         int rounds;
         Json reduce;
         int coins;
-    } cases[] = {{0, factors, 101}, {1, factors, 80}, {2, factors, 50}, {5, factors, 50}, {2, {}, 101}, {2, Json::array(), 101}};
+    } cases[] = {{0, factors, 101}, {1, factors, 80}, {2, factors, 50},
+                 {5, factors, 50},  {2, {}, 101},     {2, Json::array(), 101}};
     for (const auto& [rounds, reduce, coins] : cases) {
         const Json stage{{"me", {{"rounds", rounds}}},
                          {"award", {{"total", {{"coins", 101}}}, {"question", {{"reduce", reduce}}}}}};
@@ -68,9 +70,9 @@ TEST(StageDialog, ReplaysOfferFewerCoins) {
 }
 
 TEST(StageDialog, GoalsTakeTheirNumbersFromTheRule) {
-    EXPECT_EQ(goalText(Json::parse(R"({"type": "dc", "rule": {"value": [120, 6]}})")), "120秒内答对6道题");
-    EXPECT_EQ(goalText(Json::parse(R"({"type": "dc", "rule": {"value": 7}})")), "0秒内答对0道题");
-    EXPECT_EQ(goalText({{"type", "new"}}), "");
+    EXPECT_EQ(describeTask(Json::parse(R"({"type": "dc", "rule": {"value": [120, 6]}})")), "120秒内答对6道题");
+    EXPECT_EQ(describeTask(Json::parse(R"({"type": "dc", "rule": {"value": 7}})")), "0秒内答对0道题");
+    EXPECT_EQ(describeTask({{"type", "new"}}), "");
 }
 
 TEST(UnlockDialog, MessageFollowsTheWaysOnOffer) {
@@ -79,8 +81,9 @@ TEST(UnlockDialog, MessageFollowsTheWaysOnOffer) {
         int chances;
         const char* part;
     } cases[] = {
-        {{{"type", 4}}, 2, "还有2次"},         {{{"type", 4}}, 0, "陷阱关卡"},         {{{"type", 1}}, 0, "以下两种方式"},
-        {{{"unlock_mode", 6}}, 0, "以下两种方式"}, {{{"unlock_mode", 4}}, 0, "以下方式"}, {{{"unlock_mode", 2}}, 0, "以下方式"},
+        {{{"type", 4}}, 2, "还有2次"},         {{{"type", 4}}, 0, "陷阱关卡"},
+        {{{"type", 1}}, 0, "以下两种方式"},    {{{"unlock_mode", 6}}, 0, "以下两种方式"},
+        {{{"unlock_mode", 4}}, 0, "以下方式"}, {{{"unlock_mode", 2}}, 0, "以下方式"},
     };
     for (const auto& [stage, chances, part] : cases)
         EXPECT_NE(UnlockPanel::messageFor(stage, chances).find(part), std::string::npos) << stage;

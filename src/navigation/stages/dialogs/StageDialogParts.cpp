@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/player/rules/StageRules.h"
+#include "exercise/stage/ResultTaskRow.h"
 #include "services/screen/ScreenKit.h"
 
 namespace qm {
@@ -27,7 +28,7 @@ RefPtr<Node> getExtraNode(const Json& goal, bool done) {
     const auto card = putSprite("t_extra_bg.png").node();
     if (!card) return nullptr;
     const auto below = [middle = card->center()](float distance) { return middle - Vec2{0, distance}; };
-    putParagraph(goalText(goal), 42, 340, TextAlign::Center, kStageDialogInk, kBoldFont).centeredIn(card);
+    putParagraph(describeTask(goal), 42, 340, TextAlign::Center, kStageDialogInk, kBoldFont).centeredIn(card);
 
     const Prize prize = prizeOf(goal["award"]);
     if (auto* ribbon = putSprite(done ? "t_extra_brand_completed.png" : "t_extra_brand.png").at(below(310)).in(card))
@@ -41,17 +42,6 @@ RefPtr<Node> getExtraNode(const Json& goal, bool done) {
 }
 
 }  // namespace
-
-std::string goalText(const Json& goal) {
-    const Json& kind = goal["type"];
-    const Json& value = goal["rule"]["value"];
-    if (kind == "c") return "本关试题全部一次性解答正确";
-    if (kind == "d") return format("在%d秒内通关", value.asInt());
-    if (kind == "v") return "看完知识点视频";
-    if (kind == "cc") return format("连续答对%d道题", value.asInt());
-    if (kind == "dc") return format("%d秒内答对%d道题", value[0].asInt(), value[1].asInt());
-    return {};
-}
 
 Node* addStageDialogBox(Node* root) {
     auto* box = putGroup(windowSize()).anchored(anchor::kCenter).at(screenCenter()).named("container").in(root);

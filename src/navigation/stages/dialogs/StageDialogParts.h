@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "base/Json.h"
 #include "engine/scene/Node.h"
 
@@ -15,8 +13,5 @@ Node* addStageDialogBox(Node* root);
 
 // The page "tab2": a card for each of the stage's extra goals. The title stands that far above the screen's middle.
 Node* addGoalPage(Node* box, const Json& stage, float titleOffset);
-
-// What the goal asks, in words; empty for an unknown kind.
-std::string goalText(const Json& goal);
 
 }  // namespace qm
