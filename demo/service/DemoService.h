@@ -19,6 +19,8 @@ class HttpServer;
 inline constexpr int kDemoUserId = 1001;
 inline constexpr const char* kDemoPhone = "13800138000";
 inline constexpr const char* kDemoPassword = "12345678";
+// A number with three accounts, and the same password.
+inline constexpr const char* kFamilyPhone = "13900139000";
 // The "gs_anony" and "gs_pass" with which an older version of the app can move its account.
 inline constexpr const char* kOldAccount = "old-pupil";
 inline constexpr const char* kOldPassword = "old-pass";

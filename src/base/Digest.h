@@ -21,4 +21,7 @@ private:
 // The CRC-32 of IEEE 802.3.
 unsigned crc32(std::string_view bytes);
 
+// Standard Base64, padded, on one line.
+std::string base64(std::string_view bytes);
+
 }  // namespace qm

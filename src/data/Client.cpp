@@ -19,18 +19,18 @@ namespace {
 
 constexpr const char* kToken = "gs_token";
 
-std::string loginMessage(const VDataRequestTask& task, const Json& reply) {
-    if (!task.ok) return kNetworkFailedMessage;
-    if (!reply.isObject()) return kBadReplyMessage;
-    return reply.has("msg") ? reply["msg"].asString() : kLoginFailedMessage;
-}
-
 // A number with several accounts is only logged in once the pupil has chosen one.
 bool isLoginFinished(const Json& result) {
     return !result.has("login_finished") || result["login_finished"].asInt() != 0;
 }
 
 }  // namespace
+
+std::string loginMessage(const VDataRequestTask& task, const Json& reply) {
+    if (!task.ok) return kNetworkFailedMessage;
+    if (!reply.isObject()) return kBadReplyMessage;
+    return reply.has("msg") ? reply["msg"].asString() : kLoginFailedMessage;
+}
 
 Client::Client() {
     createRuntime();

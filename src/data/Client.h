@@ -15,6 +15,9 @@ namespace qm {
 class Player;
 class VDataRequestTask;
 
+// What to tell the pupil of a finished step of a login: the service's own message, or what went wrong.
+std::string loginMessage(const VDataRequestTask& task, const Json& reply);
+
 // The device-wide login state: who is logged in, that user's Player, and the server clock.
 class Client : public Singleton<Client> {
 public:

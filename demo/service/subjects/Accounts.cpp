@@ -1,4 +1,4 @@
-// Logins: by phone and password, from a partner device, and from an older version of the app.
+// Accounts and their passwords, and the logins from a partner device and from an older version of the app.
 
 #include "demo/service/subjects/Accounts.h"
 
@@ -11,15 +11,6 @@ namespace {
 
 std::string salted(int userId, const std::string& password) {
     return md5Hex(std::to_string(userId) + ":" + password);
-}
-
-void phoneLogin(Call& call) {
-    if (call.param("phone_action") != "login") call.refuse("暂不支持这种登录方式");
-    const auto accounts = findAccounts(call, "phone", call.param("phone_no"));
-    if (accounts.empty()) call.refuse("这个手机号还没有注册");
-    if (!hasPassword(call, accounts.front(), call.param("password"))) call.refuse("密码不正确，请重新输入");
-    call.logIn(accounts.front());
-    call.result() = {{"success", 1}};
 }
 
 // The device vouches for its own account, which is made on its first visit.
@@ -49,6 +40,8 @@ void transferUser(Call& call) {
 void createFirstAccounts(Call& call) {
     setPassword(call, createAccount(call, "demo", {{"phone", kDemoPhone}}), md5Hex(kDemoPassword));
     setPassword(call, createAccount(call, "old_version", {{"old_account", kOldAccount}}), kOldPassword);
+    for (const char* model : {"eldest", "middle", "youngest"})
+        setPassword(call, createAccount(call, model, {{"phone", kFamilyPhone}}), md5Hex(kDemoPassword));
 }
 
 int createAccount(Call& call, const std::string& model, Json account) {
@@ -79,7 +72,6 @@ bool hasPassword(Call& call, int userId, const std::string& password) {
 }
 
 void addAccounts(Subjects& subjects) {
-    subjects.openAction("phone_login", phoneLogin);
     subjects.endpoint("dezo.php", partnerDevice);
     subjects.endpoint("transfer_user.php", transferUser);
 }

@@ -6,7 +6,7 @@
 // {"old_account", "password"}.
 namespace qm::demo {
 
-// Gives a fresh service its demo account and the account of an older app version.
+// Gives a fresh service its demo account, the account of an older app version and those of a family.
 void createFirstAccounts(Call& call);
 
 // A new user from a model of content/accounts.json, such as "newcomer". Returns the id.

@@ -1,5 +1,6 @@
 // Every subject of the demo service: the function of its file that registers its handlers.
 QM_SUBJECT(addAccounts)
+QM_SUBJECT(addPhones)
 QM_SUBJECT(addProfile)
 QM_SUBJECT(addConfig)
 QM_SUBJECT(addCourses)

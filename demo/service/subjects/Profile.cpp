@@ -1,6 +1,11 @@
 // The pupil's profile and magic items, and the days on which they came.
 
+#include <openssl/evp.h>
+
+#include "base/Text.h"
+#include "demo/service/Signatures.h"
 #include "demo/service/Subjects.h"
+#include "ui/text/UTF8Utils.h"
 
 namespace qm::demo {
 namespace {
@@ -16,6 +21,45 @@ void setGradeSection(Call& call) {
     call.profile().at("grade_id") = section;
 }
 
+// Empty when the text is not Base64.
+std::string fromBase64(const std::string& text) {
+    std::string bytes(text.size(), '\0');
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (size < 3) return {};
+    bytes.resize(static_cast<std::size_t>(size) - text.ends_with("=") - text.ends_with("=="));
+    return bytes;
+}
+
+// Each upload has a URL of its own, since the app never fetches a URL twice.
+void setAvatar(Call& call, const std::string& encoded) {
+    constexpr std::size_t kLargestPicture = 4 << 20;
+    const std::string bytes = fromBase64(encoded);
+    if (!bytes.starts_with("\x89PNG") && !bytes.starts_with("\xFF\xD8") && !bytes.starts_with("GIF8"))
+        call.refuse("无法识别这张图片");
+    if (bytes.size() > kLargestPicture) call.refuse("图片太大了，换一张试试吧");
+
+    const std::string name = format("uploads/%d-%s", call.userId(), md5Hex(bytes));
+    call.world("uploads").at(name) = encoded;
+    call.profile().at("avatar") = "{base}/files/" + name;
+}
+
+std::optional<std::string> findUpload(Call& call, const std::string& name) {
+    const Json& encoded = call.world("uploads")[name];
+    return encoded.isString() ? std::optional(fromBase64(encoded.asString())) : std::nullopt;
+}
+
+// An empty parameter leaves its part as it is.
+void editProfile(Call& call) {
+    if (!call.param("nickname").empty()) {
+        const std::string nickname = trimmed(call.param("nickname"));
+        if (nickname.empty() || UTF8Utils::strlen(nickname) > 14) call.refuse("昵称需要1到14个字");
+        call.profile().at("nickname") = nickname;
+    }
+    if (!call.param("avatar").empty()) setAvatar(call, call.param("avatar"));
+}
+
 void noteOnlineDay(Call& call) {
     call.state("online").at("last_day") = call.today();
 }
@@ -26,6 +70,8 @@ void addProfile(Subjects& subjects) {
     subjects.read("profile", [](Call& call) { call.answer(call.profile()); });
     subjects.read("items", [](Call& call) { call.answer(call.state("items")); });
     subjects.action("set_grade", setGradeSection);
+    subjects.action("set_profile", editProfile);
+    subjects.files("uploads/", findUpload);
     subjects.openAction("online_log", noteOnlineDay);
     subjects.onSync(refreshProfile);
     subjects.onLogin([](Call& call) {
