@@ -3,6 +3,7 @@
 #include "account/login/PhoneLoginPanel.h"
 #include "account/settings/SettingPanel.h"
 #include "community/board/BoardPanel.h"
+#include "community/board/ThumbUps.h"
 #include "community/messages/MessageListPanel.h"
 #include "engine/io/UserDefaults.h"
 #include "exercise/homework/HomeworkListPanel.h"
@@ -21,15 +22,12 @@
 namespace qm {
 namespace {
 
-constexpr int kSecondsPerDay = 86400;
-
 ActionPtr nudge() {
     return forever(sequence(repeat(thereAndBack(scaleBy(0.2f, 1.05f)), 2), delay(0.5f)));
 }
 
 bool hasUnseenThumbUps() {
-    std::int64_t lastView = Player::me()->getProcess("thumbup_last_view");
-    if (lastView == 0) lastView = Client::serverTime() - kSecondsPerDay;
+    const std::int64_t lastView = thumbUpsSeenUntil();
     return std::ranges::any_of(Player::me()->getData("thumbup_logs").elements(),
                                [=](const Json& log) { return log["news_timestamp"].asInt64() > lastView; });
 }
