@@ -21,6 +21,7 @@ Journey::Journey()
     if (!service.start()) throw std::runtime_error("the demo service cannot listen");
     // Nothing pops up unless a test asks for it.
     service.editContent("notices/notices", [](Json& notices) { notices = Json::object(); });
+    service.editContent("community/mail", [](Json& mail) { mail.at("announces_levels") = false; });
     Deployment::current().useOrigin(service.origin());
     Host::install(hostHandle);
     pupil.isWorkPending = isWorkPending;

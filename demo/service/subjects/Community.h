@@ -1,0 +1,19 @@
+#pragma once
+
+#include "demo/service/Call.h"
+
+// What the community's subjects share. The other pupils are those of content/community/pupils.json.
+namespace qm::demo {
+
+// The caller, or one of the other pupils, as a row of a ranking. Null for an unknown id.
+Json rankingRow(Call& call, int pupilId);
+// Orders rows by their stars and numbers them in "current_no".
+void rank(Json& rows);
+
+int thumbUpsReceived(Call& call, int pupilId);
+bool thumbedUpToday(Call& call, int pupilId);
+
+// Sends the caller a message that the app plays by itself, as an effect.
+void announce(Call& call, const std::string& effect, Json data);
+
+}  // namespace qm::demo
