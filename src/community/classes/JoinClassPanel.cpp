@@ -9,12 +9,9 @@ namespace {
 
 VTextField* addField(Node* box, const std::string& name, const char* caption, const std::string& placeholder, float y) {
     putLabel(caption, 40).anchored(anchor::kRight).at(255, y).in(box);
-    auto* background = putSprite("input_bg.png").at(615, y).in(box);
-    auto* field = put(VTextField::create(placeholder, kRegularFont, 40))
-                      .anchored(anchor::kLeft)
-                      .at(300, y)
-                      .named(name)
-                      .in(box);
+    auto* background = putSprite("input_bg.png").at(615, y).scaled(0.93f).in(box);
+    auto* field =
+        put(VTextField::create(placeholder, kRegularFont, 40)).anchored(anchor::kLeft).at(300, y).named(name).in(box);
     field->setTextColor(kBoardBrown);
     field->setPlaceHolderColor({209, 147, 74});
     field->setMaxLength(15);
