@@ -52,6 +52,9 @@ inline std::string ksExercise(int product, int stage) {
 inline std::string ksScenario(int product) {
     return format("ks_scenario-%d", product);
 }
+inline std::string pdCategories(int product) {
+    return format("pd_categories-%d", product);
+}
 inline std::string pdCategory(int product, int category) {
     return format("pd_category-%d-%d", product, category);
 }
