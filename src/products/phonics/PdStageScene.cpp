@@ -1,7 +1,7 @@
 #include "products/phonics/PdStageScene.h"
 
 #include "data/player/CacheKeys.h"
-#include "navigation/grade/NavMenuFrag.h"
+#include "navigation/grade/family/NavMenuFrag.h"
 #include "navigation/menu/MenuFragment.h"
 #include "products/phonics/PdStepScene.h"
 #include "services/screen/ScreenKit.h"
@@ -41,7 +41,7 @@ void PdStageScene::willEnter() {
     PdStripScene::willEnter();
     auto* menu = MenuFragment::addTo(this, MenuFragment::Mode::BarOnly);
     if (isReturning()) menu->flyIn();
-    addSideMenu();
+    NavMenuFrag::addTo(this);
 }
 
 std::string PdStageScene::dataKey() const {
@@ -84,13 +84,6 @@ VButton* PdStageScene::addCategoryButton(Node* card, const Json& category, int n
     }
     button->setEnabled(unlocked > 0 || category["opened"].asInt() > 0);
     return button;
-}
-
-void PdStageScene::addSideMenu() {
-    const auto menu = makeRef<NavMenuFrag>();
-    for (const char* key : {"grade_id", "family", "family_grade", "family_grade_group"})
-        menu->setIntent(key, intent[key]);
-    addFragment(menu);
 }
 
 }  // namespace qm

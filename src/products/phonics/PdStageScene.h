@@ -22,7 +22,6 @@ private:
     std::string dataKey() const;
     // Cards count from 1.
     VButton* addCategoryButton(Node* card, const Json& category, int number);
-    void addSideMenu();
 };
 
 }  // namespace qm
