@@ -16,6 +16,10 @@ struct Preview {
     // Leaves the entrance animation time to end.
     float rebuildDelay = 0;
     std::function<void()> rebuild;
+    // Runs in either case as soon as there is an entry to enter with. It may count tasks of its own.
+    std::function<void()> onLoaded{};
+    // Asked when the fresh data has arrived; false leaves the screen as it is.
+    std::function<bool()> shouldRebuild{};
 };
 
 // In willLoad: reads the entry `cacheKey`, in the background where the rule applies and else as a pending task, which

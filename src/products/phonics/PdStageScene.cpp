@@ -3,6 +3,7 @@
 #include "data/player/CacheKeys.h"
 #include "navigation/grade/family/NavMenuFrag.h"
 #include "navigation/menu/MenuFragment.h"
+#include "navigation/stages/PreviewCache.h"
 #include "products/phonics/PdStepScene.h"
 #include "services/screen/ScreenKit.h"
 
@@ -29,12 +30,11 @@ void PdStageScene::willLoad() {
     logPageView(format("/Quillmoor/pd_categories.shtml?product=%d", productId()));
     Player::me()->syncToServer("pd_categories", pendingTask(this), this);
 
-    const RequestParams read{{"type", "pd_categories"}, {"product_id", productId()}};
-    if (mayPreview(dataKey())) {
-        refreshPreview(read, dataKey(), [this] { reloadContentAfter(0.9f); });
-    } else {
-        preloadBeforeEnter(this, read);
-    }
+    // While records wait, the service's answer is older than what the pupil has done.
+    preloadWithPreview(this, {{"type", "pd_categories"}, {"product_id", productId()}}, dataKey(),
+                       {.rebuildDelay = 0.9f,
+                        .rebuild = [this] { reloadContent(false); },
+                        .shouldRebuild = [] { return !Player::me()->hasSyncData(); }});
 }
 
 void PdStageScene::willEnter() {

@@ -5,6 +5,7 @@
 #include "data/player/CacheKeys.h"
 #include "engine/io/Files.h"
 #include "navigation/menu/MenuFragment.h"
+#include "navigation/stages/PreviewCache.h"
 #include "products/phonics/PdPassPanel.h"
 #include "products/phonics/games/PdGameGoScene.h"
 #include "products/phonics/games/PdGameSelScene.h"
@@ -48,16 +49,11 @@ void PdStepScene::willLoad() {
     logPageView(format("/Quillmoor/pd_category.shtml?product=%d&category_id=%d", productId(), categoryId()));
 
     const RequestParams read{{"type", "pd_category"}, {"product_id", productId()}, {"category_id", categoryId()}};
-    if (mayPreview(dataKey())) {
-        loadResource();
-        refreshPreview(read, dataKey(), [this] { onFreshEntry(); });
-        return;
-    }
-    const auto answered = [this, endTask = pendingTask(this)](bool ok, const std::string& message) {
-        if (ok) loadResource();
-        if (isActive()) endTask(ok, message);
-    };
-    Player::me()->preload(read, answered, this);
+    preloadWithPreview(this, read, dataKey(),
+                       {.rebuildDelay = 0.7f,
+                        .rebuild = [this] { reloadContent(false); },
+                        .onLoaded = [this] { loadResource(); },
+                        .shouldRebuild = [this] { return !Player::me()->hasSyncData() && keepsItsFiles(); }});
 }
 
 void PdStepScene::willEnter() {
@@ -113,13 +109,11 @@ bool PdStepScene::verifyResource(const Json& list) {
     });
 }
 
-void PdStepScene::onFreshEntry() {
+bool PdStepScene::keepsItsFiles() {
     // Only one restart: a list that the pack itself does not match would have us download for ever.
-    if (verifyResource(resource()["verify"]) || intent["reload_scene_tag"] == kReloadedForFiles) {
-        reloadContentAfter(0.7f);
-    } else {
-        VDirector::getInstance()->reloadCurrentScene(kReloadedForFiles, false);
-    }
+    if (verifyResource(resource()["verify"]) || intent["reload_scene_tag"] == kReloadedForFiles) return true;
+    VDirector::getInstance()->reloadCurrentScene(kReloadedForFiles, false);
+    return false;
 }
 
 void PdStepScene::reloadContent(bool animate) {

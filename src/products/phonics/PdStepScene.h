@@ -27,7 +27,8 @@ private:
 
     void loadResource();
     void downloadResource(const std::string& group);
-    void onFreshEntry();
+    // Checks the files against a refreshed entry. When they fail, it restarts the scene, which downloads them anew.
+    bool keepsItsFiles();
 
     VButton* addStepButton(Node* card, const Json& stage);
     void celebrateIfComplete();

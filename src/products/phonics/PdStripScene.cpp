@@ -31,21 +31,6 @@ void PdStripScene::willExit() {
     setInstanceData("prev_scrollleft", view ? static_cast<int>(view->getScrollLeft()) : 0);
 }
 
-bool PdStripScene::mayPreview(const std::string& key) const {
-    return Settings::getInstance()->isTrue("enable_preview_cache") && !isReturning() && Player::me()->hasCache(key);
-}
-
-void PdStripScene::refreshPreview(RequestParams read, const std::string& key, std::function<void()> onFresh) {
-    const auto answered = [this, key, onFresh = std::move(onFresh)](bool, const std::string&) {
-        if (Player::me()->hasCache(key) && state == STATE_ENTERED && !Player::me()->hasSyncData()) onFresh();
-    };
-    Player::me()->preload(std::move(read), answered, this, true);
-}
-
-void PdStripScene::reloadContentAfter(float seconds) {
-    root->scheduleOnce("reload_content", seconds, [this] { reloadContent(false); });
-}
-
 void PdStripScene::pulse(Node* button) {
     button->runAction(forever(sequence(delay(1), repeat(thereAndBack(scaleBy(0.2f, 1.05f)), 2))));
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <string>
 
-#include "base/RequestParamData.h"
 #include "framework/VScene.h"
 
 namespace qm {
@@ -36,13 +33,6 @@ protected:
     void willExit() override;
 
     int productId() const { return intent["product_id"].asInt(); }
-
-    // Whether to enter at once with the cached entry and refresh it afterwards.
-    bool mayPreview(const std::string& key) const;
-    // Reads the entry again. `onFresh` runs only on an entered scene, and not while records wait that the service
-    // has yet to hear of.
-    void refreshPreview(RequestParams read, const std::string& key, std::function<void()> onFresh);
-    void reloadContentAfter(float seconds);
 
     // The beat that marks the card to learn next.
     static void pulse(Node* button);

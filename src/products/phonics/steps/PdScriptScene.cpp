@@ -130,7 +130,7 @@ void PdScriptScene::showStep(const Json& node) {
     const int total = node["step_total"].asInt();
     setInstanceData("step_no", step);
     setInstanceData("step_total", total);
-    root->child<Label>("no_label")->setText(format("%d/%d", step, total));
+    root->child<Label>("no_label")->setString(format("%d/%d", step, total));
 }
 
 void PdScriptScene::silencePrompt() {
