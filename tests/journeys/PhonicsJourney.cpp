@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "base/Text.h"
 #include "data/files/FileServer.h"
 #include "data/player/Player.h"
 #include "engine/io/Files.h"
+#include "engine/render/Sprite.h"
 #include "products/phonics/PdPassPanel.h"
 #include "products/phonics/PdStageScene.h"
 #include "products/phonics/PdStepScene.h"
@@ -31,9 +33,7 @@ protected:
         pupil.tap("category_41");
         awaitScene<PdStepScene>();
     }
-    void openStep(int stage) {
-        pupil.wait(0.7f).scrollTo(format("step_%d", stage)).tap(format("step_%d", stage));
-    }
+    void openStep(int stage) { pupil.wait(0.7f).scrollTo(format("step_%d", stage)).tap(format("step_%d", stage)); }
     // For a pupil who has done the steps before it.
     void goStraightTo(int stage) {
         service.editUser([&](Json& user) {
@@ -126,7 +126,8 @@ protected:
         pupil.waitUntil([&] { return host.speech.isListening(); }).wait(0.6f).picture("phonics-read");
         pupil.tap("main");
         EXPECT_FALSE(host.speech.isListening());
-        pupil.waitFor("80分").waitUntilGone("80分").waitFor("63分").waitFor("100分").wait(0.5f).picture("phonics-score");
+        pupil.waitFor("80分").waitUntilGone("80分").waitFor("63分").waitFor("100分").wait(0.5f).picture(
+            "phonics-score");
         EXPECT_EQ(timesPlayed("pd_great.mp3"), 1);
         EXPECT_EQ(timesPlayed("axe.mp3"), 1) << "a word's own effect takes the place of its clip";
     }
@@ -235,7 +236,7 @@ TEST_F(PhonicsJourney, AFailedEvaluationIsNeverScored) {
     for (const char* message : {"语音评测失败", "没有听到声音", "语音评测失败"}) {
         pupil.waitFor(message).wait(0.5f);
         EXPECT_FALSE(pupil.sees("score"));
-        EXPECT_TRUE(pupil.sees("toast_error"));
+        EXPECT_EQ(pupil.look<Sprite>("logo")->getFrameName(), "notify_message_error.png");
         pupil.waitUntilGone(message);
     }
     awaitPanel<PdResultPanel>();
@@ -261,7 +262,8 @@ TEST_F(PhonicsJourney, TheRedrawKeepsFinishedStrokesApart) {
 TEST_F(PhonicsJourney, SevenOptionsShowFiveAndTheAnswerSilencesThePrompt) {
     editStage(kJump, [](Json& stage) {
         Json& options = stage.at("sections").at("one").at("options");
-        for (const char* word : {"cup", "fox", "arm", "art"}) options.PushBack({{"word", word}, {"right", word[0] == 'a' ? 1 : 0}});
+        for (const char* word : {"cup", "fox", "arm", "art"})
+            options.PushBack({{"word", word}, {"right", word[0] == 'a' ? 1 : 0}});
         stage.at("script_main") = Json::parse(R"({"type": "company", "main": {"type": "section", "section_name": "one"},
             "partner": {"type": "repeat", "interval": 0.5, "repeater": {"type": "play_track", "track_name": "find"}}})");
     });
