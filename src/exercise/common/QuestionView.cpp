@@ -14,7 +14,9 @@ constexpr float kLineGap = 5;
 }  // namespace
 
 QuestionView::QuestionView(const Layout& layout, const Json& record, const Json& savedAnswer)
-    : layout_(layout), record_(record), parser_(layout.parser ? layout.parser : questionParser(kWhite, layout.textWidth)) {
+    : layout_(layout),
+      record_(record),
+      parser_(layout.makeParser ? layout.makeParser(layout.textWidth) : questionParser(kWhite, layout.textWidth)) {
     setSize(layout.size);
     listenForTaps();
 

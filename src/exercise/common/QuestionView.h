@@ -19,8 +19,8 @@ public:
         /// A question up to this height stays put, in a content of `shortHeight`; a taller one scrolls.
         float tallestShort;
         float shortHeight;
-        /// Another type than the board's white, with a width of its own.
-        RefPtr<object::Parser> parser{};
+        /// Another type than the board's white.
+        RefPtr<object::Parser> (*makeParser)(float textWidth) = nullptr;
     };
 
     /// `savedAnswer` is put back into the inputs unless it is null.

@@ -41,9 +41,17 @@ void KsExerciseResultFragment::willEnter() {
 
 void KsExerciseResultFragment::addFigures(const Json& round) {
     putSprite("ep_result_rate.png").at(380, 455).z(kFaceZ).in(container_);
-    putBitmapText("er_font", format("%d%%", round["correct_rate"].asInt())).at(526, 460).z(kFaceZ).named("rate").in(container_);
+    putBitmapText("er_font", format("%d%%", round["correct_rate"].asInt()))
+        .at(526, 460)
+        .z(kFaceZ)
+        .named("rate")
+        .in(container_);
     putSprite("ep_result_time.png").at(688, 455).z(kFaceZ).in(container_);
-    putBitmapText("er_font", formatClock(round["duration"].asInt())).at(817, 460).z(kFaceZ).named("time").in(container_);
+    putBitmapText("er_font", formatClock(round["duration"].asInt()))
+        .at(817, 460)
+        .z(kFaceZ)
+        .named("time")
+        .in(container_);
 
     putSprite("ks_award_bg.png").at(kMiddle, 350).z(kFaceZ).in(container_);
     addAward("coins", "ep_result_coins.png", kMiddle - 145, round["coins"].asInt());
@@ -75,7 +83,8 @@ void KsExerciseResultFragment::addButtons(bool passed) {
     add(0, "e_back", 300, leave);
     add(1, "e_fail_redo", 900, [this] {
         openScene<KsExerciseScene>(
-            {{"stage_id", intent["stage_id"]}, {"product_id", intent["product_id"]}, {"reload_exercise", 1}}, START_REPLACE);
+            {{"stage_id", intent["stage_id"]}, {"product_id", intent["product_id"]}, {"reload_exercise", 1}},
+            START_REPLACE);
     });
 }
 
@@ -84,8 +93,9 @@ void KsExerciseResultFragment::play(bool passed) {
     container_->setScale(0);
     container_->runAction(ease(Ease::BounceOut, scaleTo(0.3f, 1)));
     if (!passed) return;
-    container_->schedule("fireworks", Timing{.interval = 3.5f, .firstDelay = 0.2f},
-                         [this] { putFirework().at(container_->center() + Vec2{0, 130}).z(2).in(container_); });
+    container_->schedule("fireworks", Timing{.interval = 3.5f, .delay = 0.2f}, [this] {
+        putFirework().at(container_->center() + Vec2{0, 130}).z(2).in(container_);
+    });
 }
 
 }  // namespace qm

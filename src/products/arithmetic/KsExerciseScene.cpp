@@ -38,12 +38,18 @@ float headerY() {
     return screenHeight() - 60;
 }
 
-QuestionView::Layout questionLayout() {
-    constexpr float kTextWidth = 1100;
-    const auto parser = object::Parser::create(kBoldFont, "Symbola.ttf", 96, {254, 252, 0}, kTextWidth);
+RefPtr<object::Parser> largeYellowType(float textWidth) {
+    const auto parser = object::Parser::create(kBoldFont, "Symbola.ttf", 96, {254, 252, 0}, textWidth);
     parser->blankMinWidth = 2;
-    return {.size = {1700, 720}, .textWidth = kTextWidth, .inset = {50, 10}, .tallestShort = 720, .shortHeight = 720, .parser = parser};
+    return parser;
 }
+
+constexpr QuestionView::Layout kQuestionLayout{.size = {1700, 720},
+                                               .textWidth = 1100,
+                                               .inset = {50, 10},
+                                               .tallestShort = 720,
+                                               .shortHeight = 720,
+                                               .makeParser = largeYellowType};
 
 // A row of five that leaves the question for the header, one after another.
 void flyToGauge(Node* screen, const char* frame, float firstX, const Node* icon) {
@@ -54,7 +60,8 @@ void flyToGauge(Node* screen, const char* frame, float firstX, const Node* icon)
             .opacity(100)
             .hidden()
             .running(sequence(delay(0.05f * i), show(), parallel(moveTo(0.2f, icon->position()), fadeIn(0.2f)),
-                              parallel(sequence(scaleTo(0.1f, 1.2f), scaleTo(0.2f, 0.5f)), fadeOut(0.3f)), removeSelf()))
+                              parallel(sequence(scaleTo(0.1f, 1.2f), scaleTo(0.2f, 0.5f)), fadeOut(0.3f)),
+                              removeSelf()))
             .in(screen);
     }
 }
@@ -89,7 +96,7 @@ void KsExerciseScene::willEnter() {
     questionArea_ = putGroup().at(33, middleY() - 380).in(root);
     addHeader();
     idAid_ = put(QuestDebugNode::create(QuestDebugNode::Reveal::AfterStillness, false)).in(root);
-    auto* keypad = put(KsKeyboard::create()).anchored(anchor::kCenter).at(1515, middleY() - 25).in(root);
+    auto* keypad = put(KsKeyboard::create()).at(1515, middleY() - 25).in(root);
     KeyboardManager::getInstance()->regKeyboard(keypad, KeyboardType::Screen);
 
     renderQuestion();
@@ -120,7 +127,11 @@ void KsExerciseScene::addHeader() {
     putBoldLabel(UTF8Utils::ellipsis(round["stage_name"].view(), 9), 32).at(230, screenHeight() - 57).in(root);
 
     number_ = putBitmapDigits("ks_tfont", "").named("current").in(root);
-    putBitmapDigits("ks_tfont", format("/%d", round["total_no"].asInt())).anchored(anchor::kLeft).at(kCounterX, headerY()).named("num").in(root);
+    putBitmapDigits("ks_tfont", format("/%d", round["total_no"].asInt()))
+        .anchored(anchor::kLeft)
+        .at(kCounterX, headerY())
+        .named("num")
+        .in(root);
 
     clock_ = round["time_limit"].asInt() > 0 ? addGauge("ks_e_clock.png", "time", 860) : Gauge{};
     coins_ = addGauge("g_coin.png", "coin", 1160);
@@ -144,7 +155,7 @@ void KsExerciseScene::renderQuestion() {
     idAid_->setIdString(std::to_string(record["id"].asInt()));
 
     questionArea_->removeAllChildren();
-    auto* question = put(QuestionView::create(questionLayout(), record)).in(questionArea_)->question();
+    auto* question = put(QuestionView::create(kQuestionLayout, record)).in(questionArea_)->question();
     question->setTextalign(2);
     question->completeCallback = [this](const object::Question* answered) { onSubmit(*answered); };
     question->focus();
@@ -164,7 +175,8 @@ void KsExerciseScene::resetTime() {
     const int remaining = std::max(0, currentRound()["time_limit"].asInt() - currentRound()["duration"].asInt());
     clock_.label->setString(formatClock(remaining));
     if (remaining % 5 == 0 && clock_.icon)
-        clock_.icon->runAction(sequence(rotateTo(0.05f, 20), rotateTo(0.05f, -20), rotateTo(0.05f, 20), rotateTo(0.05f, 0)));
+        clock_.icon->runAction(
+            sequence(rotateTo(0.05f, 20), rotateTo(0.05f, -20), rotateTo(0.05f, 20), rotateTo(0.05f, 0)));
 }
 
 void KsExerciseScene::onSubmit(const object::Question& question) {

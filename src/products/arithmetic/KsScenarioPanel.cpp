@@ -28,7 +28,8 @@ RefPtr<Node> buildGadgetCell(const Json& gadget, int kind) {
     putSprite(format("ks_get_bg%d.png", kind)).centeredIn(cell);
     putLocalPicture(gadget["pic"].asString()).centeredIn(cell);
     auto* plate = putSprite("ks_chip_bg.png").at(200, 65).in(cell);
-    putLabel(format("%d/%d", gadget["chips_get"].asInt(), gadget["chips"].asInt()), 42, gadgetInk(kind)).centeredIn(plate);
+    putLabel(format("%d/%d", gadget["chips_get"].asInt(), gadget["chips"].asInt()), 42, gadgetInk(kind))
+        .centeredIn(plate);
     if (gadget["owns"].asInt() > 0) putSprite("ks_chip_get.png").at(337, 65).named("owned").in(cell);
     return cell;
 }
@@ -66,7 +67,7 @@ void KsScenarioPanel::addRoute(Node* container) {
         const int no = sets[i]["no"].asInt();
         const Node* flag = put(buildFlag(sets[i], no < current)).at(kFlagPlaces[i]).in(route);
         if (no == current)
-            putSprite("ks_m_point.png").at(flag->bounds().origin + Vec2{100, 263}).z(1).named("marker").in(route);
+            putSprite("ks_m_point.png").at(flag->bounds().origin() + Vec2{100, 263}).z(1).named("marker").in(route);
     }
 }
 

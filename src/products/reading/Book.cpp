@@ -27,7 +27,7 @@ Book::Area readArea(const Json& record, int page) {
     const float bottom = edge("track_bottom");
     return {.id = record.has("track_id") ? record["track_id"].asInt() : 1,
             .page = page,
-            .box = {{left, 1 - bottom}, {edge("track_right") - left, bottom - edge("track_top")}},
+            .box = {left, 1 - bottom, edge("track_right") - left, bottom - edge("track_top")},
             .audio = record["mp3name"].asString(),
             .start = numberOf(record["track_austart"]),
             .end = numberOf(record["track_auend"]),

@@ -20,7 +20,7 @@ std::string rowName(int rowIndex) {
 
 Catalogue::Catalogue(const Book& book, Rect place)
     : book_(book),
-      pager_(put(VPageLayout::create()).at(place.origin).sized(place.size).named("catelog_layout").in(this)),
+      pager_(put(VPageLayout::create()).at(place.origin()).sized(place.size()).named("catelog_layout").in(this)),
       mark_(putSprite("dian_current.png").at(15, 40).named("current_item_mark").node()) {
     const int rows = static_cast<int>(book.catalogue().size());
     pager_->disableTouchOutside();

@@ -127,7 +127,7 @@ void DianduPlayScene::pollRepeatedPage() {
     }
     stopPolling();
     clips()->pause();
-    root->schedule(kRepeatKey, Timing{.interval = kPollInterval, .firstDelay = kRestBeforeRepeat}, [this] {
+    root->schedule(kRepeatKey, Timing{.interval = kPollInterval, .delay = kRestBeforeRepeat}, [this] {
         if (!playPause_ || playPause_->getStatus()) trackClick(firstRepeated_);
     });
 }

@@ -16,11 +16,11 @@ constexpr float kLeastHeight = 36;
 
 DianduTrack::DianduTrack(const Book::Area& area, const Node& picture) {
     const Rect page = picture.bounds();
-    const auto [width, height] = page.size;
+    const auto [width, height] = page.size();
     const Vec2 middle = area.box.center();
     setAnchor(anchor::kCenter);
-    setPosition(page.origin + Vec2{width * middle.x, height * middle.y});
-    setSize({width * area.box.size.width, std::max(height * area.box.size.height, kLeastHeight)});
+    setPosition(page.origin() + Vec2{width * middle.x, height * middle.y});
+    setSize({width * area.box.width, std::max(height * area.box.height, kLeastHeight)});
     setTag(tagOf(area.id));
     setName(format("track_%d", area.id));
 }
