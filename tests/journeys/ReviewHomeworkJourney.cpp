@@ -75,7 +75,9 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     pupil.tap("next");
     EXPECT_EQ(currentStep(), 0);
 
-    pupil.tap("submit").waitFor("提交后将无法修改").wait(1.3f).picture("homework-confirm");
+    pupil.tap("play").tap("继续播放").waitUntil([this] { return host.video.isPlaying(); });
+    pupil.tap("submit").waitFor("提交后将无法修改").wait(3).picture("homework-confirm");
+    EXPECT_FALSE(host.video.isPlaying());
     pupil.tap("confirm").waitFor("67分").wait(3).picture("homework-result");
     EXPECT_EQ(pupil.read("rate"), "67%");
     EXPECT_EQ(timesPlayed("h_success.mp3"), 1);
@@ -141,7 +143,7 @@ TEST_F(ReviewJourney, TimeOnAStepIsCountedOnceAndNotAfterSubmission) {
     pupil.tap("box > close").tap("draft").wait(1).back().wait(1);
     EXPECT_TRUE(service.actions("submit_homework").empty());
     service.addFault(demo::Fault::status(503).on("submit_homework").once());
-    pupil.tap("submit").tap("confirm").waitFor("网络");
+    pupil.tap("submit").tap("confirm").waitFor("系统错误");
     pupil.tap("submit").tap("confirm").waitFor("100分").wait(5);
 
     // A covering scene neither reports the step again nor replays the result.

@@ -26,16 +26,16 @@ protected:
         pupil.wait(1.3f);
     }
 
-    // Puts five chapters with a mistake each before the demo's own, so that those must be scrolled to.
+    // Puts nine chapters with a mistake each before the demo's own, so that those must be scrolled to.
     void lengthenBook() {
         service.editContent("courses/primary_math", [](Json& product) {
             Json chapters = Json::array();
-            for (int id = 91; id <= 95; ++id) chapters.PushBack({{"id", id}, {"name", "一个名字长得写不下的复习章节"}});
+            for (int id = 91; id <= 99; ++id) chapters.PushBack({{"id", id}, {"name", "一个名字长得写不下的复习章节"}});
             for (const Json& chapter : product["chapters"].elements()) chapters.PushBack(chapter);
             product.at("chapters") = chapters;
         });
         service.editContent("mistakes/book", [](Json& book) {
-            for (int id = 91; id <= 95; ++id)
+            for (int id = 91; id <= 99; ++id)
                 book.at("demo").at("wrong").PushBack({{"stage_id", id * 100 + 1}, {"question_id", 1003}});
         });
     }
@@ -172,7 +172,7 @@ TEST_F(ReviewJourney, BookKeepsItsTabAndOpensFromTheCacheWhenOffline) {
     pupil.tap("tabview > 1").waitFor("代数式与方程");
 
     service.addFault(demo::Fault::status(503).on("revision"));
-    pupil.tap("mistake_train_21").waitFor("网络");
+    pupil.tap("mistake_train_21").waitFor("系统错误");
     awaitPanel<MistakePanel>();
     EXPECT_TRUE(pupil.sees("代数式与方程"));
 

@@ -82,6 +82,7 @@ void HomeworkResultFragment::addBanner(const Json& record) {
 }
 
 void HomeworkResultFragment::addSections(const Json& steps) {
+    putSprite("hw_r_board.png").at(kMiddleX, 304).in(parts_.container);
     auto rows = VLinearLayout::create();
     for (const Section& section : sectionsOf(steps)) {
         const auto row = makeSectionRow(section);

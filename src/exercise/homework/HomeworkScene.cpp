@@ -70,6 +70,8 @@ void HomeworkScene::willExit() {
 
 void HomeworkScene::willCover() {
     if (tips_) tips_->pause();
+    // Or it would play on, out of reach, beneath the confirmation and the result.
+    if (auto* video = root->find<VideoPanel>("step_video")) video->pause();
     root->setTouchPaused(true);
 }
 
@@ -202,6 +204,7 @@ void HomeworkScene::renderVideo(int index, const Json& step) {
                       .scaled(0.933f)
                       .anchored(anchor::kCenter)
                       .at(958, middleY() - 4)
+                      .named("step_video")
                       .in(videoLayer_);
     panel->setSlowRate(data["video_s_rate"].asFloat());
     panel->setBottomVisible();

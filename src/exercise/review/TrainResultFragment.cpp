@@ -124,7 +124,7 @@ void TrainResultFragment::play(bool resume) {
     }
     container_->runAction(sequence({
         live(delay(0.2f)),
-        call([this] { addRays(container_, lightSource(), success_, 4); }),
+        call([this] { addRays(container_, lightSource(), success_, 8); }),
         live(call([this] { celebrate(container_, lightSource(), success_, award_.coins); })),
         live(delay(2)),
         wonBox_ ? call([this] { box_->appear(); }) : nullptr,

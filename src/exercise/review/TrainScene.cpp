@@ -1,7 +1,9 @@
 #include "exercise/review/TrainScene.h"
 
+#include "exercise/common/IdleTips.h"
 #include "exercise/review/TrainHeadPanel.h"
 #include "exercise/review/TrainResultFragment.h"
+#include "question/Question.h"
 #include "services/screen/ScreenKit.h"
 
 namespace qm {
@@ -50,7 +52,9 @@ void TrainScene::renderQuestion() {
     const Json& train = record();
     logPageView(format("/Quillmoor/revision.shtml?id=%d&current=%d&total=%d&corrects=%d", train["category_id"].asInt(),
                        train["current_no"].asInt(), train["total_no"].asInt(), train["corrects"].asInt()));
-    if (!currentQuestion().isNull()) showQuestion(currentQuestion());
+    if (currentQuestion().isNull()) return;
+    showQuestion(currentQuestion());
+    question()->focusCallback = [this] { tips()->scrollTip.stop(); };
 }
 
 void TrainScene::recordAnswer(const Json& answer, bool right) {

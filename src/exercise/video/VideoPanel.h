@@ -49,6 +49,7 @@ public:
 
     /// Starts or resumes.
     void start();
+    void pause();
     void prepare();
     /// How many times longer the slow version lasts.
     void setSlowRate(float rate);
@@ -83,7 +84,6 @@ private:
     void addPlayControls();
     void layOutBottomBar();
     bool tryStart();
-    void pause();
     bool isPlaying() const;
     void showPlayControls(bool underWay, bool playing);
     void reportProgress(int position, int duration);
