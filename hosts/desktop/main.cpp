@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -6,7 +7,9 @@
 int main(int argc, char** argv) {
     std::string error;
     const auto options = qm::Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (options && qm::runDesktopProgram(*options, error)) return 0;
-    std::cerr << "quillmoor: " << error << '\n';
-    return options ? 1 : 2;
+    const bool ran = options && qm::runDesktopProgram(*options, error);
+    if (!ran) std::cerr << "quillmoor: " << error << '\n';
+    std::cout.flush();
+    // All is saved by now, but workers may still be inside libraries that tear themselves down at an ordinary exit.
+    std::quick_exit(ran ? 0 : options ? 1 : 2);
 }

@@ -46,7 +46,7 @@ struct EffectFile {
 
 }  // namespace
 
-// Which effects are loaded. Shared with the loader thread, which may outlive the manager.
+// Which effects are loaded. Shared with the loader thread.
 class AudioManager::EffectTable {
 public:
     enum class Status { Unknown, Waiting, Loaded };
@@ -64,6 +64,7 @@ public:
 
     std::atomic<bool> loaderDone = false;
     std::atomic<bool> abandoned = false;
+    std::atomic<int> runningLoaders = 0;
 
 private:
     mutable std::mutex mutex_;
@@ -76,8 +77,10 @@ AudioManager::AudioManager() : effects_(std::make_shared<EffectTable>()) {
     }
 }
 
+// Waits for one effect at most. A loader that ran on could be the host's last owner, and destroy it off its thread.
 AudioManager::~AudioManager() {
     effects_->abandoned = true;
+    while (const int running = effects_->runningLoaders) effects_->runningLoaders.wait(running);
 }
 
 void AudioManager::preloadAudio() {
@@ -93,6 +96,7 @@ void AudioManager::preloadAudio() {
     }
 
     effects_->loaderDone = false;
+    ++effects_->runningLoaders;
     std::thread([effects = effects_, waiting = std::move(waiting), preload = Audio::getInstance()->effectPreloader(),
                  host = Host::current()]() mutable {
         if (host) host->attachThread("Resource Load");
@@ -104,6 +108,8 @@ void AudioManager::preloadAudio() {
         if (host) host->detachThread();
         host.reset();
         effects->loaderDone = true;
+        --effects->runningLoaders;
+        effects->runningLoaders.notify_all();
     }).detach();
 }
 

@@ -156,7 +156,8 @@ void settleTraining(Call& call, const Json& data) {
             return chapterOfMistake(mistake) == chapterId && mistake["question_id"] == answer["id"];
         });
     }
-    if (std::ranges::count_if(data["answer"].elements(), isRight) >= content(call)["rule"]["box"]["value"].asInt()) {
+    const auto corrects = std::ranges::count_if(data["answer"].elements(), isRight);
+    if (data["completed"].asInt() > 0 && corrects >= content(call)["rule"]["box"]["value"].asInt()) {
         grantBox(call, data["random_seed"].asInt());
     }
     call.include("m_courses", {{"grade_id", std::to_string(chapterOf(call, chapterId).product["grade_id"].asInt())}});

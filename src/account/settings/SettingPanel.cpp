@@ -141,6 +141,7 @@ void SettingPanel::askToLogOut() {
 }
 
 void SettingPanel::doLogout() {
+    Player::me()->queueOpenRound();
     // A frame later, since the logout destroys the player that is calling back.
     syncBehindOverlay(this, "logout", [this] { root->scheduleOnce("logout", 0, endLogin); });
 }

@@ -21,16 +21,21 @@ bool Cache::hasGroup(const std::string& name) const {
 }
 
 void Cache::releaseGroup(const std::string& name) {
-    groups_.erase(name);
+    const auto group = groups_.find(name);
+    if (group == groups_.end()) return;
+    if (group->second->saveLogQueue()) {
+        groups_.erase(group);
+    } else {
+        group->second->unloadAllButLogQueue();
+    }
 }
 
 void Cache::removeGroup(const std::string& name) {
-    releaseGroup(name);
+    groups_.erase(name);
     files::remove(groupDirectory(name));
 }
 
 void Cache::removeGroupExceptLogQueue(const std::string& name) {
-    releaseGroup(name);
     std::error_code error;
     std::vector<std::string> doomed;
     for (std::filesystem::directory_iterator file(groupDirectory(name), error), end; file != end;
@@ -39,6 +44,7 @@ void Cache::removeGroupExceptLogQueue(const std::string& name) {
         if (path.extension() != kFileSuffix || !isLogQueueEntry(path.stem())) doomed.push_back(path);
     }
     for (const auto& path : doomed) files::remove(path);
+    releaseGroup(name);
 }
 
 }  // namespace qm

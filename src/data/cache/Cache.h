@@ -26,7 +26,7 @@ public:
     CacheBase* createGroup(const std::string& name);
     bool hasGroup(const std::string& name) const;
 
-    // Forgets the group's entries in memory; its files stay.
+    // Forgets the group's entries in memory, but for records that the disk has no room for; its files stay.
     void releaseGroup(const std::string& name);
     // Releases the group and deletes its files.
     void removeGroup(const std::string& name);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kAttributes = "__attribute__";
 constexpr const char* kRefreshStamp = "gettime_refresh";
+constexpr const char* kLogInfo = "loginfo";
 
 // What cannot be fetched again must also survive a flat battery.
 files::Durability durabilityOf(const std::string& name) {
@@ -25,6 +26,10 @@ CacheBase::CacheBase(std::string directory) : directory_(std::move(directory)) {
     if (!files::isFile(pathOf(kAttributes))) setAndSave(kAttributes, {{kRefreshStamp, 0}});
 }
 
+CacheBase::~CacheBase() {
+    saveLogQueue();
+}
+
 // Behind a NUL the system would not see the suffix.
 bool CacheBase::isValidName(const std::string& name) {
     return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
@@ -34,7 +39,7 @@ bool CacheBase::isLogQueueEntry(const std::string& name) {
     constexpr std::string_view kBatch = "log";
     const bool isBatch = name.starts_with(kBatch) && name != kBatch &&
                          name.find_first_not_of("0123456789", kBatch.size()) == std::string::npos;
-    return isBatch || name == "loginfo";
+    return isBatch || name == kLogInfo || name == "loground";
 }
 
 std::string CacheBase::pathOf(const std::string& name) const {
@@ -103,20 +108,47 @@ void CacheBase::setTimesAndSave(const std::string& name, int64_t expire, int64_t
 void CacheBase::save(const std::string& name) {
     const auto found = items_.find(name);
     if (found == items_.end()) return;
-    const CacheItem& item = found->second;
+    if (isLogQueueEntry(name)) {
+        unsaved_.insert(name);
+    } else {
+        write(name, found->second);
+    }
+    saveLogQueue();
+}
+
+// Nothing is written before what it relies on: first "loginfo", which says where to look for batches, then the
+// batches, and last "loground", which may hold a record that a batch has just taken over.
+bool CacheBase::saveLogQueue() {
+    while (!unsaved_.empty()) {
+        const std::string name = unsaved_.contains(kLogInfo) ? kLogInfo : *unsaved_.begin();
+        const CacheItem& item = items_[name];
+        // An empty object needs no file, and removing one needs no room.
+        if (!(item.data == Json::object() ? files::remove(pathOf(name)) : write(name, item))) return false;
+        unsaved_.erase(name);
+    }
+    return true;
+}
+
+bool CacheBase::write(const std::string& name, const CacheItem& item) const {
     // Spliced as text, which spares a deep copy of the value.
     std::string text =
         Json{{"mtime", item.mtime}, {"expire", item.expire}, {"gettime", item.gettime}, {"unavail", item.unavail}}
             .dump();
     text.pop_back();
     text += ",\"data\":" + item.data.dump() + "}";
-    files::writeAtomically(pathOf(name), text, durabilityOf(name));
+    return files::writeAtomically(pathOf(name), text, durabilityOf(name));
 }
 
 void CacheBase::remove(const std::string& name) {
     if (!isValidName(name)) return;
     files::remove(pathOf(name));
     items_.erase(name);
+    unsaved_.erase(name);
+    saveLogQueue();
+}
+
+void CacheBase::unloadAllButLogQueue() {
+    std::erase_if(items_, [](const auto& item) { return !isLogQueueEntry(item.first); });
 }
 
 void CacheBase::setGettimeRefresh(int64_t stamp) {

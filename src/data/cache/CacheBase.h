@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -19,6 +20,7 @@ public:
 
     // `directory` ends in "/" and is created when missing.
     explicit CacheBase(std::string directory);
+    ~CacheBase();
     CacheBase(const CacheBase&) = delete;
     CacheBase& operator=(const CacheBase&) = delete;
 
@@ -45,11 +47,17 @@ public:
     void save(const std::string& name);
     void remove(const std::string& name);
 
+    // What a full disk refused of the log queue is tried again with every later save or removal, at
+    // the end, and here. True when all of it is on disk.
+    bool saveLogQueue();
+    // Forgets every other entry in memory.
+    void unloadAllButLogQueue();
+
     // From now on every entry fetched before `stamp` counts as expired.
     void setGettimeRefresh(int64_t stamp);
 
     static bool isValidName(const std::string& name);
-    // "loginfo" and the batches "log0", "log1", ...: the records that wait to be sent.
+    // "loginfo", the batches "log0", "log1", ... and "loground": the records that wait to be sent.
     static bool isLogQueueEntry(const std::string& name);
 
 protected:
@@ -70,10 +78,12 @@ private:
 
     std::string pathOf(const std::string& name) const;
     CacheItem& load(const std::string& name);
+    bool write(const std::string& name, const CacheItem& item) const;
 
     std::string directory_;
     std::unordered_map<std::string, CacheItem> items_;
-    Json refused_;  // stands in for the value of a refused name
+    std::set<std::string> unsaved_;  // of the log queue
+    Json refused_;                   // stands in for the value of a refused name
 };
 
 }  // namespace qm

@@ -13,38 +13,67 @@ namespace qm {
 namespace {
 
 constexpr const char* kInfoKey = "loginfo";
+constexpr const char* kHeldKey = "loground";
 
 std::string batchKey(int number) {
     return format("log%d", number);
+}
+
+bool hasRecord(const Json& batch, std::string_view id) {
+    return std::ranges::any_of(batch.elements(), [id](const Json& record) { return record["unique_id"].view() == id; });
 }
 
 // The service counts an id once, so a record must not draw the id of one made in the same second.
 std::string drawUniqueId(long long now, const Json& batch) {
     while (true) {
         const std::string id = format("%lld.%d", now, Random::integer(0, 100000));
-        const auto hasId = [&](const Json& record) { return record["unique_id"].view() == id; };
-        if (std::ranges::none_of(batch.elements(), hasId)) return id;
+        if (!hasRecord(batch, id)) return id;
     }
 }
 
 }  // namespace
 
 void LogQueue::add(const std::string& type, Json data, int userId, bool oldestIsInFlight) {
-    if (top() < head()) startBatch(head());
-    if (oldestIsInFlight && top() == head()) startBatch(top() + 1);
+    append(signedRecord(type, std::move(data), userId), oldestIsInFlight);
+    if (topBatch().size() >= kBatchSize) startBatch(top() + 1);
+}
 
-    const std::string key = batchKey(top());
-    Json& batch = cache_.get(key);
-    if (!batch.isArray()) batch = Json::array();
+void LogQueue::hold(const std::string& type, Json data, int userId) {
+    cache_.setAndSave(kHeldKey, signedRecord(type, std::move(data), userId));
+}
 
+void LogQueue::release(bool oldestIsInFlight) {
+    const Json record = cache_.get(kHeldKey);
+    if (!record.has("unique_id")) return;
+    // It is there already when the last run ended between these two steps.
+    if (!hasRecord(topBatch(), record["unique_id"].view())) append(record, oldestIsInFlight);
+    discardHeld();
+    if (topBatch().size() >= kBatchSize) startBatch(top() + 1);
+}
+
+void LogQueue::discardHeld() {
+    cache_.setAndSave(kHeldKey, Json::object());
+}
+
+Json LogQueue::signedRecord(const std::string& type, Json data, int userId) {
     const int64_t now = Client::serverTime();
-    const std::string id = drawUniqueId(now, batch);
+    const std::string id = drawUniqueId(now, topBatch());
     const int checksum = codeSign("data=" + data.dump() + "&unique_id=" + id + "&user_id=" + std::to_string(userId));
-    batch.PushBack(
-        {{"type", type}, {"unique_id", id}, {"create_time", now}, {"data", std::move(data)}, {"cs", checksum}});
-    cache_.save(key);
+    return {{"type", type}, {"unique_id", id}, {"create_time", now}, {"data", std::move(data)}, {"cs", checksum}};
+}
 
-    if (batch.size() >= kBatchSize) startBatch(top() + 1);
+void LogQueue::append(Json record, bool oldestIsInFlight) {
+    if (top() < head()) startBatch(head());
+    // A full batch is still the top one when the last run ended just after filling it.
+    if (topBatch().size() >= kBatchSize || (oldestIsInFlight && top() == head())) startBatch(top() + 1);
+    topBatch().PushBack(std::move(record));
+    cache_.save(batchKey(top()));
+}
+
+Json& LogQueue::topBatch() {
+    Json& batch = cache_.get(batchKey(top()));
+    if (!batch.isArray()) batch = Json::array();
+    return batch;
 }
 
 // Moving the head needs no save: after a restart the batches that are gone are skipped again.

@@ -36,6 +36,7 @@ Player::Player(int userId)
       categoryIndex_(cacheGroup_),
       logQueue_(cacheGroup_) {
     if (getData("runtime").isNull()) cacheGroup_.setAndSave("runtime", {{"logs_index", 0}, {"timestamp", "0"}});
+    queueOpenRound();
 }
 
 // A login or a shutdown may have freed the cache group already, so it is only released, by name.

@@ -70,6 +70,9 @@ public:
     // Queues a signed record; it is on disk when the call returns.
     void addLog(const std::string& type, const LogFiller& filler);
     void addLog(const std::string& type, Json data);
+    // The answers of an exercise, a training or an arithmetic round are on disk from the moment they are given.
+    // This queues those of a round that has not ended, as left early. So does the next round, and the next start.
+    void queueOpenRound();
     bool hasSyncData();
     // Sends every waiting batch, oldest first, then calls back once. `tag` names the occasion.
     // With `force` the service is asked for fresh data even when nothing waits.
@@ -277,6 +280,8 @@ private:
     static bool endsLogin(const Json& reply);
 
     // PlayerSync.cpp
+    void keepOpenRound(const std::string& type, Json data);
+    void logRound(const std::string& type, Json data);
     void postBatch(const std::string& tag, const Json& records);
     void onSyncReply(const VDataRequestTask& task, bool carriedRecords);
 

@@ -11,6 +11,7 @@
 #include "data/player/rules/AnswerSheet.h"
 #include "data/player/rules/Exams.h"
 #include "data/player/rules/Reward.h"
+#include "data/player/rules/RoundLogs.h"
 
 namespace qm {
 
@@ -51,17 +52,6 @@ void announceChange(int product, const Json& stage) {
     announceFirstChange(format("ks_change-%d-%d", product, stage["id"].asInt()), stage);
 }
 
-Json roundLog(const Json& record) {
-    return {{"stage_id", record["stage_id"]},
-            {"product_id", record["product_id"]},
-            {"completed", record["completed"]},
-            {"begin_time", record["begin_time"]},
-            {"end_time", record["end_time"]},
-            {"questions", record["question_count"]},
-            {"fraction_no_reduce", record["fraction_no_reduce"]},
-            {"answer", record["logs"]}};
-}
-
 }  // namespace
 
 const Json& Player::getKsEnergy() {
@@ -94,6 +84,7 @@ const Json& Player::getKsExercise(int product, int stageId, bool build) {
     Json& entry = editData(key);
     if (entry.isNull()) return Json::null();
 
+    queueOpenRound();
     const Json& stage = getKsStage(product, stageId);
     const int health = stage["hp"].asInt(kDefaultHealth);
     ksExerciseData_ = newRecord({{"product_id", product},
@@ -129,8 +120,9 @@ bool Player::finishKsExerciseQuestion(const Json& answer, int isRight) {
     if (hasAllRight(record) || record["hp"].asInt() < 1) {
         record.SetMember("completed", 1);
         finishKsExercise();
-    } else if (right) {
-        addTo(record, "current_no", 1);
+    } else {
+        if (right) addTo(record, "current_no", 1);
+        keepOpenRound("ks_exercise", arithmeticLog(record, Client::serverTime()));
     }
     return true;
 }
@@ -151,7 +143,7 @@ bool Player::finishKsExercise() {
     record.SetMember("active", 1);
     record.SetMember("end_time", Client::serverTime());
     // The answers are kept whether or not there is anything to settle.
-    addLog("ks_exercise", roundLog(record));
+    logRound("ks_exercise", arithmeticLog(record, Client::serverTime()));
 
     const bool settled = isCompleted(record) && settleKsRound();
     syncToServer("ks_exercise");

@@ -11,6 +11,7 @@
 #include "data/player/Player.h"
 #include "data/player/rules/AnswerSheet.h"
 #include "data/player/rules/Exams.h"
+#include "data/player/rules/RoundLogs.h"
 #include "data/player/rules/StageRules.h"
 #include "platform/Settings.h"
 
@@ -87,6 +88,7 @@ const Json& Player::getExercise(int stageId, bool create, const std::string& tag
     const Json& stage = getStage(stageId);
     const Json& category = getCategory(stage["category_id"].asInt());
     if (entry.isNull()) return Json::null();
+    queueOpenRound();
     if (!isExamForm(entry)) {
         createExerciseV1(entry, stage, category);
         return exerciseData_;
@@ -117,6 +119,7 @@ bool Player::finishExerciseQuestion(const Json& answer, int isRight) {
 
     if (const int next = isCompleted(exerciseData_) ? 0 : nextQuestion(exerciseData_)) {
         exerciseData_.SetMember("current_no", next);
+        keepOpenRound("exercise", exerciseLog(exerciseData_));
     } else {
         exerciseData_.SetMember("completed", 1);
         finishExercise();
@@ -162,6 +165,7 @@ bool Player::useMarktimeMagic() {
     if (!spendTimeMagic(exerciseData_)) return false;
     const Json undone = undoLastAnswer(exerciseData_);
     returnToQuestion(exerciseData_, undone["id"]);
+    keepOpenRound("exercise", exerciseLog(exerciseData_));
     logTimeMagic(exerciseData_, {{"where", "exercise"}, {"stage_id", exerciseData_["stage_id"]}}, undone);
     calExerciseData();
     return true;

@@ -10,6 +10,7 @@
 #include "data/player/ExerciseType.h"
 #include "data/player/Player.h"
 #include "data/player/rules/AnswerSheet.h"
+#include "data/player/rules/RoundLogs.h"
 #include "data/player/rules/StageRules.h"
 #include "engine/core/Random.h"
 #include "framework/VMessage.h"
@@ -19,17 +20,6 @@ namespace qm {
 namespace {
 
 constexpr int kRoundsForReviewAward = 3;
-
-Json exerciseLog(const Json& record) {
-    Json log = Json::object();
-    for (const char* name : {"stage_id", "category_id", "completed", "begin_time", "end_time", "random_seed"}) {
-        log.SetMember(name, record[name].asInt64());
-    }
-    log.SetMember("questions", record["question_count"]);
-    log.SetMember("tag", record["tag"].asString());
-    log.SetMember("answer", record["logs"]);
-    return log;
-}
 
 }  // namespace
 
@@ -191,7 +181,7 @@ bool Player::finishExercise() {
     }
     // The answers reach the disk before anything else, and also when a reply has taken the stage away meanwhile: the
     // service can settle from them whatever is not settled here.
-    addLog("exercise", exerciseLog(record));
+    logRound("exercise", exerciseLog(record));
     if (settles) Settlement(*this, *stage).run();
     syncToServer("exercise");
     return settles;

@@ -23,6 +23,22 @@ void Player::addLog(const std::string& type, Json data) {
     logQueue_.add(type, std::move(data), getProfile()["id"].asInt(userId_), syncing_);
 }
 
+void Player::keepOpenRound(const std::string& type, Json data) {
+    // The time magic may have taken back the only answer.
+    if (data["answer"].empty()) return logQueue_.discardHeld();
+    logQueue_.hold(type, std::move(data), getProfile()["id"].asInt(userId_));
+}
+
+void Player::queueOpenRound() {
+    logQueue_.release(syncing_);
+}
+
+// The round's last record takes the place of the open one first, so that no kill can leave both.
+void Player::logRound(const std::string& type, Json data) {
+    keepOpenRound(type, std::move(data));
+    queueOpenRound();
+}
+
 bool Player::hasSyncData() {
     return !logQueue_.oldestBatch().isNull();
 }

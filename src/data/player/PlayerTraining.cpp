@@ -7,6 +7,7 @@
 #include "data/player/Player.h"
 #include "data/player/rules/AnswerSheet.h"
 #include "data/player/rules/Reward.h"
+#include "data/player/rules/RoundLogs.h"
 #include "engine/core/Random.h"
 
 namespace qm {
@@ -27,6 +28,7 @@ Reward drawBox(const Json& chances, int seed) {
 
 const Json& Player::getTrain(int categoryId, bool create) {
     if (!create) return trainData_;
+    queueOpenRound();
     const Json& entry = getData(cache_key::revision(categoryId));
     if (!entry.isObject()) return trainData_ = nullptr;
 
@@ -53,6 +55,7 @@ bool Player::finishTrainQuestion(const Json& answer, int isRight) {
         finishTrain();
     } else {
         addTo(trainData_, "current_no", 1);
+        keepOpenRound("revision", trainingLog(trainData_, Client::serverTime()));
     }
     return true;
 }
@@ -76,13 +79,7 @@ bool Player::finishTrain() {
     record.SetMember("active", 1);
 
     const int categoryId = record["category_id"].asInt();
-    addLog("revision", Json{{"completed", 1},
-                            {"category_id", categoryId},
-                            {"questions", record["total_no"]},
-                            {"answer", record["logs"]},
-                            {"random_seed", record["random_seed"]},
-                            {"begin_time", record["begin_time"]},
-                            {"end_time", Client::serverTime()}});
+    logRound("revision", trainingLog(record, Client::serverTime()));
     // The box is all that training pays.
     pay(Reward::of(record["box_award"]));
     syncToServer("train");
@@ -108,6 +105,7 @@ bool Player::useMarktimeMagicInTrain() {
     if (!spendTimeMagic(trainData_)) return false;
     addTo(trainData_, "current_no", -1);
     const Json undone = undoLastAnswer(trainData_);
+    keepOpenRound("revision", trainingLog(trainData_, Client::serverTime()));
     logTimeMagic(trainData_, {{"where", "train"}, {"category_id", trainData_["category_id"]}}, undone);
     recalTrain();
     return true;

@@ -44,6 +44,12 @@ void TrainScene::willEnter() {
     play();
 }
 
+void TrainScene::willExit() {
+    QuestionScene::willExit();
+    // An unfinished training pays nothing, but its answers count.
+    if (isLeaving()) Player::me()->queueOpenRound();
+}
+
 const Json& TrainScene::record() const {
     return Player::me()->getTrain();
 }

@@ -15,6 +15,7 @@ public:
 protected:
     void willLoad() override;
     void willEnter() override;
+    void willExit() override;
 
     const Json& record() const override;
     void recordAnswer(const Json& answer, bool right) override;
