@@ -71,13 +71,18 @@ TEST_F(RendererTest, DrawsMoreQuadsThanOneCallCanIndex) {
 TEST_F(RendererTest, AThinLineKeepsItsWeightWhereverItFalls) {
     Stage::getInstance()->setFrameSize({960, 540});
     auto* ink = put(DrawNode::create()).in(stage());
-    ink->drawSegment({100, 1060}, {300, 1060}, 1.5f, kWhite);
-    for (const float shift : {0.f, 0.5f, 1.f}) {
-        ink->setY(shift);
-        const Image picture = Window::getInstance()->capture();
-        int light = 0;
-        for (int y = 0; y < 20; ++y) light += picture.pixelAt(100, y).r;
-        EXPECT_NEAR(light, 1.5 * 255, 8) << shift;
+    // At half size, a radius in units is the line's width in pixels.
+    for (const float pixels : {0.5f, 1.f, 1.25f, 1.5f, 3.f}) {
+        ink->clear();
+        ink->drawSegment({100, 1060}, {300, 1060}, pixels, kWhite);
+        for (const float shift : {0.f, 0.5f, 1.f}) {
+            ink->setY(shift);
+            const Image picture = Window::getInstance()->capture();
+            int light = 0;
+            for (int y = 0; y < 20; ++y) light += picture.pixelAt(100, y).r;
+            // No line is drawn finer than a pixel.
+            EXPECT_NEAR(light, std::max(pixels, 1.f) * 255, 8) << pixels << " pixels, shifted by " << shift;
+        }
     }
 }
 
