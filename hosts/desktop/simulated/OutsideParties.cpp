@@ -96,12 +96,9 @@ void OutsideParties::subscribe(const HostArguments& arguments) const {
                      {"template_id", arguments[2].asString()},
                      {"scene", arguments[0].asInt()},
                      {"reserved", arguments[3].asString()}};
-    const auto authorise = [this, grant] {
-        if (simulation_->weixinAuthorised) simulation_->weixinAuthorised(grant);
-        weixinAnswer(kType, WeixinCode::Done, "", grant)();
-    };
     visit("微信授权", "晴岚屋请求向你的微信发送一条消息。",
-          {{"允许", authorise}, {"拒绝", weixinAnswer(kType, WeixinCode::Cancelled, "", {{"action", "cancel"}})}});
+          {{"允许", weixinAnswer(kType, WeixinCode::Done, "", grant)},
+           {"拒绝", weixinAnswer(kType, WeixinCode::Cancelled, "", {{"action", "cancel"}})}});
 }
 
 void OutsideParties::pay(const std::string& party, const std::string& payData,

@@ -12,12 +12,10 @@
 namespace qm {
 
 /// How simulated parties reach the demo service, as the real ones reach the real service behind the
-/// app's back. Each runs before the app hears the result; either may be empty.
+/// app's back. It runs before the app hears the result, and may be empty.
 struct Simulation {
     /// Given the pay data that the service sent with the order.
     std::function<void(const Json& payData)> paymentMade = {};
-    /// Given {"action", "open_id", "template_id", "scene", "reserved"}.
-    std::function<void(const Json& grant)> weixinAuthorised = {};
 };
 
 /// WeChat, payment, the installer, the app store and web pages, none of which a desktop has. In a
