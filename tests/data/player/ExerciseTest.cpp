@@ -32,18 +32,19 @@ protected:
 TEST_F(PlayerExercise, PerfectPlayPaysUnlocksAndTellsTheMap) {
     const Json before = player().getProfile();
     const Json untouched = progress(kFirst);
+    player().setVideoTime(kFirst, 10);
     play(kFirst, "RRRR", "ntask_");
     EXPECT_EQ(record()["star_poses"], Json::array({60, 80, 100}));
     EXPECT_EQ(record()["chapter"], "1-1");
     EXPECT_EQ(record()["stars"], 2);
-    EXPECT_EQ(record()["tasks"], 2);
+    EXPECT_EQ(record()["tasks"], 5);
     answer("R");
 
     const std::pair<const char*, int> gains[] = {
         {"coins", 100 + 50}, {"experiences", 40 + 20}, {"gems", 3 + 2}, {"stars", 3}, {"times", 5}, {"finished", 5}};
     for (const auto& [figure, gain] : gains) EXPECT_EQ(profile(figure) - before[figure].asInt(), gain) << figure;
     EXPECT_EQ(record()["gems"], 3);
-    EXPECT_EQ(player().getEvent("s1101-task_award"), Json({{"from", 2}, {"to", 7}, {"stage_id", kFirst}}));
+    EXPECT_EQ(player().getEvent("s1101-task_award"), Json({{"from", 5}, {"to", 7}, {"stage_id", kFirst}}));
     EXPECT_EQ(progress(kWithClover)["locked"], 0);
     EXPECT_EQ(waitingMessages("stage_change").at(0)["data"], untouched);
     EXPECT_EQ(waitingMessages("stage_unlock").at(0)["data"]["locked"], 1);
@@ -139,6 +140,36 @@ TEST_F(PlayerExercise, AnswersAreSentWhenThePupilLeavesOrTheStageVanishes) {
     EXPECT_EQ(sent[0]["data"]["completed"], 0);
     EXPECT_EQ(sent[0]["data"]["end_time"], 0);
     EXPECT_GT(profile("coins"), coins);
+}
+
+TEST_F(PlayerExercise, KilledRoundIsSentAsIfItHadBeenLeft) {
+    play(kFirst, "RWR");
+    ASSERT_TRUE(player().useMarktimeMagic());
+    EXPECT_TRUE(sentRecords("exercise").empty()) << "it is still being played";
+    killAndRestart();
+    EXPECT_TRUE(player().hasSyncData());
+    killAndRestart();
+    player().getProductCates(kProduct);
+    player().getCateStages(kChapter);
+    play(kFirst, "RW");
+    player().finishExercise();
+    settle();
+
+    const auto records = sentRecords("exercise");
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& [name, value] : records[1]["data"].members()) {
+        if (name != "answer") {
+            EXPECT_EQ(records[0]["data"][name.view()], value);
+        }
+    }
+    EXPECT_EQ(records[0]["data"]["answer"].size(), 2);
+}
+
+TEST_F(PlayerExercise, RoundWhoseOnlyAnswerWasTakenBackLeavesNoRecord) {
+    play(kFirst, "W");
+    ASSERT_TRUE(player().useMarktimeMagic());
+    killAndRestart();
+    EXPECT_TRUE(sentRecords("exercise").empty());
 }
 
 TEST_F(PlayerExercise, TimeMagicTakesBackTheLastAnswer) {

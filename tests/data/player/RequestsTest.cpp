@@ -154,6 +154,7 @@ TEST_F(PlayerRequests, RecordsAddedDuringASyncGoInTheNextBatch) {
     player().syncToServer("idle", note("idle"), this);
     EXPECT_EQ(calls, Calls{"idle ok 同步成功"});
 
+    receive({{{"type", "messages"}, {"data", Json::object()}, {"expire", 0}}});
     player().syncToServer("forced", {}, this, true);
     addRecords(2);
     settle();
