@@ -20,8 +20,8 @@ TEST(Stroke, TracesAreCheckedAtTheFirstPointAndAtTheArrows) {
 }
 
 TEST(Stroke, APathsArrowPointsFromThePointBeforeToThePointAfter) {
-    const auto marks = marksOfStroke(Json::parse(
-        R"({"path":[{"x":1,"y":0},{"x":0.5,"y":0.3,"type":2},{"x":0,"y":0},{"x":0,"y":1,"type":2}]})"));
+    const auto marks = marksOfStroke(
+        Json::parse(R"({"path":[{"x":1,"y":0},{"x":0.5,"y":0.3,"type":2},{"x":0,"y":0},{"x":0,"y":1,"type":2}]})"));
     ASSERT_EQ(marks.size(), 4);
     EXPECT_EQ(marks[1].rotation, -180);
     EXPECT_EQ(marks[3].rotation, 0);
@@ -45,9 +45,9 @@ TEST(StrokeTracer, ThePenFollowsTheProjectionForwardsOnly) {
 }
 
 TEST(SpeechScore, FollowsTheCurveWithinItsRange) {
-    const std::tuple<std::string, int, int> cases[]{{"5", 100, 100}, {"3.25", 80, 94},  {"2", 63, 89}, {"1.8", 59, 88},
-                                                    {"0", 0, 80},    {"1e9", 100, 100}, {"-1", 0, 80}, {"nan", 0, 80},
-                                                    {"good", 0, 80}};
+    const std::tuple<std::string, int, int> cases[]{{"5", 100, 100}, {"3.25", 80, 94}, {"2", 63, 89},
+                                                    {"1.8", 59, 88}, {"0", 0, 80},     {"1e9", 100, 100},
+                                                    {"-1", 0, 80},   {"nan", 0, 80},   {"good", 0, 80}};
     for (const auto& [total, word, sound] : cases) {
         const float score = parseResult("<read_word total_score='" + total + "'/>")->totalScore;
         EXPECT_EQ(scoreOfReading(score, false), word) << total;

@@ -39,7 +39,8 @@ protected:
 
 TEST_F(ScriptTest, GroupsLastAsLongAsTheirChildren) {
     const std::pair<const char*, float> cases[]{
-        {R"({"type":"sequence","value":[{"type":"delay","duration":1},{"type":"?"},{"type":"delay","duration":2}]})", 3},
+        {R"({"type":"sequence","value":[{"type":"delay","duration":1},{"type":"?"},{"type":"delay","duration":2}]})",
+         3},
         {R"({"type":"spawn","value":[{"type":"delay","duration":1},{"type":"delay","duration":2}]})", 2},
         {R"({"type":"company","main":{"type":"delay","duration":1},"partner":{"type":"delay"}})", 1},
         {R"({"type":"sequence","value":7})", 0},

@@ -30,8 +30,8 @@ void PdScriptScene::willExit() {
 }
 
 void PdScriptScene::openStage(const char* page) {
-    logPageView(
-        format("/Quillmoor/%s.shtml?product=%d&category_id=%d&stage_id=%d", page, productId(), categoryId(), stageId()));
+    logPageView(format("/Quillmoor/%s.shtml?product=%d&category_id=%d&stage_id=%d", page, productId(), categoryId(),
+                       stageId()));
     setInstanceData("data", cachedStage());
     setInstanceData("data_key", dataKey());
 }

@@ -19,7 +19,8 @@ void PdVideoScene::willEnter() {
     trackStepIn("pd_video");
     beginRound();
 
-    const auto video = VideoPanel::create(cachedStage()["video_url"].asString(), false, "", false, VideoPanel::MODE_CENTER);
+    const auto video =
+        VideoPanel::create(cachedStage()["video_url"].asString(), false, "", false, VideoPanel::MODE_CENTER);
     if (video) {
         video->setSpeedSetVisible(false);
         video->onProgress = [this, length = cachedStage()["video_time"].asDouble()](int position, int duration) {

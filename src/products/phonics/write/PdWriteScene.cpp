@@ -52,11 +52,12 @@ void PdWriteScene::willExit() {
 
 void PdWriteScene::registerTypes(ScriptParser& parser) {
     parser.regType("letter_strokes", [this](const Json& node) {
-        auto task = makeTask(stage()["letter_strokes"][node["letter_name"].view()], node, [this](ScriptCustom& started) {
-            setInstanceData("letter_data", started.data);
-            letterNode_ = &started;
-            renderLetter();
-        });
+        auto task =
+            makeTask(stage()["letter_strokes"][node["letter_name"].view()], node, [this](ScriptCustom& started) {
+                setInstanceData("letter_data", started.data);
+                letterNode_ = &started;
+                renderLetter();
+            });
         task->onEnd = [this](Script*) { letterNode_ = nullptr; };
         return task;
     });
@@ -71,7 +72,8 @@ void PdWriteScene::renderLetter() {
     setInstanceData("point_effect", effect);
 
     addGuideLines();
-    box_ = putGroup(kLetterBox).anchored(anchor::kCenter).at(kMiddleX, middleY() - 60).named("word_wrap").in(container());
+    box_ =
+        putGroup(kLetterBox).anchored(anchor::kCenter).at(kMiddleX, middleY() - 60).named("word_wrap").in(container());
     addLetterPicture();
     addInk();
     guide_ = put(makeRef<StrokeGuide>(letter())).named("traces").in(box_);
@@ -79,7 +81,8 @@ void PdWriteScene::renderLetter() {
 }
 
 void PdWriteScene::addGuideLines() {
-    const auto heights = letter()["net_type"] == "net3" ? std::vector{352, -30, -410} : std::vector{352, 80, -200, -473};
+    const auto heights =
+        letter()["net_type"] == "net3" ? std::vector{352, -30, -410} : std::vector{352, 80, -200, -473};
     for (const int y : heights) putSprite("pd_w_line.png").at(kMiddleX, middleY() + y).in(container());
 }
 

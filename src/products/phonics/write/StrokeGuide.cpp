@@ -20,9 +20,9 @@ Placement<Node> putArrow() {
     holder->setCascadeOpacity(true);
     if (auto* arrow = putSprite("pd_w_arrow.png").in(holder)) {
         holder->setSize(arrow->size());
-        arrow->runAction(forever(sequence(place(holder->center() - Vec2{15, 0}), show(),
-                                          parallel(moveBy(0.4f, {30, 0}), fadeIn(0.2f)), hide(), fadeTo(0, 100),
-                                          delay(0.4f))));
+        arrow->runAction(
+            forever(sequence(place(holder->center() - Vec2{15, 0}), show(),
+                             parallel(moveBy(0.4f, {30, 0}), fadeIn(0.2f)), hide(), fadeTo(0, 100), delay(0.4f))));
     }
     return put(holder).anchored(anchor::kCenter).z(1);
 }
