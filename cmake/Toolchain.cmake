@@ -33,6 +33,15 @@ if(QM_SANITIZE)
     target_compile_options(qm_options INTERFACE -fsanitize=${QM_SANITIZE} -fno-sanitize-recover=all
         -fno-omit-frame-pointer)
     target_link_options(qm_options INTERFACE -fsanitize=${QM_SANITIZE})
+else()
+    # A sanitized library leaves the sanitizer's own symbols to the program.
+    set(QM_NO_UNDEFINED LINKER:--no-undefined)
+endif()
+if(QM_SANITIZE MATCHES undefined)
+    # The standard library checks its preconditions too. CTest makes the first report fatal, so that a long run by
+    # hand can list them all.
+    target_compile_options(qm_options INTERFACE -D_GLIBCXX_ASSERTIONS -fsanitize=float-cast-overflow
+        -fsanitize-recover=undefined,float-cast-overflow)
 endif()
 
 set(QM_COMMON_HEADERS <algorithm> <array> <cmath> <functional> <list> <map> <memory> <optional> <set> <span>

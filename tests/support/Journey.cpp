@@ -33,6 +33,7 @@ Journey::~Journey() {
     Host::install(nullptr);
     service.clearFaults();
     service.stop();
+    if (allowsWrongRequests) return;
     EXPECT_EQ(join(service.unknownRequests(), "\n"), "") << "requests that the demo service does not know";
     EXPECT_EQ(join(service.badSignatures(), "\n"), "") << "wrong signatures";
 }

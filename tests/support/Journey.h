@@ -45,6 +45,8 @@ protected:
     ScriptedHost& host = *hostHandle;
     demo::DemoService service;
     std::unique_ptr<Application> app;
+    // For a test that makes the app send what the service does not know or cannot verify.
+    bool allowsWrongRequests = false;
 
 private:
     template <class Screen>
