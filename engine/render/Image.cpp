@@ -21,6 +21,11 @@ void startCodecs() {
     std::call_once(started, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
 }
 
+// SDL keeps the text of a thread's last error, and frees it only for the threads that it started itself.
+struct SdlThreadData {
+    ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+
 bool fits(std::uint32_t width, std::uint32_t height) {
     return width <= Image::kMaxSide && height <= Image::kMaxSide;
 }
@@ -71,6 +76,7 @@ void premultiply(std::uint8_t* pixel, int count) {
 }
 
 Image read(const Stream& stream) {
+    thread_local const SdlThreadData freedWithTheThread;
     if (!stream) return {};
     startCodecs();
     Surface surface(decode(stream.get()), SDL_FreeSurface);

@@ -18,6 +18,7 @@
 #include "hosts/desktop/BuildPaths.h"
 #include "tests/journeys/support/ChildProcess.h"
 #include "tests/journeys/support/FullDisk.h"
+#include "tests/support/Endurance.h"
 #include "tests/support/Road.h"
 
 namespace qm::test {
@@ -25,15 +26,9 @@ namespace {
 
 using demo::Fault;
 
-int numberIn(const char* variable) {
-    const char* text = std::getenv(variable);
-    return std::max(1, text ? toInt(text) : 1);
-}
-
 class EnduranceJourney : public Road {
 protected:
-    // QM_ENDURANCE makes a test that many times as long, and QM_SEED makes it another.
-    static int times(int count) { return count * numberIn("QM_ENDURANCE"); }
+    static int times(int count) { return count * enduranceFactor(); }
     int below(int limit) { return static_cast<int>(dice_() % limit); }
     void pauseUpTo(int milliseconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(below(milliseconds * 1000)));
@@ -48,7 +43,7 @@ protected:
     // Runs the app in a process of its own and kills it. Gives the answers that it had taken by then.
     std::vector<std::string> playUntilKilled(bool fullDisk) {
         std::vector<std::string> command{buildPaths::binary() + "/bin/doomed_pupil", dataPath(), service.origin(),
-                                         std::to_string(++lives_ + 1'000'000 * numberIn("QM_SEED"))};
+                                         std::to_string(++lives_ + 1'000'000 * enduranceSeed())};
         if (fullDisk) command.push_back("--full-disk");
         ChildProcess child(command);
         std::vector<std::string> answers;
@@ -107,7 +102,7 @@ protected:
     }
 
 private:
-    std::mt19937 dice_{static_cast<unsigned>(numberIn("QM_SEED"))};
+    std::mt19937 dice_{static_cast<unsigned>(enduranceSeed())};
     int lives_ = 0;
 };
 

@@ -99,7 +99,7 @@ protected:
         stage()->removeAllChildren();
     }
 
-    Dice dice{enduranceSeed()};
+    Dice dice = Dice(enduranceSeed());
 };
 
 TEST_F(HostileContent, SpoiltQuestionsAreShownAnsweredAndMarked) {

@@ -172,7 +172,8 @@ void KsExerciseScene::onBegin() {
 
 void KsExerciseScene::resetTime() {
     if (!clock_.label) return;
-    const int remaining = std::max(0, currentRound()["time_limit"].asInt() - currentRound()["duration"].asInt());
+    const int limit = std::max(0, currentRound()["time_limit"].asInt());
+    const int remaining = limit - std::clamp(currentRound()["duration"].asInt(), 0, limit);
     clock_.label->setString(formatClock(remaining));
     if (remaining % 5 == 0 && clock_.icon)
         clock_.icon->runAction(

@@ -1,24 +1,10 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <random>
 
 namespace qm::test {
-
-inline int numberFromEnvironment(const char* name) {
-    const char* text = std::getenv(name);
-    return text ? std::max(1, std::atoi(text)) : 1;
-}
-// QM_SEED chooses another run, and QM_ENDURANCE makes it that many times as long.
-inline std::uint32_t enduranceSeed() {
-    return numberFromEnvironment("QM_SEED");
-}
-inline int enduranceFactor() {
-    return numberFromEnvironment("QM_ENDURANCE");
-}
 
 // A random source of the test's own, so that what the app draws from `Random` does not steer the test.
 class Dice {

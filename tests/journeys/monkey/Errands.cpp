@@ -33,7 +33,7 @@ std::vector<Errand> errands() {
         {{"menu", "more", "mail"}},
         {{"小学数学", "认识分数", "stage_1102", "开始闯关", kAnswerAll, "back"}, kAllStages},
         {{"menu", "more", "mistake", "mistake_browse_11"}},
-        {{"今日任务", "打卡到微信"}, kTaskDone},
+        {{"今日任务", "去完成"}},
         {{"专项练习"}},
         {{"口算冒险", "get_clip"}, kGadgetDue},
         {{"menu", "mall", "good_5", "mall_confirm"}},
@@ -54,6 +54,9 @@ std::vector<Errand> errands() {
         {{"小学数学", "认识分数", "stage_1107", "开始闯关"}, kAllStages},
         {{"今日任务"}},
         {{"menu", "set", "title", "title", "title", "title", "title"}},
+        {{"menu", "mall", "good_5", "mall_confirm", "立即下单"}},
+        {{"menu", "set", "edit", "change"}},
+        {{"今日任务", "打卡到微信", "top_remind", "open"}, kTaskDone},
         {{"clan"}},
     };
     if (const char* word = std::getenv("QM_ERRAND")) {

@@ -7,6 +7,7 @@
 #include "tests/journeys/monkey/Curiosity.h"
 #include "tests/journeys/monkey/Dice.h"
 #include "tests/journeys/monkey/Errands.h"
+#include "tests/support/Endurance.h"
 #include "tests/support/Journey.h"
 
 namespace qm::test {
