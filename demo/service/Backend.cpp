@@ -180,7 +180,7 @@ Json Backend::envelope(Call& call, const std::optional<Refusal>& refusal) {
     Json& items = data.at("items") = Json::array();
     for (const Item& item : call.items_) items.PushBack(item.json());
     return {{"errcode", refusal ? refusal->errcode : 0},
-            {"msg", refusal ? refusal->message : ""},
+            {"msg", refusal ? refusal->message : call.message_},
             {"servertime", call.now()},
             {"data", data},
             {"result", refusal ? refusal->result : call.result_}};

@@ -100,6 +100,8 @@ public:
     // Adds what another read answers: `call.include("stages", {{"category_id", "7"}})`.
     void include(const std::string& type, Params params = {});
     Json& result() { return result_; }
+    // The "msg" of a reply that succeeds.
+    void say(std::string message) { message_ = std::move(message); }
     // The reply's "data", for members other than the items.
     Json& data() { return data_; }
     // Ends the call with "errcode" 1, undoing its changes and dropping its items.
@@ -133,6 +135,7 @@ private:
     std::list<Item> items_;
     Json data_ = Json::object();
     Json result_;
+    std::string message_;
     std::string newToken_;
 };
 

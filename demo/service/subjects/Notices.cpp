@@ -36,6 +36,7 @@ void sendNews(Call& call) {
 void subscribe(Call& call) {
     if (call.param("open_id").empty()) call.refuse("微信授权失败，请重试");
     call.state("weixin").at(call.param("subscribe_type")) = call.param("open_id");
+    if (call.param("subscribe_type") == "bind_wx") call.include("pocket");
     call.result() = {{"notice_image", "{base}/files/notices/subscribed.png"}};
 }
 

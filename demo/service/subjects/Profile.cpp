@@ -1,8 +1,9 @@
-// The pupil's profile and magic items, and the days on which they came.
+// The pupil's profile, magic items and experience bottle, and the days on which they came.
 
 #include <openssl/evp.h>
 
 #include "base/Text.h"
+#include "data/player/rules/ProfileRules.h"
 #include "demo/service/Signatures.h"
 #include "demo/service/Subjects.h"
 #include "ui/text/UTF8Utils.h"
@@ -60,6 +61,13 @@ void editProfile(Call& call) {
     if (!call.param("avatar").empty()) setAvatar(call, call.param("avatar"));
 }
 
+void emptyBottle(Call& call, const Json& data) {
+    const int64_t pickedAt = std::min(data["timestamp"].asInt64(), call.now());
+    const Json bottle = bottleContent(call.content("settings")["experience_bottle"], call.profile(), pickedAt);
+    call.profile().at("exp_last_get_time") = pickedAt;
+    call.grant({.experiences = bottle["experiences"].asInt()});
+}
+
 void noteOnlineDay(Call& call) {
     call.state("online").at("last_day") = call.today();
 }
@@ -73,6 +81,7 @@ void addProfile(Subjects& subjects) {
     subjects.action("set_profile", editProfile);
     subjects.files("uploads/", findUpload);
     subjects.openAction("online_log", noteOnlineDay);
+    subjects.onRecord("sign", emptyBottle);
     subjects.onSync(refreshProfile);
     subjects.onLogin([](Call& call) {
         call.include("profile");

@@ -1,9 +1,7 @@
 #include "exercise/stage/CheckInShare.h"
 
-#include "base/Deployment.h"
 #include "engine/core/Random.h"
-#include "platform/PlatformUtils.h"
-#include "services/OpenUtils.h"
+#include "rewards/task/DailyShare.h"
 #include "services/screen/ScreenKit.h"
 
 namespace qm::check_in {
@@ -38,15 +36,7 @@ int gems() {
 }
 
 void share() {
-    const Json& profile = Player::me()->getProfile();
-    OpenUtils::getInstance()->share(kShareTag, {{"uid", profile["id"].asInt()},
-                                                {"nickname", profile["nickname"].asString()},
-                                                {"days", profile["days"].asInt()},
-                                                {"questions", dailyTask()["times"].asInt()},
-                                                {"date", dailyTask()["date"].asString()},
-                                                {"track_id", Deployment::current().shareTrackId},
-                                                {"channel", PlatformUtils::getChannel()},
-                                                {"style", Player::me()->getProcessString("daily_task_default_style")}});
+    shareCheckIn(dailyTask());
 }
 
 bool settle(VSceneBase* screen, const Json& result) {

@@ -41,6 +41,20 @@ Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst) 
     });
 }
 
+ActionPtr arcBy(float seconds, Vec2 distance) {
+    return parallel(moveBy(seconds, {distance.x, 0}),
+                    ease(distance.y > 0 ? Ease::SineOut : Ease::SineIn, moveBy(seconds, {0, distance.y})));
+}
+
+ActionPtr hopAway() {
+    const auto hop = [](float seconds, Vec2 up) { return sequence(arcBy(seconds, up), arcBy(seconds, {up.x, -up.y})); };
+    return sequence(hop(0.2f, {-40, 80}), hop(0.1f, {-20, 40}), hop(0.05f, {-10, 10}));
+}
+
+Placement<ParticleSystem> putTail() {
+    return putBurst("thum_tail.plist").scaled(0.5f).with([](ParticleSystem& tail) { tail.setGravity({300, -440}); });
+}
+
 Placement<ParticleSystem> putFirework(int particles) {
     return putBurst("explode.plist", {.particles = particles, .speed = 230})
         .scaled(1.3f)

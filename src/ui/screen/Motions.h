@@ -27,6 +27,11 @@ ActionPtr swell(float growSeconds, float settleSeconds);
 /// The entrance of a board or a card: it rushes in from `startX` and settles where it stands now.
 void slideInFrom(Node* node, float startX);
 
+/// Half of a throw: steady sideways, slowing as it rises or gathering speed as it falls.
+ActionPtr arcBy(float seconds, Vec2 distance);
+/// Three ever smaller hops to the left, as a dropped coin makes. Takes 0.7 s.
+ActionPtr hopAway();
+
 /// What a burst changes of its particle file: `{.particles = 600, .speed = 600, .life = 0.2f}`.
 struct Burst {
     std::optional<int> particles{};
@@ -36,6 +41,8 @@ struct Burst {
 
 /// Particles that remove themselves when the last one has died.
 Placement<ParticleSystem> putBurst(const std::string& file, const Burst& burst = {});
+/// The sparks behind a reward that flies up to the menu.
+Placement<ParticleSystem> putTail();
 /// The slow, lingering burst that celebrates a result.
 Placement<ParticleSystem> putFirework(int particles = 300);
 

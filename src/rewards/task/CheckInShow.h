@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/Json.h"
+#include "engine/scene/Put.h"
+
+namespace qm {
+
+class Sprite;
+class VPanel;
+
+// Celebrates a check-in on the daily task panel, after `wait` seconds: the stamp falls, the gem flies to the menu, the
+// progress grows from where the record `before` had it, and an envelope that was earned opens.
+void playCheckInShow(VPanel* panel, Node* frame, const Json& before, float wait);
+
+// The task's envelope while it cannot be opened.
+Placement<Sprite> putShutEnvelope();
+void openTaskEnvelope();
+
+}  // namespace qm

@@ -1,0 +1,158 @@
+#include "data/player/Player.h"
+#include "navigation/stages/StageScene.h"
+#include "platform/host/HostCallbacks.h"
+#include "rewards/bottle/ExpBottlePanel.h"
+#include "rewards/envelope/Wallet.h"
+#include "rewards/task/DailyTaskPanel.h"
+#include "tests/support/Road.h"
+#include "ui/screen/Opening.h"
+
+namespace qm::test {
+namespace {
+
+constexpr float kPopIn = 1.3f;
+
+class RewardsJourney : public Road {
+protected:
+    void giveState(const char* section, const char* json) {
+        service.editUser([=](Json& user) { user.at(section) = Json::parse(json); });
+    }
+    void openFinishedTask() {
+        startSignedIn();
+        service.editUser([](Json& user) { user.at("daily_task").at("done") = true; });
+        openPanel<DailyTaskPanel>({{"loaddata", 1}});
+        pupil.waitFor("打卡到微信").wait(kPopIn);
+    }
+    void openFullWallet() {
+        giveState("weixin", R"({"bind_wx": "wx-1"})");
+        giveState("wallet", R"({"cents": 300, "opens": 2, "total": 300, "history": [
+            {"create_time": "2026-03-01 08:30:00", "type": "open", "money": 3, "extra": "学习红包"}, {"create_time": "昨天"}]})");
+        startSignedIn();
+        openMenuEntry("mypocket");
+        pupil.waitFor("￥3.00").wait(kPopIn);
+    }
+    static void answerShare(int code = 0) { host::onWeixinResult(code, WeixinResultType::Share, "", "{}"); }
+    std::size_t withdrawals() const { return service.actions("pocket_draw").size(); }
+};
+
+TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
+    openFinishedTask();
+    pupil.tap("hero").picture("rewards-task");
+    pupil.tap("打卡到微信");
+    answerShare();
+    pupil.waitFor("继续学习").wait(1.2f).picture("rewards-task-checked-in");
+    EXPECT_EQ(pupil.read("panel > gems"), "120") << "held until the gem has flown there";
+
+    pupil.waitFor("top_remind").wait(kPopIn).picture("rewards-envelope");
+    EXPECT_EQ(pupil.wait(1).read("panel > gems"), "125");
+    pupil.tap("open").wait(1);
+    EXPECT_TRUE(pupil.sees("open")) << "opening takes at least 1.2 s";
+    EXPECT_EQ(pupil.waitFor("今日幸运榜").wait(kPopIn).read("headline"), "恭喜你抢到0.58，已存入钱包");
+    pupil.picture("rewards-envelope-result");
+    EXPECT_EQ(host.tracked("pocket_open_ok").size(), 1);
+
+    pupil.back().waitFor("继续学习").back();
+    Player::me()->act({{"type", "buy_by_id"}, {"id", 101}}, {}, nullptr);
+    pupil.waitFor("panel > 95");
+    EXPECT_EQ(Player::me()->getProcessString("daily_task_default_style"), "hero");
+}
+
+TEST_F(RewardsJourney, AFailedCheckInReleasesTheMenu) {
+    openFinishedTask();
+    service.addFault(demo::Fault::status(503).on("sync_data").once());
+    pupil.tap("打卡到微信");
+    answerShare();
+    pupil.waitFor("请");
+    Player::me()->syncToServer("retry");
+    pupil.waitFor("panel > 125");
+}
+
+TEST_F(RewardsJourney, TheTaskIsChangedAndLeadsToItsStage) {
+    startSignedIn();
+    pupil.tap("今日任务");
+    const std::string first = pupil.read("goal");
+    pupil.tap("ts_change").waitUntil([&] { return pupil.read("goal") != first; }, "another task");
+    pupil.tap("去完成");
+    EXPECT_EQ(awaitScene<StageScene>()->intent["target_stage_id"], 1201);
+    EXPECT_EQ(VDirector::getInstance()->getStackSize(), 3);
+}
+
+TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArrives) {
+    startSignedIn();
+    pupil.tap("hongbao").waitFor("open").wait(kPopIn).picture("rewards-activity");
+    pupil.tap("open").waitFor("再学习一会儿");
+    pupil.wait(90).tap("open").waitFor("ho_bind").wait(0.5f).picture("rewards-activity-bind");
+
+    pupil.tap("ho_bind");
+    host::onWeixinResult(0, WeixinResultType::Subscribe, "", R"({"action": "confirm", "open_id": "wx-1"})");
+    host::onSystemEvent(SystemEventCode::AppResumed);
+    pupil.tap("跳转至微信").waitFor("ho_share").wait(4);
+    EXPECT_EQ(withdrawals(), 1);
+
+    pupil.tap("ho_share").waitUntil([&] { return !host.calls(host::weixin::kShare).empty(); }, "the share");
+    answerShare();
+    pupil.waitFor("红包变大啦").wait(4).picture("rewards-activity-shared");
+    EXPECT_EQ(pupil.read("amount"), "1.79");
+    EXPECT_EQ(pupil.read("balance"), "余额 0.50 元");
+    pupil.tap("pocket").waitFor("￥0.50").back().waitFor("open").wait(1);
+    EXPECT_EQ(withdrawals(), 1);
+}
+
+TEST_F(RewardsJourney, AWithdrawalFromTheEnvelopeLeadsOnToTheDailyTask) {
+    giveState("weixin", R"({"bind_wx": "wx-1"})");
+    giveState("wallet", R"({"cents": 129, "welcome": 129, "history": []})");
+    startSignedIn();
+    pupil.tap("hongbao").tap("ho_draw").waitFor("本次提现 1.29 元").wait(kPopIn).picture("rewards-withdrawn");
+    pupil.tap("立即去打卡");
+    awaitPanel<DailyTaskPanel>();
+}
+
+TEST_F(RewardsJourney, AnUnknownOutcomeEndsTheOpening) {
+    giveState("daily_task", R"({"pockets": 1})");
+    startSignedIn();
+    service.rewriteReplies([](const demo::Request&, Json& reply) { reply.at("result").at("open_status") = 9; });
+    openPanel<DailyTaskPanel>();
+    pupil.tap("box > hongbao > hongbao").tap("open").wait(2);
+    EXPECT_EQ(host.tracked("pocket_open_fail").size(), 1);
+    EXPECT_FALSE(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->root->isScheduled("loading_result"));
+}
+
+TEST_F(RewardsJourney, TheWalletHasOneWithdrawalInFlightEvenAcrossAReopening) {
+    openFullWallet();
+    pupil.picture("rewards-wallet");
+    service.addFault(demo::Fault::hold().on("pocket_draw"));
+    pupil.tap("h_get_money").tap("confirm").waitFor("draw_loading").back();
+    pupil.tap("mypocket").tap("h_get_money").tap("confirm").step(10);
+    service.clearFaults();
+    pupil.waitFor("提现成功").waitFor("￥0.00");
+    EXPECT_EQ(withdrawals(), 1);
+
+    pupil.tap("抢到的红包 >").waitFor("08:30:00").waitFor("昨天").wait(4).picture("rewards-history");
+    pupil.back().tap("weixin").tap("confirm").waitFor("微信解绑成功").waitFor("h_bind");
+}
+
+TEST_F(RewardsJourney, TheBottleIsCollected) {
+    startSignedIn();
+    const int before = service.user()["profile"]["experiences"].asInt();
+    const int gathered = Player::me()->getExpBottle()["experiences"].asInt();
+    pupil.wait(2).picture("rewards-bottle");
+    pupil.tap("bottleBottom").wait(0.7f).picture("rewards-bottle-collected");
+    pupil.tap("bottleBottom").waitFor("+" + std::to_string(gathered));
+    EXPECT_EQ(service.records("sign").size(), 1) << "an empty bottle gives nothing";
+    EXPECT_EQ(service.user()["profile"]["experiences"], before + gathered);
+
+    clock.advance(86400 / 4);
+    pupil.waitFor("lightTop").wait(1.3f).picture("rewards-bottle-full");
+    EXPECT_GT(timesPlayed("exp_bottle_full.mp3"), 0);
+}
+
+TEST(Rewards, FillLevelsAndCents) {
+    for (const auto& [percent, level] :
+         {std::pair{0.f, 0}, {0.5f, 10}, {10.f, 20}, {85.f, 90}, {99.9f, 90}, {100.f, 100}}) {
+        EXPECT_EQ(bottleFillLevel(percent), level) << percent;
+    }
+    EXPECT_EQ(toCents(0.29), 29);
+}
+
+}  // namespace
+}  // namespace qm::test
