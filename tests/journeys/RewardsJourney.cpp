@@ -17,6 +17,8 @@ protected:
     void giveState(const char* section, const char* json) {
         service.editUser([=](Json& user) { user.at(section) = Json::parse(json); });
     }
+    // Until the welcome envelope is opened, its wait holds back every other envelope too.
+    void skipWelcomeWait() { giveState("wallet", R"({"welcome": 129, "history": []})"); }
     void openFinishedTask() {
         startSignedIn();
         service.editUser([](Json& user) { user.at("daily_task").at("done") = true; });
@@ -36,6 +38,7 @@ protected:
 };
 
 TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
+    skipWelcomeWait();
     openFinishedTask();
     pupil.tap("hero").picture("rewards-task");
     pupil.tap("打卡到微信");
@@ -69,7 +72,7 @@ TEST_F(RewardsJourney, AFailedCheckInReleasesTheMenu) {
 
 TEST_F(RewardsJourney, TheTaskIsChangedAndLeadsToItsStage) {
     startSignedIn();
-    pupil.tap("今日任务");
+    pupil.waitFor("今日任务").wait(3).tapAt(pupil.look("rolling")->worldBounds().center() + Vec2{400, 0});
     const std::string first = pupil.read("goal");
     pupil.tap("ts_change").waitUntil([&] { return pupil.read("goal") != first; }, "another task");
     pupil.tap("去完成");
@@ -108,6 +111,7 @@ TEST_F(RewardsJourney, AWithdrawalFromTheEnvelopeLeadsOnToTheDailyTask) {
 }
 
 TEST_F(RewardsJourney, AnUnknownOutcomeEndsTheOpening) {
+    skipWelcomeWait();
     giveState("daily_task", R"({"pockets": 1})");
     startSignedIn();
     service.rewriteReplies([](const demo::Request&, Json& reply) { reply.at("result").at("open_status") = 9; });

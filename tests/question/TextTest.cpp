@@ -18,7 +18,7 @@ TEST(QuestionText, RunsAreCutBetweenGroups) {
         {"ab cd ef", 5, false, "ab cd "},
         {"1299x", 2, false, "12"},
         {std::string(30, 'x'), 17, false, std::string(21, 'x')},
-        {std::string(20, 'x') + "一二", 19, false, std::string(20, 'x') + "一"},
+        {"xxxxxxxxxxxxxxxxxxxx一二", 19, false, "xxxxxxxxxxxxxxxxxxxx一"},
         {"abc def", 1, false, ""},
         {"abc def", 1, true, "abc "},
         {"一\x80二", 9, false, "一"},

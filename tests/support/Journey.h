@@ -54,7 +54,7 @@ private:
         const auto entered = [&] {
             return dynamic_cast<Screen*>(top()) && top()->state == VSceneBase::State::STATE_ENTERED;
         };
-        pupil.waitUntil(entered, std::string("the screen ") + typeid(Screen).name());
+        pupil.waitUntil(entered, typeid(Screen).name());
         return static_cast<Screen*>(top());
     }
 };
