@@ -79,14 +79,14 @@ TEST_F(CommunityJourney, NicknameAvatarAndPasswordAreChangedAndOnlyTheNewPasswor
     pupil.tap("change_password");
     dial(pupil, "000000008765432187654321").picture("account-change-password");
     pupil.tap("confirm").waitFor("旧密码不正确");
-    dial(pupil, std::string(24, '\b') + "123456788765432187654321").tap("confirm").waitFor("密码修改成功");
+    dial(pupil, std::string(24, '\b').append("123456788765432187654321")).tap("confirm").waitFor("密码修改成功");
     openSettings();
     pupil.tap("logout");
     awaitScene<HomeScene>();
 
     pupil.tap("login");
     dial(pupil, "1380013800012345678").tap("confirm").waitFor("密码不正确");
-    dial(pupil, std::string(8, '\b') + "87654321").tap("confirm");
+    dial(pupil, std::string(8, '\b').append("87654321")).tap("confirm");
     awaitNavigation();
     EXPECT_EQ(Player::me()->getProfile()["nickname"], "晴天娃娃");
     quit();
