@@ -71,6 +71,8 @@ TEST_F(RewardsJourney, AFailedCheckInReleasesTheMenu) {
 }
 
 TEST_F(RewardsJourney, TheTaskIsChangedAndLeadsToItsStage) {
+    const Json news{{"id", 1}, {"content", "<div>完成今日任务可以领万豆，点我看看</div>"}, {"target", "open_task"}};
+    service.editContent("notices/notices", [&](Json& notices) { notices.at("news") = Json::array({news}); });
     startSignedIn();
     pupil.waitFor("今日任务").wait(3).tapAt(pupil.look("rolling")->worldBounds().center() + Vec2{400, 0});
     const std::string first = pupil.read("goal");

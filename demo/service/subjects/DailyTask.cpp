@@ -8,8 +8,15 @@ namespace {
 
 constexpr int kGems = 5;
 constexpr int kCheckInsPerEnvelope = 7;
-// Each is the first stage of its chapter, so it is open to everyone.
-constexpr int kTaskStages[] = {1101, 1201, 1301};
+
+struct Task {
+    int stageId;
+    const char* name;
+};
+
+// Each is the first stage of a chapter of primary mathematics, so it is open to everyone.
+constexpr int kProductId = 101;
+constexpr Task kTasks[] = {{1101, "分数的意义"}, {1201, "加减乘除"}, {1301, "凑整巧算"}};
 
 // The pupil's record, with what belongs to an earlier day cleared.
 Json& progress(Call& call) {
@@ -22,20 +29,14 @@ Json& progress(Call& call) {
     return state;
 }
 
-int taskStageId(Call& call) {
-    return kTaskStages[static_cast<std::size_t>(progress(call)["changes"].asInt()) % std::size(kTaskStages)];
+const Task& todaysTask(Call& call) {
+    return kTasks[static_cast<std::size_t>(progress(call)["changes"].asInt()) % std::size(kTasks)];
 }
 
-Json describeTask(Call& call) {
-    const int stageId = taskStageId(call);
-    const Chapter chapter = chapterOf(call, chapterOfStage(stageId));
-    return {{"type", "stage"},
-            {"course_name", chapter.product["name"]},
-            {"name", stageOf(call, stageId)["name"]},
-            {"gems", kGems},
-            {"stage_id", stageId},
-            {"category_id", chapterOfStage(stageId)},
-            {"product_id", chapter.product["id"]}};
+Json describe(const Task& task) {
+    return {{"type", "stage"},         {"course_name", "小学数学"}, {"name", task.name},
+            {"gems", kGems},           {"stage_id", task.stageId},  {"category_id", chapterOfStage(task.stageId)},
+            {"product_id", kProductId}};
 }
 
 void sendTask(Call& call) {
@@ -50,7 +51,7 @@ void sendTask(Call& call) {
                           {"pockets", state["pockets"].asInt()},
                           {"open_remind", "连续打卡的奖励"},
                           {"award_peoples", 1286},
-                          {"task", describeTask(call)}});
+                          {"task", describe(todaysTask(call))}});
     const Json checkIn{{"today_shared", shared},
                        {"gems", kGems},
                        {"times", state["times"].asInt()},
@@ -67,7 +68,7 @@ void changeTask(Call& call) {
 
 void countExercise(Call& call, const Json& data) {
     addTo(progress(call), "times", data["logs"].size());
-    const int stageId = taskStageId(call);
+    const int stageId = todaysTask(call).stageId;
     const bool passed = data["stage_id"] == stageId && data["completed"].asInt() > 0 &&
                         stageOf(call, stageId)["me"]["stars"].asInt() > 0;
     if (passed) progress(call).at("done") = true;
