@@ -241,6 +241,18 @@ TEST_F(VideoJourney, TheSlowVersionReportsInTheTimeOfTheNormalOne) {
     EXPECT_FALSE(pupil.look<VButton>("slow")->isEnabled());
 }
 
+TEST_F(VideoJourney, AVersionChosenWhileTheOtherLoadsIsStarted) {
+    host.video.canSetSpeed = false;
+    addPanel();
+    play();
+    player().playing = false;
+    host.video.send(VideoEvent::BufferingStarted);
+    showBars();
+    pupil.tap("speed").tap("slow").wait(0.5f);
+    EXPECT_EQ(player().url, "http://videos/slow.mp4");
+    EXPECT_TRUE(player().playing);
+}
+
 TEST_F(VideoJourney, ADemoVideoPlaysOnTheDesktop) {
     Host::install(std::make_shared<DesktopHost>(DesktopHostOptions{dataPath()}));
     openScene<ExplainVideoScene>({{"explain_video", service.filesUrl() + "/video/solve_fraction.mp4"}});

@@ -4,6 +4,7 @@
 #include "exercise/video/VideoPanel.h"
 #include "platform/video/VVideoView.h"
 #include "services/screen/ScreenKit.h"
+#include "ui/buttons/VSwitch.h"
 
 namespace qm {
 namespace {
@@ -79,7 +80,8 @@ void VideoPanel::setSpeedSetVisible(bool visible) {
 void VideoPanel::chooseVersion(const std::string& name) {
     if (name == speedName) return;
     UserDefaults::getInstance()->setString(kVersionKey, name);
-    const bool wasPlaying = isPlaying();
+    // A video that is still loading does not play yet, but the switch already offers to pause it.
+    const bool wasPlaying = isPlaying() || !playSwitch_->getStatus();
     reloadVideo();
     reloadSpeedSet();
     // The owner is asked again, since the other version may have to be streamed.
