@@ -28,9 +28,8 @@ void runSteps(Steps... steps) {
 }  // namespace
 
 VDirector::VDirector()
-    : pump_("dump_cache_info", {.interval = 0.5f, .delay = 0.1f}, [this] {
-          std::erase_if(keyPressListeners_, [](const auto& listener) { return !listener->callback; });
-      }) {}
+    : pump_("dump_cache_info", {.interval = 0.5f, .delay = 0.1f},
+            [this] { std::erase_if(keyPressListeners_, [](const auto& listener) { return !listener->callback; }); }) {}
 
 VDirector::~VDirector() {
     if (auto* input = Input::existingInstance()) input->removeKeyListener(this);
@@ -49,8 +48,10 @@ void VDirector::appFinishLoading() {
     // Both registries keep one entry per owner.
     Input::getInstance()->setKeyListener(this, [this](Key key) { onKeyReleased(key); });
     auto* events = VEventDispatcher::getInstance();
-    events->addEventListener("message", [this](const Json& text) { toast(text.asString(), kToastSuccess); }, this);
-    events->addEventListener("message_error", [this](const Json& text) { toast(text.asString(), kToastError); }, this);
+    events->addEventListener(
+        "message", [this](const Json& text) { toast(text.asString(), kToastSuccess); }, this);
+    events->addEventListener(
+        "message_error", [this](const Json& text) { toast(text.asString(), kToastError); }, this);
 }
 
 // The stack
@@ -145,7 +146,8 @@ void VDirector::restartTop(VSceneBase::Method method, bool closePanels) {
     const auto closeAllPanels = [this, closePanels] {
         if (closePanels && getCurrentScene()) getCurrentScene()->finishAllPanel();
     };
-    runSteps(closeAllPanels, [this, method] { finishTop(method); }, [this, method] { startTop(method); });
+    runSteps(
+        closeAllPanels, [this, method] { finishTop(method); }, [this, method] { startTop(method); });
 }
 
 // Covered scenes are finished already; only one that a willExit started on the way still needs it.

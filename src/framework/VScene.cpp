@@ -35,7 +35,10 @@ void VScene::doFinish(Method method) {
         VSceneBase::doFinish(method);
         panelLayer_ = nullptr;
     };
-    StepQueue::getInstance()->addStep(this, [this, method] { finishTopPanel(method); })->addStep(this, finishSelf)->run();
+    StepQueue::getInstance()
+        ->addStep(this, [this, method] { finishTopPanel(method); })
+        ->addStep(this, finishSelf)
+        ->run();
 }
 
 void VScene::finish() {

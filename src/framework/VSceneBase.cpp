@@ -92,13 +92,15 @@ void VSceneBase::enter() {
 void VSceneBase::addDependImage(const std::string& image) {
     if (state != STATE_LOADING) return;
     increaseTask();
-    TextureManager::getInstance()->addFrame(image, [this] { decreaseTask(); }, this);
+    TextureManager::getInstance()->addFrame(
+        image, [this] { decreaseTask(); }, this);
 }
 
 void VSceneBase::addDependTexture(const std::string& plist, const std::string& image) {
     if (state != STATE_LOADING) return;
     increaseTask();
-    TextureManager::getInstance()->addFramesWithFile(plist, image, [this] { decreaseTask(); }, this);
+    TextureManager::getInstance()->addFramesWithFile(
+        plist, image, [this] { decreaseTask(); }, this);
 }
 
 void VSceneBase::addDependSheet(const std::string& sheet) {

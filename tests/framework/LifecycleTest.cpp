@@ -69,11 +69,16 @@ TEST_F(Lifecycle, FinishingReleasesTheOwnerEverywhereInOrder) {
     using enum OwnerRelease::Stage;
     const auto a = startedScene("A");
     std::string told;
-    const auto note = [&](char mark) { return [&, mark](const void* owner) { told += owner == a.get() ? mark : '?'; }; };
-    const OwnerRelease::Membership inner(InnerFiles, note('i')), requests(Requests, note('r')), client(Client, note('c'));
+    const auto note = [&](char mark) {
+        return [&, mark](const void* owner) { told += owner == a.get() ? mark : '?'; };
+    };
+    const OwnerRelease::Membership inner(InnerFiles, note('i')), requests(Requests, note('r')),
+        client(Client, note('c'));
     { const OwnerRelease::Membership gone(Files, note('x')); }
-    VEventDispatcher::getInstance()->addEventListener("e", [&](const Json&) { told += 'E'; }, a);
-    VMessage::getInstance()->addListener("m", [&](const Json&) { return told += 'M', true; }, a);
+    VEventDispatcher::getInstance()->addEventListener(
+        "e", [&](const Json&) { told += 'E'; }, a);
+    VMessage::getInstance()->addListener(
+        "m", [&](const Json&) { return told += 'M', true; }, a);
 
     startedScene("B");
     VEventDispatcher::getInstance()->dispatchEvent("e");

@@ -11,11 +11,10 @@ using enum NodeEvent::EventType;
 class NodeEvents : public ScreenTest {
 protected:
     void bind(NodeEvent::EventType type, char mark, bool swallow = false, bool acceptOutside = false) {
-        NodeEventDispatcher::getInstance()->bind(type, [=, this](NodeEvent*) { heard_ += mark; }, node, swallow, acceptOutside);
+        NodeEventDispatcher::getInstance()->bind(
+            type, [=, this](NodeEvent*) { heard_ += mark; }, node, swallow, acceptOutside);
     }
-    void tap() {
-        pupil.press(kInside).release();
-    }
+    void tap() { pupil.press(kInside).release(); }
     std::string heard() { return std::exchange(heard_, {}); }
 
     static constexpr Vec2 kInside{50, 50};
@@ -73,13 +72,16 @@ TEST_F(NodeEvents, SwallowingOrStoppingKeepsTheTouchFromNodesBelow) {
     bind(EVENT_TYPE_TOUCH_BEGAN, 'b');
     auto* dispatcher = NodeEventDispatcher::getInstance();
     auto* cover = put(Node::create({100, 100})).in(holder);
-    dispatcher->bind(EVENT_TYPE_CLICK, [cover](NodeEvent*) { cover->removeFromParent(); }, cover, true);
+    dispatcher->bind(
+        EVENT_TYPE_CLICK, [cover](NodeEvent*) { cover->removeFromParent(); }, cover, true);
     tap();
     EXPECT_EQ(heard(), "");
     tap();
     EXPECT_EQ(heard(), "b");
 
-    dispatcher->bind(EVENT_TYPE_TOUCH_BEGAN, [](NodeEvent* event) { event->stopPropagation = true; }, put(Node::create({100, 100})).in(holder));
+    dispatcher->bind(
+        EVENT_TYPE_TOUCH_BEGAN, [](NodeEvent* event) { event->stopPropagation = true; },
+        put(Node::create({100, 100})).in(holder));
     tap();
     EXPECT_EQ(heard(), "");
 }

@@ -1,10 +1,9 @@
-#include "framework/TextureManager.h"
-
 #include <thread>
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "framework/TextureManager.h"
 #include "tests/framework/ProbeScreens.h"
 #include "tests/support/PlainSheet.h"
 
@@ -20,7 +19,8 @@ protected:
     }
 
     void add(const std::string& sheet, const void* owner) {
-        manager()->addFramesWithFile(sheet + ".plist", sheet + ".png", [this] { ++calls; }, owner);
+        manager()->addFramesWithFile(
+            sheet + ".plist", sheet + ".png", [this] { ++calls; }, owner);
     }
     void finishLoading() {
         pupil.waitUntil([] { return !manager()->isLoading(); });

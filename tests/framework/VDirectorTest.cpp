@@ -96,7 +96,8 @@ TEST_F(Director, LeavingTakesTwoPressesCloseTogether) {
     int prompts = 0, offers = 0, flushes = 0;
     director->hooks.showExitPrompt = [&](const std::string&) { ++prompts; };
     director->hooks.flushBeforeExit = [&] { ++flushes; };
-    VMessage::getInstance()->addListener("back_exit", [&](const Json&) { return ++offers, true; }, this);
+    VMessage::getInstance()->addListener(
+        "back_exit", [&](const Json&) { return ++offers, true; }, this);
     startedScene("A");
 
     pupil.back().wait(1.6f).back().wait(1);

@@ -1,8 +1,8 @@
 #include "base/Text.h"
 #include "engine/io/Files.h"
-#include "hosts/desktop/BuildPaths.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/scene/Put.h"
+#include "hosts/desktop/BuildPaths.h"
 #include "question/elements/LineNode.h"
 #include "question/elements/OImage.h"
 #include "question/keyboards/KeyboardManager.h"
@@ -52,9 +52,13 @@ protected:
     Json served(const Json& record) const { return Json::parse(replaceAll(record.dump(), "{base}", service.origin())); }
 
     Question* pose(const Json& record, bool onPaper = false) {
-        const auto parser = Parser::create("Arial-BoldMT", "Symbola.ttf", 48, onPaper ? Color{162, 151, 100} : kWhite, 1600);
+        const auto parser =
+            Parser::create("Arial-BoldMT", "Symbola.ttf", 48, onPaper ? Color{162, 151, 100} : kWhite, 1600);
         if (onPaper) parser->optionStyle = Parser::OPTIONSTYLE_S1;
-        auto* question = put(Question::create(parser, served(record))).anchored(anchor::kTopLeft).at(100, 1030).in(newPage(onPaper ? kPaper : kBoard));
+        auto* question = put(Question::create(parser, served(record)))
+                             .anchored(anchor::kTopLeft)
+                             .at(100, 1030)
+                             .in(newPage(onPaper ? kPaper : kBoard));
         question->completeCallback = [this](Question*) { ++completions; };
         return question;
     }
@@ -104,12 +108,14 @@ TEST_F(QuestionJourney, AnsweredRestoredAndMarked) {
     EXPECT_FALSE(pupil.sees("keyboard"));
     EXPECT_TRUE(pupil.sees("input_2 > option_A > answer") && pupil.sees("input_2 > option_B > solution"));
     EXPECT_TRUE(pupil.sees("input_3 > option_B > solution"));
-    EXPECT_NE(pupil.look<LineNode>("input_0 > underline")->strokeColor(), pupil.look<LineNode>("input_1 > underline")->strokeColor());
+    EXPECT_NE(pupil.look<LineNode>("input_0 > underline")->strokeColor(),
+              pupil.look<LineNode>("input_1 > underline")->strokeColor());
     pupil.picture("question-marked");
 }
 
 TEST_F(QuestionJourney, KeyboardOffersExtraKeysAndMakesWay) {
-    Question* question = pose(json(R"({'content': {'caption': ['底面半径为 r、高为 h 的圆柱，侧面积是', {'type': 'text', 'index': 1}, '。']},
+    Question* question = pose(
+        json(R"({'content': {'caption': ['底面半径为 r、高为 h 的圆柱，侧面积是', {'type': 'text', 'index': 1}, '。']},
                                        'solution': [{'type': 'richtext', 'value': '2πrh'}]})"));
     question->focus();
     pressKeys(pupil, "2πrh");
@@ -184,7 +190,8 @@ std::vector<Json> samplesOfEveryType() {
         const Json bank = questionBank(topic);
         for (const Json& record : bank.elements()) {
             Json sample = Json::array();
-            for (const Json& part : {record["content"]["caption"], record["content"]["answer"], record["analyze"], record["detail"]}) {
+            for (const Json& part :
+                 {record["content"]["caption"], record["content"]["answer"], record["analyze"], record["detail"]}) {
                 if (!part.isNull()) sample.PushBack(Json::array({part, "[br]"}));
             }
             if (record["type"] == kSelfMarkedQuestion) sample.PushBack(record["solution"][0]["value"]);

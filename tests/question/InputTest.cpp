@@ -17,7 +17,8 @@ using namespace object;
 constexpr const char* kBox = "{'type': 'text', 'index': 1}";
 constexpr const char* kMixed = "{'type': 'fraction', 'index': 1, 'value': {'integer': ''}}";
 constexpr const char* kTof = "{'type': 'tof', 'index': 1}";
-const std::string kOptions = "'index': 1, 'options': [{'tag': 'A', 'option': 1}, 7, {'tag': 'B', 'option': 2}, {'tag': 'C', 'option': 3}]";
+const std::string kOptions =
+    "'index': 1, 'options': [{'tag': 'A', 'option': 1}, 7, {'tag': 'B', 'option': 2}, {'tag': 'C', 'option': 3}]";
 const std::string kSelect = "{'type': 'select', " + kOptions + "}";
 const std::string kMulti = "{'type': 'multiselect', " + kOptions + "}";
 

@@ -1,7 +1,6 @@
-#include "question/Judging.h"
-
 #include <gtest/gtest.h>
 
+#include "question/Judging.h"
 #include "tests/question/QuestionFixture.h"
 
 namespace qm::object {
@@ -19,14 +18,19 @@ struct Case {
 void check(const std::vector<Case>& cases, unsigned flags = 0) {
     for (const auto& [type, expected, right, wrong] : cases) {
         const Json item{{"type", type}, {"value", json(expected)}};
-        for (const auto& answer : right) EXPECT_TRUE(compareAnswer(item, json(answer), flags)) << answer << " for " << item;
-        for (const auto& answer : wrong) EXPECT_FALSE(compareAnswer(item, json(answer), flags)) << answer << " for " << item;
+        for (const auto& answer : right)
+            EXPECT_TRUE(compareAnswer(item, json(answer), flags)) << answer << " for " << item;
+        for (const auto& answer : wrong)
+            EXPECT_FALSE(compareAnswer(item, json(answer), flags)) << answer << " for " << item;
     }
 }
 
 TEST(Judging, NumbersAreReadWhole) {
     check({
-        {"integer", "5", {"'5'", "'05'", "' 5'", "'5 '", "'5.0'", "'+5'", "5", "['5']"}, {"'5.5'", "'5+3'", "'5x'", "'-5'", "''", "null"}},
+        {"integer",
+         "5",
+         {"'5'", "'05'", "' 5'", "'5 '", "'5.0'", "'+5'", "5", "['5']"},
+         {"'5.5'", "'5+3'", "'5x'", "'-5'", "''", "null"}},
         {"integer", "'1 000'", {"'1000'"}, {"'1'"}},
         {"integer", "'0'", {"'0'", "'00'"}, {"'-'", "'.'", "'x'", "'-0'"}},
         {"integer", "'12 cm'", {"'12'", "'12cm'", "'12 cm'"}, {"'12m'"}},
@@ -63,12 +67,13 @@ TEST(Judging, FractionsMustBeAsWritten) {
 }
 
 TEST(Judging, EquivalentFractionsCountWhenAskedFor) {
-    check({
-              {"fraction", "[1,2]", {"['2','4']"}, {"['2','3']", "['0','0']", "['1','0']", "['','']"}},
-              {"fraction", "[0,5]", {"['0','5']", "['0','7']"}, {"['','5']", "['0','0']", "['1','5']"}},
-              {"fraction", "[1,2,3]", {"['2','4','3']"}, {"['1','2','2']", "['1','2','']"}},
-          },
-          kAcceptEquivalentFractions);
+    check(
+        {
+            {"fraction", "[1,2]", {"['2','4']"}, {"['2','3']", "['0','0']", "['1','0']", "['','']"}},
+            {"fraction", "[0,5]", {"['0','5']", "['0','7']"}, {"['','5']", "['0','0']", "['1','5']"}},
+            {"fraction", "[1,2,3]", {"['2','4','3']"}, {"['1','2','2']", "['1','2','']"}},
+        },
+        kAcceptEquivalentFractions);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST_F(Layout, TextIsSplitByScript) {
 TEST_F(Layout, LinesBreakAtTheEstimatedWidth) {
     EXPECT_EQ(linesOf(*parse("['一二三四五六', ['七八九十甲乙', 0.5]]")), "一二三四五六七八九十|甲乙0.500000");
     EXPECT_EQ(linesOf(*parse("'a[br][br]b'")), "a||b");
-    EXPECT_EQ(linesOf(*parse("['一二三四五六七八', {'type': 'underline', 'value': '甲乙丙'}]")), "一二三四五六七八|甲乙丙");
+    EXPECT_EQ(linesOf(*parse("['一二三四五六七八', {'type': 'underline', 'value': '甲乙丙'}]")),
+              "一二三四五六七八|甲乙丙");
 
     const auto paragraph = parser->parse(repeated("一二三四五", 2000));
     EXPECT_EQ(paragraph->lines().size(), 1000u);
@@ -76,15 +77,16 @@ TEST_F(Layout, BrokenContentComesTogetherAgain) {
 }
 
 TEST_F(Layout, WhatCannotBeRenderedIsLeftOut) {
-    for (const char* element : {
-             "null", "true", "{'value': 'x'}", "{'type': 'string'}", "{'type': 'string', 'value': 'x', 'index': 1}",
-             "{'type': 'unheard of', 'value': 'x'}", "{'type': 'merge', 'value': 'x'}",
-             "{'type': 'fraction', 'value': {'numerator': {'type': 'text', 'index': 1}}}",
-             "{'type': 'script', 'value': {'sup': 'x'}}", "{'type': 'root', 'value': {'index': 'x'}}",
-             "{'type': 'grid', 'value': [['x'], 'y']}", "{'type': 'matrix', 'value': []}",
-             "{'type': 'verticalmark', 'value': {'top': 'x'}}", "{'type': 'repeating', 'value': {'pre': 'x', 'repeater': 3}}",
-             "{'type': 'equation', 'value': 'x'}", "{'type': 'sum', 'value': 'x'}", "{'type': 'img', 'value': {'src': 1}}",
-             "{'type': 'table', 'value': 'x'}", "{'type': 'select', 'index': 1}"}) {
+    for (const char* element :
+         {"null", "true", "{'value': 'x'}", "{'type': 'string'}", "{'type': 'string', 'value': 'x', 'index': 1}",
+          "{'type': 'unheard of', 'value': 'x'}", "{'type': 'merge', 'value': 'x'}",
+          "{'type': 'fraction', 'value': {'numerator': {'type': 'text', 'index': 1}}}",
+          "{'type': 'script', 'value': {'sup': 'x'}}", "{'type': 'root', 'value': {'index': 'x'}}",
+          "{'type': 'grid', 'value': [['x'], 'y']}", "{'type': 'matrix', 'value': []}",
+          "{'type': 'verticalmark', 'value': {'top': 'x'}}",
+          "{'type': 'repeating', 'value': {'pre': 'x', 'repeater': 3}}", "{'type': 'equation', 'value': 'x'}",
+          "{'type': 'sum', 'value': 'x'}", "{'type': 'img', 'value': {'src': 1}}", "{'type': 'table', 'value': 'x'}",
+          "{'type': 'select', 'index': 1}"}) {
         EXPECT_EQ(linesOf(*parse(format("['a', %s, 'b']", element))), "ab") << element;
         EXPECT_TRUE(parser->inputs().empty()) << element;
     }
@@ -95,12 +97,15 @@ TEST_F(Layout, HostileShapesRenderWhatTheyCan) {
     for (int i = 0; i < 1000; ++i) deep = {{"type", "underline"}, {"value", std::move(deep)}};
     EXPECT_EQ(linesOf(*parser->parse(Json::array({"a", deep}))), "a");
 
-    const auto table = parse("{'type': 'table', 'value': [[{'value': 'x', 'colspan': 2000000000, 'rowspan': '99999999999'}, 7], 5]}");
+    const auto table =
+        parse("{'type': 'table', 'value': [[{'value': 'x', 'colspan': 2000000000, 'rowspan': '99999999999'}, 7], 5]}");
     EXPECT_EQ(shownText(*table), "x");
 }
 
 TEST_F(Layout, TallDenominatorLeavesRoomForTheNumerator) {
-    const auto section = parse("{'type': 'fraction', 'value': {'numerator': 1, 'denominator': {'type': 'fraction', 'value': {'numerator': 2, 'denominator': 3}}}}");
+    const auto section = parse(
+        "{'type': 'fraction', 'value': {'numerator': 1, 'denominator': {'type': 'fraction', 'value': {'numerator': 2, "
+        "'denominator': 3}}}}");
     EXPECT_LE(boxOf(*section, "1").top(), section->lines()[0]->bounds().top() + 0.01f);
     EXPECT_GE(boxOf(*section, "1").y, boxOf(*section, "2").top() - 0.01f);
 }
@@ -121,7 +126,8 @@ TEST_F(Layout, EachDotSitsOverTheDigitThatFollowsIt) {
 
 TEST_F(Layout, BraceDependsOnDirectionAndHeight) {
     const auto braceOf = [&](int lines, const char* direction) {
-        const auto section = parse(format("{'type': 'equation', 'direction': '%s', 'value': [%s'']}", direction, repeated("' ',", lines)));
+        const auto section = parse(
+            format("{'type': 'equation', 'direction': '%s', 'value': [%s'']}", direction, repeated("' ',", lines)));
         return section->find("strokes") ? "drawn" : replaceAll(shownText(*section), " ", "");
     };
     EXPECT_EQ(braceOf(1, "left"), "{");
@@ -145,7 +151,8 @@ TEST_F(Layout, TableCellsSpanAndAreRuledOnce) {
 }
 
 TEST_F(Layout, WideTableWrapsOnlyItsWideColumns) {
-    const auto section = parse(format("{'type': 'table', 'value': [[{'value': '甲'}, {'value': '%s'}]]}", repeated("长", 20)));
+    const auto section =
+        parse(format("{'type': 'table', 'value': [[{'value': '甲'}, {'value': '%s'}]]}", repeated("长", 20)));
     const auto measures = section->find<OTable>("table")->calTableWidth();
     EXPECT_LE(measures.total.width, 480);
     EXPECT_EQ(measures.columnWidths[0], 48 + 24);
@@ -154,7 +161,8 @@ TEST_F(Layout, WideTableWrapsOnlyItsWideColumns) {
 
 TEST_F(Layout, FloatingPicturesGetLinesOfTheirOwn) {
     const auto lineCount = [&](const char* keys) {
-        const std::string image = format("{'type': 'img', 'value': {'src': 'a.png', 'width': 20, 'height': 20, %s}}", keys);
+        const std::string image =
+            format("{'type': 'img', 'value': {'src': 'a.png', 'width': 20, 'height': 20, %s}}", keys);
         return parse(format("[%s, 'x', %s]", image, image))->lines().size();
     };
     EXPECT_EQ(lineCount("'style': 'FLOAT: left'"), 3u);

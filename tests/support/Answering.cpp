@@ -64,9 +64,12 @@ Json wrongAnswer(const OInput& input, const Json& item) {
 }  // namespace
 
 object::Question* questionOnScreen(Pupil& pupil) {
-    const auto isQuestion = [](const Node& node) { return dynamic_cast<const object::Question*>(&node) && node.isShown(); };
+    const auto isQuestion = [](const Node& node) {
+        return dynamic_cast<const object::Question*>(&node) && node.isShown();
+    };
     Node* found = nullptr;
-    pupil.waitUntil([&] { return (found = Stage::getInstance()->root()->findIf(isQuestion)) != nullptr; }, "a question");
+    pupil.waitUntil([&] { return (found = Stage::getInstance()->root()->findIf(isQuestion)) != nullptr; },
+                    "a question");
     return static_cast<object::Question*>(found);
 }
 
@@ -85,7 +88,8 @@ void answerRightly(Pupil& pupil) {
 void answerWrongly(Pupil& pupil) {
     const object::Question* question = questionOnScreen(pupil);
     Json answers = Json::array();
-    for (const auto& input : question->inputs()) answers.PushBack(wrongAnswer(*input, question->solution()[answers.size()]));
+    for (const auto& input : question->inputs())
+        answers.PushBack(wrongAnswer(*input, question->solution()[answers.size()]));
     giveAnswer(pupil, answers);
 }
 

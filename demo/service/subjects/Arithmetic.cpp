@@ -59,7 +59,10 @@ Json meOf(Call& call, const Json& stage) {
         if (rule["rounds_ge"].asInt() <= rounds) earned += rule["chips"].asInt();
     }
     const bool isFirst = stage["id"] == adventureOf(call)["stages"][0]["id"];
-    return {{"opened", saved["opened"].asInt(isFirst ? 1 : 0)}, {"rounds", rounds}, {"chips", saved["chips"].asInt()}, {"pending_chips", earned}};
+    return {{"opened", saved["opened"].asInt(isFirst ? 1 : 0)},
+            {"rounds", rounds},
+            {"chips", saved["chips"].asInt()},
+            {"pending_chips", earned}};
 }
 
 const Json& openStage(Call& call) {
@@ -111,7 +114,8 @@ void readMap(Call& call) {
     addMap(call);
     addEnergy(call);
     if (call.intParam("scenario") > 0)
-        call.addItem("ks_scenario", {{"slides", call.content("arithmetic/story")}}).key(format("ks_scenario-%d", productId(call)));
+        call.addItem("ks_scenario", {{"slides", call.content("arithmetic/story")}})
+            .key(format("ks_scenario-%d", productId(call)));
 }
 
 // From a sum as the content spells it, "1/4 + 1/4 = 1/2", whose last term is the answer.
@@ -123,7 +127,8 @@ Json questionOf(int id, std::string_view sum) {
     Json caption = Json::array();
     for (const std::string& term : terms) {
         if (const auto parts = split(term, '/'); parts.size() == 2) {
-            caption.PushBack({{"type", "fraction"}, {"value", Json{{"numerator", parts[0]}, {"denominator", parts[1]}}}});
+            caption.PushBack(
+                {{"type", "fraction"}, {"value", Json{{"numerator", parts[0]}, {"denominator", parts[1]}}}});
             caption.PushBack(" ");
         } else {
             caption.PushBack(term + " ");
@@ -150,7 +155,9 @@ Json nextExam(Call& call, const Json& stage) {
         questions.at(std::to_string(id)) = questionOf(id, stage["sums"][index].view());
     }
     const Json exam{{"usetimes", 0}, {"questions", ids}};
-    return {{"exams", Json::array({exam})}, {"questions", questions}, {"fraction_no_reduce", stage["fraction_no_reduce"].asInt()}};
+    return {{"exams", Json::array({exam})},
+            {"questions", questions},
+            {"fraction_no_reduce", stage["fraction_no_reduce"].asInt()}};
 }
 
 void startRound(Call& call) {
@@ -162,7 +169,8 @@ void startRound(Call& call) {
     progress(call).at("energy") = {{"current", energy["current"]}, {"tick", energy["tick"]}};
 
     addEnergy(call);
-    call.addItem("ks_exercise", nextExam(call, stage)).key(format("ks_exercise-%d-%d", productId(call), stage["id"].asInt()));
+    call.addItem("ks_exercise", nextExam(call, stage))
+        .key(format("ks_exercise-%d-%d", productId(call), stage["id"].asInt()));
 }
 
 void claimChips(Call& call) {
@@ -178,7 +186,8 @@ void claimChips(Call& call) {
 
     addMap(call);
     call.result() = {{"success", true}};
-    if (const Json gadget = gadgetsOf(call)[stage["gadget_id"].view()]; gadget["owns"] == 1) call.result().at("gadget") = gadget;
+    if (const Json gadget = gadgetsOf(call)[stage["gadget_id"].view()]; gadget["owns"] == 1)
+        call.result().at("gadget") = gadget;
 }
 
 void settleRound(Call& call, const Json& round) {

@@ -93,15 +93,16 @@ void readCard(Call& call) {
     clan.at("stars") = stars;
 
     // The service keeps no history of stages or weekly rankings, so those lines are estimates from the totals.
-    call.answer({{"profile", pupil},
-                 {"clan", clan},
-                 {"stars", Json::array({line("获得星星", "%d", stars, "star"), line("四叶草", "%d", stars / 8, "clover"),
-                                        line("通过关卡", "%d关", (stars + 2) / 3)})},
-                 {"golds", Json::array({line("周榜冠军", "%d次", stars / 60, "gold"),
-                                        line("周榜亚军", "%d次", stars / 40, "silver"),
-                                        line("周榜季军", "%d次", stars / 20, "bronze")})},
-                 {"logs", Json::array({line("坚持学习", "%d天", days), line("累计答题", "%d道", pupil["times"].asInt()),
-                                       line("收到的赞", "%d个", pupil["thumbups"].asInt())})}})
+    call.answer(
+            {{"profile", pupil},
+             {"clan", clan},
+             {"stars", Json::array({line("获得星星", "%d", stars, "star"), line("四叶草", "%d", stars / 8, "clover"),
+                                    line("通过关卡", "%d关", (stars + 2) / 3)})},
+             {"golds",
+              Json::array({line("周榜冠军", "%d次", stars / 60, "gold"), line("周榜亚军", "%d次", stars / 40, "silver"),
+                           line("周榜季军", "%d次", stars / 20, "bronze")})},
+             {"logs", Json::array({line("坚持学习", "%d天", days), line("累计答题", "%d道", pupil["times"].asInt()),
+                                   line("收到的赞", "%d个", pupil["thumbups"].asInt())})}})
         .expiresIn(0);
 }
 
@@ -110,7 +111,8 @@ void readCard(Call& call) {
 Json rankingRow(Call& call, int pupilId) {
     Json row = elementById(call.content("community/pupils"), pupilId);
     if (pupilId == call.userId()) {
-        for (const char* member : {"id", "nickname", "realname", "avatar", "frame", "level", "stars", "days", "times"}) {
+        for (const char* member :
+             {"id", "nickname", "realname", "avatar", "frame", "level", "stars", "days", "times"}) {
             row.at(member) = call.profile()[member];
         }
     } else if (row.isNull()) {

@@ -77,7 +77,8 @@ void BoardPanel::willEnter() {
 }
 
 void BoardPanel::willExit() {
-    if (const auto* list = root->find<VuiScrollView>("scroll")) setInstanceData("last_scroll_top", list->getScrollTop());
+    if (const auto* list = root->find<VuiScrollView>("scroll"))
+        setInstanceData("last_scroll_top", list->getScrollTop());
 }
 
 void BoardPanel::addTabs(Node* container) {
@@ -86,9 +87,11 @@ void BoardPanel::addTabs(Node* container) {
     for (const std::string tab : {"class", "clan", "top"}) {
         if (tab == "class" && !showsClassTab()) continue;
         const std::string off = format("cp_%s_off.png", tab);
-        tabs->addMenu(
-            put(VButton::create(off, off, format("cp_%s_on.png", tab))).at(kMiddleX + 872, y).named("tab_" + tab).node(),
-            tab);
+        tabs->addMenu(put(VButton::create(off, off, format("cp_%s_on.png", tab)))
+                          .at(kMiddleX + 872, y)
+                          .named("tab_" + tab)
+                          .node(),
+                      tab);
         y -= 260;
     }
 

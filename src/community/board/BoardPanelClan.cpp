@@ -93,7 +93,8 @@ void BoardPanel::addInvitation(Node* inner, Node* card) {
 
 void BoardPanel::joinClan() {
     actBehindOverlay(this, {{"type", "join_clan"}, {"from", "clan"}}, [this](const Json& clan) {
-        auto* effect = put(UpgradeClanEffect::create(ClanEffectKind::Join, clan, clan)).z(1000).named("effect").in(root);
+        auto* effect =
+            put(UpgradeClanEffect::create(ClanEffectKind::Join, clan, clan)).z(1000).named("effect").in(root);
         effect->effectEndCallback = [this] { renderClan(ClanView::Members); };
         effect->addTouchListener(true)->onBegan = [effect](Touch&) {
             effect->hide();

@@ -72,7 +72,8 @@ void BoardPanel::renderClass(int index) {
 void BoardPanel::addGroupTabs(Node* inner, const std::vector<ClassGroup>& groups, int index) {
     auto* tabs = put(VTabView::create()).named("groups").in(inner);
     for (int i = 0; i < std::ssize(groups); ++i) {
-        tabs->addMenu(put(makeGroupTab(*groups[i].group)).at(200.f * i + 270, middleY() + 143).node(), std::to_string(i));
+        tabs->addMenu(put(makeGroupTab(*groups[i].group)).at(200.f * i + 270, middleY() + 143).node(),
+                      std::to_string(i));
     }
     tabs->switchTo(std::to_string(index));
     tabs->switchCallback = [this](const std::string& tab) { renderClass(toInt(tab)); };

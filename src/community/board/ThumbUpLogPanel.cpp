@@ -81,7 +81,8 @@ RefPtr<Node> ThumbUpLogPanel::makeRow(const Json& log) {
 }
 
 void ThumbUpLogPanel::returnThumbUp(int senderId, int logId) {
-    sendThumbUp(this, {{"type", "thumbup"}, {"user_id", senderId}, {"reply_id", logId}, {"scene", int{kThumbUpInReturn}}},
+    sendThumbUp(this,
+                {{"type", "thumbup"}, {"user_id", senderId}, {"reply_id", logId}, {"scene", int{kThumbUpInReturn}}},
                 [senderId] { Player::me()->replyedThumbUp(senderId); });
 }
 

@@ -39,7 +39,10 @@ RefPtr<Node> makeRow(const Json& application) {
     putLabel(application["status_string"].asString(), 36, color).at(1190, 50).in(row);
     if (status == kMember) {
         const Json intent{{"banji_name", name}, {"school_name", school}, {"banji_id", application["banji_id"].asInt()}};
-        putButton("cp_banji_exit", [intent] { openPanel<ConfirmExitPanel>(intent); }).at(1420, 50).named("leave").in(row);
+        putButton("cp_banji_exit", [intent] { openPanel<ConfirmExitPanel>(intent); })
+            .at(1420, 50)
+            .named("leave")
+            .in(row);
     }
     return row;
 }

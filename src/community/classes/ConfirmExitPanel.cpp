@@ -10,7 +10,8 @@ void ConfirmExitPanel::willEnter() {
     asking_ = false;
     auto* frame = addDialog<SmallTitleBox>(this);
     addTitlePlate(frame, "退出班级");
-    const std::string question = format("退出“%s%s”?", intent["school_name"].asString(), intent["banji_name"].asString());
+    const std::string question =
+        format("退出“%s%s”?", intent["school_name"].asString(), intent["banji_name"].asString());
     putParagraph(question, 48, 1100).at(kMiddleX, middleY() + 60).z(1).in(frame);
     putButton("g_confirm", [this] { leave(); }).at(kMiddleX, middleY() - 360).named("confirm").in(frame);
 }

@@ -99,10 +99,13 @@ void AttachmentTray::fly(Attachment kind, const Parcel& parcel) {
     putBurst("thum_tail.plist")
         .at(parcel.icon->position())
         .scaled(0.5f)
-        .with([](ParticleSystem& trail) { trail.setGravity({-300, -440}); })
+        .with([](ParticleSystem& trail) {
+            trail.setGravity({-300, -440});
+        })
         .running(sequence(moveTo(kFlightSeconds, counterOf(kind)), scaleTo(0.2f, 0), removeSelf()))
         .in(this);
-    parcel.icon->runAction(sequence(moveTo(kFlightSeconds, counterOf(kind)), parallel(scaleTo(0.5f, 2), fadeOut(0.5f))));
+    parcel.icon->runAction(
+        sequence(moveTo(kFlightSeconds, counterOf(kind)), parallel(scaleTo(0.5f, 2), fadeOut(0.5f))));
 }
 
 void AttachmentTray::land(Attachment kind, int amount) {

@@ -36,7 +36,8 @@ void addAirmailBorder(Node* box) {
 RefPtr<Node> makeLetter(const Json& message) {
     const auto letter = VLinearLayout::create();
     letter->addChild(nullptr, 30);
-    if (message.has("title")) letter->addChild(putLabel(UTF8Utils::ellipsis(message["title"].view(), 24), 42).node(), 35);
+    if (message.has("title"))
+        letter->addChild(putLabel(UTF8Utils::ellipsis(message["title"].view(), 24), 42).node(), 35);
 
     if (const std::string html = message["html"].asString(); !html.empty()) {
         if (const auto rich = VHtml::create(html, kTextWidth); !rich->hasError()) {
@@ -120,7 +121,9 @@ void MessageDetailPanel::follow(MessageLayout layout, const Json& action) {
     switch (layout) {
         case MessageLayout::Link: WebSceneUtils::openUrl("message", action["url"].asString()); break;
         case MessageLayout::Rejoin: rejoinClan(); break;
-        case MessageLayout::Dress: openPanel<MallPanel>({{"from", "mail"}, {"target", kDressTab}}, START_REPLACE); break;
+        case MessageLayout::Dress:
+            openPanel<MallPanel>({{"from", "mail"}, {"target", kDressTab}}, START_REPLACE);
+            break;
         case MessageLayout::Homework: openPanel<HomeworkListPanel>({{"from", "mail"}}, START_REPLACE); break;
         case MessageLayout::MiniProgram:
             OpenUtils::openMiniProgram(action["username"].asString(), action["path"].asString());

@@ -17,7 +17,8 @@ void revealAfter(Node* label, float seconds) {
 
 }  // namespace
 
-QuestDebugNode::QuestDebugNode(Reveal reveal, bool withSolution) : reveal_(reveal), idLabel_(addLabel("id_label", "0", 0)) {
+QuestDebugNode::QuestDebugNode(Reveal reveal, bool withSolution)
+    : reveal_(reveal), idLabel_(addLabel("id_label", "0", 0)) {
     if (withSolution && !Settings::getInstance()->isTrue("disable_answer_magic")) {
         answerLabel_ = addLabel("answer_label", "", 600);
         answerLabel_->setDimensions(1300);

@@ -19,7 +19,9 @@ public:
         AfterStillness  // in white, 21 s after the sixth tap and 15 s after the sequence, if nothing is touched
     };
 
-    static RefPtr<QuestDebugNode> create(Reveal reveal = Reveal::AtOnce, bool withSolution = true) { return makeRef<QuestDebugNode>(reveal, withSolution); }
+    static RefPtr<QuestDebugNode> create(Reveal reveal = Reveal::AtOnce, bool withSolution = true) {
+        return makeRef<QuestDebugNode>(reveal, withSolution);
+    }
     QuestDebugNode(Reveal reveal, bool withSolution);
 
     void setIdString(const std::string& text);

@@ -24,9 +24,10 @@ bool finishAtDailyLimit(VSceneBase* screen) {
 
 void requestRound(VSceneBase* screen, ActCallback callback) {
     const Json& intent = screen->intent;
-    Player::me()->act(
-        {{"type", "ks_exercise"}, {"product_id", intent["product_id"].asInt()}, {"stage_id", intent["stage_id"].asInt()}},
-        std::move(callback), screen);
+    Player::me()->act({{"type", "ks_exercise"},
+                       {"product_id", intent["product_id"].asInt()},
+                       {"stage_id", intent["stage_id"].asInt()}},
+                      std::move(callback), screen);
 }
 
 bool buildRound(VSceneBase* screen) {

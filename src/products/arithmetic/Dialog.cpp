@@ -15,7 +15,13 @@ Dialog::Dialog(Json lines) : lines_(lines.isArray() ? std::move(lines) : Json::a
     putNineSlice("g_cover_bg.png", width(), height()).z(-1).centeredIn(this);
     putSprite("dia_box.png").at(kMiddleX, 115).named("box").in(this);
     putSprite("dia_point.png").at(1380, 35).z(1).named("dot").in(this);
-    putButton("dia_point.png", "", "", [this] { toPrev(); }).sized(120, 120).at(550, 35).scaled(-1, 1).z(1).named("prev").in(this);
+    putButton("dia_point.png", "", "", [this] { toPrev(); })
+        .sized(120, 120)
+        .at(550, 35)
+        .scaled(-1, 1)
+        .z(1)
+        .named("prev")
+        .in(this);
 
     auto* listener = addTouchListener(true);
     listener->onBegan = [](Touch&) { return true; };

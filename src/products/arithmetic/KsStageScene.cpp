@@ -144,7 +144,8 @@ void KsStageScene::reloadContent(bool animate) {
 
     const int focusIndex = lastOpenIndex(stages());
     focusStageId_ = stages()[focusIndex]["id"].asInt();
-    const auto* pager = addPager(content, instanceData["current_page"].asInt(std::max(focusIndex, 0) / cardsPerPage() + 1));
+    const auto* pager =
+        addPager(content, instanceData["current_page"].asInt(std::max(focusIndex, 0) / cardsPerPage() + 1));
     if (animate) flyCardsIn(*pager);
     addEnergyButton(content);
 }
@@ -210,9 +211,13 @@ Node* KsStageScene::findCard(int stageId) const {
 void KsStageScene::openStage(int stageId) {
     const Json& stage = elementById(stages(), stageId);
     const int open = CardState(stage).open ? 1 : 0;
-    logPageView(
-        format("/Quillmoor/ks_start.shtml?product=%d&stage_id=%d&valid=%d&opened=%d", productId(), stageId, open, open));
-    trackEvent("ks_open", {{"pid", productId()}, {"id", stageId}, {"ks_name", stage["name"].asString()}, {"opened", open}, {"valid", open}});
+    logPageView(format("/Quillmoor/ks_start.shtml?product=%d&stage_id=%d&valid=%d&opened=%d", productId(), stageId,
+                       open, open));
+    trackEvent("ks_open", {{"pid", productId()},
+                           {"id", stageId},
+                           {"ks_name", stage["name"].asString()},
+                           {"opened", open},
+                           {"valid", open}});
 
     if (open) {
         const Vec2 target = findCard(stageId)->worldBounds().center();
@@ -248,8 +253,9 @@ void KsStageScene::showClaim(const Json& before, const Json& nextBefore, const J
     rebuildCard(before);
 
     if (!gadget.isObject()) return;
-    openTaggedPanel(this, "get_gadget", makeRef<KsGetGadgetPanel>(),
-                    {{"delay", 1.2}, {"item_index", index}, {"image_dir", entryOf(productId())["image_dir"]}, {"data", gadget}});
+    openTaggedPanel(
+        this, "get_gadget", makeRef<KsGetGadgetPanel>(),
+        {{"delay", 1.2}, {"item_index", index}, {"image_dir", entryOf(productId())["image_dir"]}, {"data", gadget}});
 }
 
 // On whichever built page holds the card.

@@ -58,12 +58,12 @@ void flyChipToMap(Node* screen, Vec2 from, const ChipPicture& chip) {
                        .named("flying_chip")
                        .running(sequence(moveBy(0.8f, {150, 0}), delay(0.2f), moveTo(0.6f, {1800, -20}), removeSelf()))
                        .in(screen);
-    auto* picture = putLocalPicture(chip.name)
-                        .scaled(0.8f)
-                        .running(sequence(ease(Ease::Out, moveBy(0.2f, {0, 150})),
-                                          ease(Ease::BounceOut, moveBy(0.6f, {0, -75})), delay(0.2f),
-                                          ease(Ease::In, scaleTo(0.8f, 0))))
-                        .in(holder);
+    auto* picture =
+        putLocalPicture(chip.name)
+            .scaled(0.8f)
+            .running(sequence(ease(Ease::Out, moveBy(0.2f, {0, 150})), ease(Ease::BounceOut, moveBy(0.6f, {0, -75})),
+                              delay(0.2f), ease(Ease::In, scaleTo(0.8f, 0))))
+            .in(holder);
     if (chip.standsIn) putSprite("ks_chip.png").centeredIn(picture);
     if (Node* map = screen->child("map")) map->runAction(sequence(delay(1.5f), thereAndBack(scaleBy(0.1f, 1.2f))));
 }

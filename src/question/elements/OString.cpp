@@ -18,7 +18,7 @@ constexpr std::size_t kLongRunBytes = 150;
 constexpr float kAsciiWidth = 0.8f;
 constexpr float kWideWidth = 1.0f;
 constexpr float kSymbolLift = 0.05f;  // centres digits on Chinese text, and "=" on fraction bars
-constexpr float kDotHeight = 0.85f;  // above the foot of the digits
+constexpr float kDotHeight = 0.85f;   // above the foot of the digits
 constexpr float kDotRadius = 0.06f;
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 constexpr std::string_view kOtherSymbols[] = {"（", "）", "⫋", "⫌", "⫅", "⫆", "±", "×", "÷", "·", "°", "′", kDotAbove};
 
 bool isSymbol(std::string_view character) {
-    const auto within = [character](std::string_view first, std::string_view last) { return character >= first && character <= last; };
+    const auto within = [character](std::string_view first, std::string_view last) {
+        return character >= first && character <= last;
+    };
     const bool isGreek = within("\u0384", "\u03FA");
     const bool isArrowOrOperator = within("\u2190", "\u22FF");  // − ≤ ∈ ∁ ⊂ ⊆ ⊊ and their kin
     return character.size() == 1 || isGreek || isArrowOrOperator || std::ranges::count(kOtherSymbols, character) > 0;
