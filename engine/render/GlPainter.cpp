@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/render/Damage.h"
+#include "engine/render/Overdraw.h"
 
 namespace qm {
 namespace {
@@ -75,6 +76,22 @@ void applyState(const DrawList::State& state, const PixelBox& box) {
     glStencilFunc(GL_EQUAL, 0xFF, state.stencilTest);
 }
 
+PixelBox wholeOf(const DrawList& list) {
+    return {0, 0, list.width, list.height};
+}
+
+// From here on, painting the rest too costs less than copying the canvas.
+bool isMostOf(const DrawList& list, const std::vector<PixelBox>& areas) {
+    int pixels = 0;
+    for (const PixelBox& area : areas) pixels += area.area();
+    return pixels > wholeOf(list).area() / 4 * 3;
+}
+
+bool isUntinted(const Quad& quad) {
+    return std::ranges::all_of(quad,
+                               [](const Vertex& at) { return (at.tint.r & at.tint.g & at.tint.b & at.tint.a) == 255; });
+}
+
 void drawQuads(std::size_t first, std::size_t count) {
     const auto at = [first](std::size_t member) { return reinterpret_cast<void*>(first * sizeof(Quad) + member); };
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
@@ -138,6 +155,10 @@ GlPainter::GlPainter() : plain_(link(kPlain)), textured_(link(kTextured)), cutOu
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     for (const GLuint attribute : {kPosition, kUv, kTint}) glEnableVertexAttribArray(attribute);
 
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    windowHasStencil_ = stencilBits >= 8;
+
     glDisable(GL_DITHER);
     glEnable(GL_SCISSOR_TEST);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -159,40 +180,57 @@ GlPainter::Program GlPainter::link(const char* fragmentBody) {
 }
 
 bool GlPainter::paint(const DrawList& list) {
-    deleteRetiredTextures();
-    if (!canvas_ || list.width != painted_.width || list.height != painted_.height) {
-        painted_ = {};
-        canvas_ = std::make_unique<Canvas>(list.width, list.height);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-        glViewport(0, 0, list.width, list.height);
-        for (const Program* program : {&plain_, &textured_, &cutOut_, &copy_}) {
-            glUseProgram(program->name);
-            glUniform2f(program->pixelToClip, 2.f / list.width, 2.f / list.height);
-        }
-    }
-
-    const auto areas = damagedAreas(painted_, list);
-    if (areas.empty()) return true;
-    std::vector<PixelBox> reaches;
-    for (const auto& batch : list.batches) reaches.push_back(list.reachOf(batch));
-    canvas_->beTarget();
-    glBufferData(GL_ARRAY_BUFFER, list.quads.size() * sizeof(Quad), list.quads.data(), GL_STREAM_DRAW);
-    for (const PixelBox& area : areas) paintArea(list, reaches, area);
-    painted_ = list;
-    shown_ = false;
+    if (!prepareFor(list)) return false;
+    paintCanvas(list, damagedAreas(painted_, list));
     return true;
 }
 
-bool GlPainter::show() {
-    if (std::exchange(shown_, true)) return false;
+bool GlPainter::show(const DrawList& list) {
+    if (!prepareFor(list)) return false;
+    const auto areas = damagedAreas(painted_, list);
+    if (areas.empty() && shown_) return false;
+    if (windowHasStencil_ && isMostOf(list, areas)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        paintAreas(list, {wholeOf(list)});
+        canvasIsBehind_ = true;
+    } else {
+        paintCanvas(list, areas);
+        copyCanvasToWindow();
+    }
+    shown_ = true;
+    return true;
+}
+
+bool GlPainter::prepareFor(const DrawList& list) {
+    deleteRetiredTextures();
+    if (canvas_ && list.width == painted_.width && list.height == painted_.height) return true;
+    painted_ = {};
+    canvas_ = std::make_unique<Canvas>(list.width, list.height);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glViewport(0, 0, list.width, list.height);
+    for (const Program* program : {&plain_, &textured_, &cutOut_, &copy_}) {
+        glUseProgram(program->name);
+        glUniform2f(program->pixelToClip, 2.f / list.width, 2.f / list.height);
+    }
+    return true;
+}
+
+void GlPainter::paintCanvas(const DrawList& list, std::vector<PixelBox> areas) {
+    if (std::exchange(canvasIsBehind_, false)) areas = {wholeOf(list)};
+    if (areas.empty()) return;
+    canvas_->beTarget();
+    paintAreas(list, areas);
+    shown_ = false;
+}
+
+void GlPainter::copyCanvasToWindow() {
     const Quad whole = makeQuad({0, 0, painted_.width, painted_.height}, {0, 1, 1, -1}, {});
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    applyState({.operation = Operation::Cover}, {0, 0, painted_.width, painted_.height});
+    applyState({.operation = Operation::Cover}, wholeOf(painted_));
     glUseProgram(copy_.name);
     canvas_->beSource();
     glBufferData(GL_ARRAY_BUFFER, sizeof whole, &whole, GL_STREAM_DRAW);
     drawQuads(0, 1);
-    return true;
 }
 
 Image GlPainter::read() const {
@@ -209,48 +247,65 @@ Image GlPainter::read() const {
     return image;
 }
 
+void GlPainter::paintAreas(const DrawList& list, const std::vector<PixelBox>& areas) {
+    for (const auto& batch : list.batches) {
+        if (batch.texture) upload(*batch.texture);
+    }
+    const DrawList lean = withoutOverdraw(list, areas, [this](const Texture& texture) {
+        const auto found = opacityMaps_.find(texture.glName_);
+        return found == opacityMaps_.end() ? nullptr : &found->second;
+    });
+    std::vector<PixelBox> reaches;
+    for (const auto& batch : lean.batches) reaches.push_back(lean.reachOf(batch));
+    glBufferData(GL_ARRAY_BUFFER, lean.quads.size() * sizeof(Quad), lean.quads.data(), GL_STREAM_DRAW);
+    for (const PixelBox& area : areas) paintArea(lean, reaches, area);
+    painted_ = list;
+}
+
 void GlPainter::paintArea(const DrawList& list, const std::vector<PixelBox>& reaches, const PixelBox& area) {
     applyState({}, area);
     glClear(GL_COLOR_BUFFER_BIT);
     for (std::size_t i = 0; i < list.batches.size(); ++i) {
         const DrawList::Batch& batch = list.batches[i];
-        if (!reaches[i].intersection(area).isEmpty()) paintBatch(batch, batch.state.scissor.intersection(area));
+        if (!reaches[i].intersection(area).isEmpty()) paintBatch(list, batch, batch.state.scissor.intersection(area));
     }
 }
 
-void GlPainter::paintBatch(const DrawList::Batch& batch, const PixelBox& scissor) {
+void GlPainter::paintBatch(const DrawList& list, const DrawList::Batch& batch, const PixelBox& scissor) {
     applyState(batch.state, scissor);
     if (batch.state.operation == Operation::ClearStencil) return glClear(GL_STENCIL_BUFFER_BIT);
 
     const bool cutsOut = batch.state.operation == Operation::WriteStencil;
-    const Program& program = !batch.texture ? plain_ : cutsOut ? cutOut_ : textured_;
+    const Program& shown = std::ranges::all_of(list.quadsOf(batch), isUntinted) ? copy_ : textured_;
+    const Program& program = !batch.texture ? plain_ : cutsOut ? cutOut_ : shown;
     glUseProgram(program.name);
     if (cutsOut) glUniform1f(program.alphaThreshold, batch.state.alphaThreshold);
-    if (batch.texture) bind(*batch.texture);
+    if (batch.texture) glBindTexture(GL_TEXTURE_2D, batch.texture->glName_);
     for (std::size_t done = 0; done < batch.quadCount; done += kQuadsPerCall) {
         drawQuads(batch.firstQuad + done, std::min(batch.quadCount - done, kQuadsPerCall));
     }
 }
 
-void GlPainter::bind(Texture& texture) {
+void GlPainter::upload(Texture& texture) {
     Image& image = texture.image_;
     if (texture.retiredNames_.expired()) {
         const bool mipmapped = texture.usage_ == Texture::Usage::Mipmapped;
         texture.glName_ = createTexture(image.getWidth(), image.getHeight(), image.row(0), mipmapped);
         texture.retiredNames_ = retiredNames_;
+        if (texture.usage_ == Texture::Usage::Still && !texture.isOpaque() && !image.isEmpty())
+            opacityMaps_.emplace(texture.glName_, image);
         if (texture.usage_ != Texture::Usage::Changing) image.releaseData();
-    } else {
+    } else if (const int rows = texture.dirtyEnd_ - texture.dirtyBegin_) {
         glBindTexture(GL_TEXTURE_2D, texture.glName_);
-        if (const int rows = texture.dirtyEnd_ - texture.dirtyBegin_) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyBegin_, texture.width_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                            image.row(texture.dirtyBegin_));
-        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyBegin_, texture.width_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.row(texture.dirtyBegin_));
     }
     texture.dirtyBegin_ = texture.dirtyEnd_ = 0;
 }
 
 void GlPainter::deleteRetiredTextures() {
     glDeleteTextures(static_cast<GLsizei>(retiredNames_->size()), retiredNames_->data());
+    for (const unsigned name : *retiredNames_) opacityMaps_.erase(name);
     retiredNames_->clear();
 }
 

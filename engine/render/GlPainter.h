@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/OpacityMap.h"
 
 namespace qm {
 
@@ -16,8 +18,9 @@ public:
 
     // Brings the canvas up to date. False when there can be no canvas of that size.
     bool paint(const DrawList& list);
-    // Copies the canvas to the window's back buffer; false, having done nothing, when the window shows it already.
-    bool show();
+    // Brings the window's back buffer up to date: from the canvas, or directly when most of the frame has changed.
+    // False when there is nothing new to show.
+    bool show(const DrawList& list);
     // The window has lost its picture.
     void invalidate() { shown_ = false; }
     // What the last successful `paint` left on the canvas.
@@ -32,9 +35,13 @@ private:
     };
 
     static Program link(const char* fragmentBody);
+    bool prepareFor(const DrawList& list);
+    void paintCanvas(const DrawList& list, std::vector<PixelBox> areas);
+    void copyCanvasToWindow();
+    void paintAreas(const DrawList& list, const std::vector<PixelBox>& areas);
     void paintArea(const DrawList& list, const std::vector<PixelBox>& reaches, const PixelBox& area);
-    void paintBatch(const DrawList::Batch& batch, const PixelBox& scissor);
-    void bind(Texture& texture);
+    void paintBatch(const DrawList& list, const DrawList::Batch& batch, const PixelBox& scissor);
+    void upload(Texture& texture);
     void deleteRetiredTextures();
 
     Program plain_;
@@ -44,9 +51,12 @@ private:
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     std::shared_ptr<std::vector<unsigned>> retiredNames_ = std::make_shared<std::vector<unsigned>>();
+    std::unordered_map<unsigned, OpacityMap> opacityMaps_;  // of the still textures, by GL name
     std::unique_ptr<Canvas> canvas_;
     DrawList painted_;
+    bool canvasIsBehind_ = false;  // `painted_` went straight to the window
     bool shown_ = false;
+    bool windowHasStencil_ = false;
 };
 
 }  // namespace qm

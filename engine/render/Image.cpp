@@ -7,6 +7,9 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/io/Files.h"
+#include "engine/render/QuickPng.h"
+
 namespace qm {
 namespace {
 
@@ -69,6 +72,10 @@ void premultiply(std::uint8_t* pixel, int count) {
     for (; count > 0; --count, pixel += 4) {
         const unsigned alpha = pixel[3];
         if (alpha == 255) continue;
+        if (alpha == 0) {
+            std::fill_n(pixel, 3, 0);
+            continue;
+        }
         pixel[0] = (pixel[0] * alpha + 127) / 255;
         pixel[1] = (pixel[1] * alpha + 127) / 255;
         pixel[2] = (pixel[2] * alpha + 127) / 255;
@@ -99,11 +106,18 @@ Image read(const Stream& stream) {
 Image::Image(int width, int height) : width_(width), height_(height), pixels_(rowOffset(height)) {}
 
 bool Image::initWithFile(const std::string& path) {
-    *this = read(Stream(SDL_RWFromFile(path.c_str(), "rb"), SDL_RWclose));
-    return !isEmpty();
+    const std::string bytes = files::read(path).value_or("");
+    return initWithData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 bool Image::initWithData(std::span<const std::uint8_t> bytes) {
+    if (auto png = decodeQuickPng(bytes, kMaxSide)) {
+        width_ = png->width;
+        height_ = png->height;
+        pixels_ = std::move(png->bytes);
+        premultiply(pixels_.data(), width_ * height_);
+        return true;
+    }
     const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
     *this = read(Stream(SDL_RWFromConstMem(bytes.data(), size), SDL_RWclose));
     return !isEmpty();

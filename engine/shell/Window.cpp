@@ -137,7 +137,7 @@ bool Window::pumpEvents(Application& application) {
 }
 
 void Window::present() {
-    if (surface_ && surface_->painter->paint(surface_->collect(brightness_)) && surface_->painter->show()) {
+    if (surface_ && surface_->painter->show(surface_->collect(brightness_))) {
         SDL_GL_SwapWindow(surface_->window);
     }
 }

@@ -1,5 +1,6 @@
 #include "hosts/desktop/DesktopHost.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 
 #include <filesystem>
@@ -45,10 +46,18 @@ std::int64_t freeBytes(const std::string& directory) {
     return error ? 0 : static_cast<std::int64_t>(space.available);
 }
 
+// Left alone, the allocator takes to keeping freed blocks as large as a sheet, in each thread that decoded one.
+void returnLargeBlocksWhenFreed() {
+    constexpr int kLargeBlock = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : parties_(*this, options.simulation), speech_(*this, options.simulation.has_value()) {
+    returnLargeBlocksWhenFreed();
     provideDeviceFacts(options);
     provideControls();
     DesktopMedia::plugInto(*this);

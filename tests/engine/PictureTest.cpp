@@ -1,9 +1,11 @@
+#include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/render/Animate.h"
 #include "engine/render/GifMovie.h"
 #include "engine/render/GifSprite.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QuickPng.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Put.h"
@@ -37,6 +39,26 @@ protected:
 
     SpriteFrameCache& frames = *SpriteFrameCache::getInstance();
 };
+
+TEST_F(PictureTest, TheQuickDecoderUndoesEveryKindOfRowFilter) {
+    // The encoder picks a filter for each row; noise, ramps and curves make it use them all.
+    const Image original = paintImage(61, 200, [](int x, int y) {
+        const int values[] = {Random::integer(0, 255), x * 5 + y * y, x * x * 7, x * y / 3,
+                              (x + y) * 9 + Random::integer(0, 9)};
+        const int value = values[y / 40];
+        return Color(value & 255, value * 3 & 255, y, x % 7 ? 255 : 90);
+    });
+    original.saveToFile(dataPath("rows.png"));
+    const std::string text = *files::read(dataPath("rows.png"));
+    const std::vector<std::uint8_t> file(text.begin(), text.end());
+
+    const auto decoded = decodeQuickPng(file, 200);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(std::ranges::equal(decoded->bytes, std::span(original.row(0), 61 * 200 * 4)));
+    EXPECT_FALSE(decodeQuickPng(file, 199));
+    for (std::size_t size = 0; size < file.size() - 20; size += 11)
+        EXPECT_FALSE(decodeQuickPng({file.data(), size}, 200));
+}
 
 TEST_F(PictureTest, PicturesAreToldByContentAndBadOnesRefused) {
     writePicture("photo.jpg");

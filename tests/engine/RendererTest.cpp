@@ -4,6 +4,7 @@
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Damage.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/Overdraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
@@ -94,6 +95,46 @@ TEST_F(RendererTest, OnlyWhatChangedIsDamaged) {
     EXPECT_TRUE(damagedAreas(before, collect()).empty());
     first->setPosition(1800, 1000);
     EXPECT_EQ(damagedAreas(before, collect()), (std::vector<PixelBox>{{45, 45, 56, 56}, {1800, 1000, 1811, 1011}}));
+}
+
+TEST_F(RendererTest, HiddenAndClearPartsAreCutAwayWithoutChangingThePicture) {
+    // Opaque on the left, glass in the middle and clear on the right.
+    const Image pane = paintImage(1500, 900, [](int x, int) {
+        return Color(0, 0, 255, x < 700 ? 255 : x < 900 ? 128 : 0);
+    });
+    addFrame("pane", pane);
+    put(ColorLayer::create(kRed)).in(stage());
+    auto* sprite = put(Sprite::createWithFrameName("pane")).at(955, 543).in(stage());
+
+    const OpacityMap map(pane);
+    const PixelBox frame[] = {{0, 0, 1920, 1080}};
+    const DrawList lean = withoutOverdraw(collect(), frame, [&](const Texture&) { return &map; });
+    int pixels = 0;
+    for (const Quad& quad : lean.quads) pixels += reachOf(quad, frame[0]).area();
+    EXPECT_LT(pixels, 1920 * 1080 + 350 * 900);
+
+    const Color glassOnRed{127, 0, 128};
+    const auto expectAcross = [this](std::initializer_list<std::pair<float, Color>> samples) {
+        for (const auto& [x, color] : samples) EXPECT_TRUE(looksLike(pupil.colorAt({x, 500}), color)) << x;
+    };
+    expectAcross({{201, kRed}, {209, kBlue}, {901, kBlue}, {909, glassOnRed}, {1101, glassOnRed}, {1109, kRed}});
+    sprite->setScaleX(-1);
+    expectAcross({{801, kRed}, {809, glassOnRed}, {1001, glassOnRed}, {1009, kBlue}, {1701, kBlue}, {1709, kRed}});
+    sprite->setOpacity(128);
+    expectAcross({{1400, glassOnRed}});
+}
+
+TEST_F(RendererTest, TheCanvasCatchesUpAfterAFrameThatWentStraightToTheWindow) {
+    Window* window = Window::getInstance();
+    ASSERT_TRUE(window->open({.width = 320, .height = 180, .headless = true, .gl = {8, 8, 8, 8, 24, 8}}));
+    put(ColorLayer::create(kRed)).in(stage());
+    EXPECT_TRUE(looksLike(pupil.colorAt({900, 500}), kRed));
+    put(ColorLayer::create(kGreen)).in(stage());
+    window->present();
+    put(ColorLayer::create(kBlue, 100, 100)).in(stage());
+    window->present();
+    EXPECT_TRUE(looksLike(pupil.colorAt({900, 500}), kGreen));
+    EXPECT_TRUE(looksLike(pupil.colorAt({50, 50}), kBlue));
 }
 
 TEST_F(RendererTest, RepaintingChangesGivesThePictureOfPaintingAfresh) {

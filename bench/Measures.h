@@ -1,0 +1,13 @@
+#pragma once
+
+#include "bench/Report.h"
+
+// Each takes one group of measurements at 1280 x 720, and throws when it cannot.
+namespace qm::bench {
+
+void measureMemory(Report& report);
+void measureFrames(Report& report);
+void measureStart(Report& report);
+void measureQuestions(Report& report);
+
+}  // namespace qm::bench

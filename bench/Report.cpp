@@ -1,0 +1,29 @@
+#include "bench/Report.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "base/Json.h"
+#include "base/Text.h"
+
+namespace qm::bench {
+
+void Report::note(const std::string& line) const {
+    std::cout << "  " << line << std::endl;
+}
+
+std::string Report::table() const {
+    std::string text = format("%-16s %8s %7s\n", "figure", "value", "limit");
+    for (const auto& [key, value, limit, meaning] : figures_) {
+        text += format("%-16s %8.2f %7.1f  %-6s  %s\n", key, value, limit, value <= limit ? "ok" : "MISSED", meaning);
+    }
+    return text;
+}
+
+std::string Report::json() const {
+    Json values = Json::object();
+    for (const Figure& figure : figures_) values.SetMember(figure.key, std::round(figure.value * 1000) / 1000);
+    return values.dump();
+}
+
+}  // namespace qm::bench

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace qm {
+
+struct RgbaPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;  // rows from the top; not premultiplied
+};
+
+// Decodes the kind of PNG that sheets are, 8-bit RGBA without interlacing, several times as fast as the general
+// decoder and in half the memory. Nothing for any other file, a damaged one, or one with a side over `maxSide`.
+std::optional<RgbaPixels> decodeQuickPng(std::span<const std::uint8_t> file, int maxSide);
+
+}  // namespace qm
