@@ -131,7 +131,8 @@ void measureFrames(Report& report) {
         opening = std::max(opening, times.opening.value);
     }
     report.note(format("%-14s %9.2f", "reference", tour.reference.value));
-    report.add({"frame_ratio", repainted / tour.reference.value, 1.5, "slowest full repaint, over the reference frame"});
+    report.add(
+        {"frame_ratio", repainted / tour.reference.value, 1.5, "slowest full repaint, over the reference frame"});
     report.add({"frame_cpu_ms", batching, 1, "slowest update and batching, without GL"});
     report.add({"screen_open_ms", opening, 50, "slowest frame while a screen opens from the cache"});
 }

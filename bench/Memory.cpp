@@ -89,7 +89,8 @@ void measureMemory(Report& report) {
     const double before = mebibytes("VmRSS");
     const double heapBefore = heapInUse();
     tour.playRounds(kRounds);
-    report.note(format("%.1f MiB resident before the rounds; the heap in use grew by %.2f MiB", before, heapInUse() - heapBefore));
+    report.note(format("%.1f MiB resident before the rounds; the heap in use grew by %.2f MiB", before,
+                       heapInUse() - heapBefore));
     report.add({"growth_mib", mebibytes("VmRSS") - before, 5, "over 200 rounds of map, exercise, result and back"});
 }
 
