@@ -46,9 +46,10 @@ std::int64_t freeBytes(const std::string& directory) {
     return error ? 0 : static_cast<std::int64_t>(space.available);
 }
 
-// Left alone, the allocator takes to keeping freed blocks as large as a sheet, in each thread that decoded one.
+// Left alone, the allocator takes to keeping freed blocks as large as a start-up sheet, in each thread that
+// decoded one. A screen's own sheet is smaller and should be kept: fresh pages would stall the frame that uploads it.
 void returnLargeBlocksWhenFreed() {
-    constexpr int kLargeBlock = 1 << 20;
+    constexpr int kLargeBlock = 12 << 20;
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
 }

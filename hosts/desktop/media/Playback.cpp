@@ -27,8 +27,9 @@ constexpr Option kCommonOptions[] = {{"load-scripts", "no"},
                                      {"demuxer-max-bytes", "32MiB"},
                                      {"hr-seek", "yes"},
                                      {"audio-client-name", "Quillmoor"}};
-constexpr Option kVideoOptions[] = {{"vo", "libmpv"},     {"keep-open", "yes"},         {"keep-open-pause", "no"},
-                                    {"keepaspect", "no"}, {"video-timing-offset", "0"}, {"profile", "sw-fast"}};
+constexpr Option kVideoOptions[] = {{"vo", "libmpv"},        {"keep-open", "yes"},         {"keep-open-pause", "no"},
+                                    {"keepaspect", "no"},    {"video-timing-offset", "0"}, {"profile", "sw-fast"},
+                                    {"vd-lavc-threads", "2"}};
 
 constexpr const char* kObservedNumbers[] = {"duration", "time-pos", "demuxer-cache-time", "dwidth", "dheight"};
 constexpr const char* kObservedFlags[] = {"paused-for-cache", "eof-reached"};
