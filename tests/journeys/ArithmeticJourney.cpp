@@ -56,7 +56,7 @@ TEST_F(ArithmeticJourney, APupilFailsARoundPassesTheNextAndWinsAGadget) {
     EXPECT_EQ(pupil.read("energy"), "30/30");
     pupil.picture("arithmetic-stages");
     pupil.tap("stage-4022").waitFor("先集齐指南针的碎片，才能继续前进");
-    pupil.tap("energy").wait(3).picture("arithmetic-energy");
+    pupil.tap("energy").waitUntilGone("先集齐").wait(0.5f).picture("arithmetic-energy");
     pupil.tap("box > close");
 
     pupil.tap("stage-4021").wait(0.4f).picture("arithmetic-start");
@@ -133,7 +133,7 @@ TEST_F(ArithmeticJourney, TheLastStageTakesUnreducedFractionsAndHasNoClock) {
     giveAnswer(pupil, Json::parse(R"([["2", "4"]])"));
     EXPECT_EQ(pupil.read("current"), "2");
     pressKeys(pupil, "3");
-    pupil.wait(0.7f).picture("arithmetic-fractions");
+    pupil.waitUntilGone("消耗3点体力").picture("arithmetic-fractions");
 
     pupil.tap("back").waitFor("stage-4026");
     pupil.waitUntil([&] { return !service.records("ks_exercise").empty(); });

@@ -65,7 +65,7 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     service.clearFaults();
     awaitScene<DianduPlayScene>();
     EXPECT_EQ(host.tracked("diandu_download_end").at(0)["action"], "finished");
-    EXPECT_EQ(pupil.read("page_no_label"), "2/8");
+    EXPECT_EQ(pupil.read("page_no_label"), "2/9");
 
     pupil.tap("track_2");
     EXPECT_THAT(nextClips(1), ElementsAre(Pair(2, 0)));
@@ -82,7 +82,7 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     EXPECT_THAT(nextClips(2), ElementsAre(Pair(1, 2), Pair(2, 3)));
     EXPECT_DOUBLE_EQ(host.clips.played().back().end, 5.3);
     EXPECT_EQ(nextClips(7).back().first, 9);
-    EXPECT_EQ(pupil.read("page_no_label"), "4/8");
+    EXPECT_EQ(pupil.read("page_no_label"), "4/9");
 
     chooseMode("btn_fudu");
     pupil.tap("track_11");
@@ -107,17 +107,17 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     EXPECT_EQ(pupil.read("page_no_label"), "1/1");
     EXPECT_EQ(pupil.look("current_item_mark")->parent(), pupil.look("In the forest")->parent());
     pupil.tap("Let's jump");
-    EXPECT_EQ(pupil.read("page_no_label"), "8/8");
+    EXPECT_EQ(pupil.read("page_no_label"), "8/9");
     EXPECT_GT(pupil.look<GifSprite>("page_6")->getFrameCount(), 1);
 
     pupil.tap("btn_set").tap("switch_track_area").tap("switch_explain").picture("reading-settings");
     pupil.tap("box > close").step();
-    EXPECT_EQ(pupil.findAll("border").size(), 4);
+    EXPECT_EQ(pupil.findAll("border").size(), 8);
     pupil.picture("reading-areas");
 
     // The book ends with its last clip.
     chooseMode("btn_liandu");
-    EXPECT_EQ(nextClips(4).back().first, 28);
+    EXPECT_EQ(nextClips(8).back().first, 32);
     expectSilence();
     pupil.tap("btn_back");
     EXPECT_EQ(host.tracked("diandu_play_out").at(0)["name"], "英语点读");
@@ -184,8 +184,8 @@ TEST_F(ReadingJourney, NamesThatLeaveTheBookCountAsMissingAndALongCatalogueTurns
                         {"page", i + 1},
                         {"pageindex", Json::array({i < 25 ? 0 : 2})}});
     }
-    const Json pages =
-        Json::array({Json{{"page_name", "a.jpg"}, {"track_info", Json::array({area})}}, Json{{"page_name", picture}}});
+    const Json pages = Json::array({Json{{"page_name", "a.jpg"}, {"track_info", Json::array({area})}},
+                                    Json{{"page_name", picture}}, Json{{"page_name", "a.jpg"}}});
     const Json book{{"bookpage", pages}, {"bookaudio", Json{{"bookitem", items}}}};
     serveBook(
         demo::makeZip({{"book.json", book.dump()}, {"hiq/a.jpg", files::read(picture).value()}, {"a.mp3", "sound"}}));
@@ -202,6 +202,8 @@ TEST_F(ReadingJourney, NamesThatLeaveTheBookCountAsMissingAndALongCatalogueTurns
     pupil.drag("catelog_layout", {700, 0}).waitFor("Lesson 0");
     EXPECT_EQ(pupil.read("page_no_label"), "1/2");
     pupil.tap("catelog_layer > close").waitFor("page_mode_label");
+    pupil.drag("page_layout", {-700, 0}).waitFor("page_2");
+    EXPECT_EQ(pupil.read("page_no_label"), "3/3");
 }
 
 }  // namespace

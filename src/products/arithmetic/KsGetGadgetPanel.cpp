@@ -25,7 +25,7 @@ void KsGetGadgetPanel::play() {
     addLightWheels(container, "ep_success_rotate2.png", {kMiddleX, 700});
     putSprite("ep_success_banner.png").at(kMiddleX, 630).z(4).in(container);
     putSprite("ks_word_gadget.png").at(kMiddleX, 718).z(4).in(container);
-    addGadget(putGroup().z(5).in(container));
+    addGadget(putGroup().at(0, 80).z(5).in(container));  // Lifted onto the banner's board.
     putTextButton("确定", "bmf", [this] { finish(); })
         .at(kMiddleX, 100)
         .z(2)
