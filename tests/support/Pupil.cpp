@@ -17,7 +17,12 @@ namespace {
 using namespace std::chrono_literals;
 using RealTime = std::chrono::steady_clock;
 
+// Sanitized work that is merely slow must not pass for held up.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto kHeldUpAfter = 8s;
+#else
 constexpr auto kHeldUpAfter = 1500ms;
+#endif
 constexpr auto kLongestRealWait = 60s;
 
 Node& stageRoot() {
