@@ -114,8 +114,9 @@ void VDirector::finishScene(VScene* scene) {
 }
 
 void VDirector::finishSceneWithPopData(VScene* scene, const Json& data) {
-    if (getStackSize() == 1 && directEnd_) return end();
+    // A late callback of a scene that was covered or closed meanwhile must not end the app.
     if (!scene || scene != getCurrentScene()) return;
+    if (getStackSize() == 1 && directEnd_) return end();
 
     const auto uncover = [this, data] {
         if (auto* below = getCurrentScene()) below->popData = data;
@@ -124,6 +125,7 @@ void VDirector::finishSceneWithPopData(VScene* scene, const Json& data) {
     runSteps([this, scene = RefPtr<VScene>(scene), uncover] {
         // An earlier step of the same hook may have closed or covered it already.
         if (scene.get() != getCurrentScene()) return;
+        if (getStackSize() == 1 && directEnd_) return end();
         finishTop(METHOD_BACK);
         sceneStack_.pop_back();
         runSteps(uncover);

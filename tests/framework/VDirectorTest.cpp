@@ -117,6 +117,27 @@ TEST_F(Director, DirectEndLeavesWithTheLastScene) {
     EXPECT_TRUE(Stage::getInstance()->hasEnded());
 }
 
+TEST_F(Director, DirectEndHearsOnlyTheTopScene) {
+    director->setDirectEnd(true);
+    const auto a = startedScene("A");
+    const auto b = startedScene("B");
+    a->finish();
+    b->finish();
+    EXPECT_EQ(story(), "B.exit1 A.load1 A.enter");
+
+    // B's late callbacks: B is off the stack, and A is the only scene left.
+    b->finish();
+    director->finishScene(b.get());
+    advance(0.15f);
+    EXPECT_EQ(story(), "");
+    EXPECT_FALSE(Stage::getInstance()->hasEnded());
+    EXPECT_EQ(director->getCurrentScene(), a.get());
+
+    a->finish();
+    advance(0.15f);
+    EXPECT_TRUE(Stage::getInstance()->hasEnded());
+}
+
 TEST_F(Director, ToastEventsCarryTextOnly) {
     std::string toasted;
     director->hooks.makeToast = [&](const std::string& text, int type) {
