@@ -14,6 +14,24 @@ namespace {
 
 rapidjson::CrtAllocator heap;
 
+GenericValue cloneOf(const GenericValue& source) {
+    if (source.isString()) {
+        const std::string_view text = source.view();
+        return text.substr(0, text.find('\0'));
+    }
+    if (source.isArray()) {
+        auto copy = GenericValue::array();
+        for (const auto& element : source.elements()) copy.PushBack(cloneOf(element));
+        return copy;
+    }
+    if (source.isObject()) {
+        auto copy = GenericValue::object();
+        for (const auto& [name, value] : source.members()) copy.at(name.view()) = cloneOf(value);
+        return copy;
+    }
+    return source;
+}
+
 }  // namespace
 
 // Grows a value from the reader's events, without recursion. A name that occurs twice keeps its later value.
@@ -195,6 +213,10 @@ GenericValue& GenericValue::PushBack(GenericValue value) {
     }
     raw_.PushBack(value.raw_, heap);
     return elements().back();
+}
+
+void GenericValue::CloneFrom(const GenericValue& source) {
+    *this = cloneOf(source);
 }
 
 void GenericValue::eraseElement(int index) {

@@ -104,8 +104,9 @@ public:
     // Appends and returns the new element. Unless this is an array, it returns a scratch null instead.
     GenericValue& PushBack(GenericValue value = {});
     void eraseElement(int index);
-    // Becomes a deep copy of `source`, which may be a part of this value.
-    void CloneFrom(const GenericValue& source) { *this = source; }
+    // Becomes a deep copy of `source`, which may be a part of this value. Unlike a plain copy, every string is
+    // cut at its first zero byte, and of a name that occurs twice only the later value is kept.
+    void CloneFrom(const GenericValue& source);
 
     // Deep; member order does not count. `json["type"] == "stage"` works as it reads.
     bool operator==(const GenericValue& other) const { return raw_ == other.raw_; }

@@ -49,6 +49,22 @@ TEST(Json, CopiesAreDeepEvenFromItsOwnPart) {
     EXPECT_EQ(value.dump(), R"({"text":"long enough to live on the heap"})");
 }
 
+TEST(Json, ACloneCutsEveryTextAtItsFirstZeroByte) {
+    using namespace std::string_view_literals;
+    Json source{{"name", "ab\0cd"sv}, {"list", Json::array({"x\0y"sv, 5, 0.5, true, nullptr})}};
+    Json clone;
+    clone.CloneFrom(source);
+    EXPECT_EQ(clone["name"].view(), "ab"sv);
+    EXPECT_EQ(clone["list"][0].view(), "x"sv);
+    EXPECT_EQ(clone, Json::parse(R"({"name": "ab", "list": ["x", 5, 0.5, true, null]})"));
+    EXPECT_TRUE(clone["list"][1].isInt());
+
+    // Two texts that differ only past the zero make equal clones.
+    Json other;
+    other.CloneFrom(Json("ab\0zz"sv));
+    EXPECT_EQ(other, clone["name"]);
+}
+
 TEST(Json, ARepeatedNameKeepsItsLaterValue) {
     EXPECT_EQ(Json::parse(R"({"a": [1, {"b": "c"}], "a": 2})").dump(), R"({"a":2})");
 }
