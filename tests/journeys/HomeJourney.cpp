@@ -202,6 +202,11 @@ TEST_F(HomeJourney, TipsDoNotRepeatAndNoTipsGiveNoText) {
     std::string drawn;
     for (int i = 0; i < 4; ++i) drawn += ScrollTips::getInstance()->getATip();
     EXPECT_TRUE(drawn == "abab" || drawn == "baba") << drawn;
+    for (const char* sum : {"0", "-3"}) {
+        useTips(
+            format(R"({"sum": %s, "data": [{"value": "a", "weight": 0}, {"value": "b", "weight": 2}]})", sum).c_str());
+        EXPECT_EQ(ScrollTips::getInstance()->getATip(), "") << sum;
+    }
     useTips(R"({"sum": 0, "data": []})");
     EXPECT_EQ(ScrollTips::getInstance()->getATip(), "");
 }

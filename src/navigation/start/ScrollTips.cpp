@@ -23,6 +23,11 @@ std::optional<int> indexOfDraw(const Json& tips, int draw) {
 std::string ScrollTips::getATip() {
     const Json& setting = Settings::getInstance()->get("tip");
     int chosen = -1;
+    // Nothing can be drawn from an empty range, so no tip is chosen.
+    if (setting["sum"].asInt() <= 0) {
+        lastIndex_ = chosen;
+        return "";
+    }
     for (int draw = 0; draw < kMostDraws; ++draw) {
         chosen = indexOfDraw(setting["data"], Random::integer(1, setting["sum"].asInt())).value_or(chosen);
         if (chosen != lastIndex_) break;
