@@ -2,10 +2,12 @@
 
 #include "data/player/Player.h"
 #include "engine/io/UserDefaults.h"
+#include "framework/VMessage.h"
 #include "navigation/grade/NavigationScene.h"
 #include "navigation/grade/family/NewCategoryItem.h"
 #include "navigation/grade/family/NewStageScene.h"
 #include "navigation/grade/family/NewSubNav.h"
+#include "navigation/home/NoticePanel.h"
 #include "navigation/stages/CategoryScene.h"
 #include "navigation/stages/StageScene.h"
 #include "navigation/stages/chapters/CategoryDownloadFrag.h"
@@ -61,6 +63,27 @@ TEST_F(FamilyJourney, ANoticeLeadsToAStageAndBackLeadsOutToTheExitReminder) {
     pupil.waitUntil([&] { return service.actions("review_click").size() == 1; });
     pupil.back().waitFor("exit_remind");
     EXPECT_FALSE(pupil.sees("去评价"));
+}
+
+TEST_F(FamilyJourney, AReminderShownOnceOutlastsANoticeOverIt) {
+    enterFamily();
+    const Json reminder = Json::parse(R"({"id": 7, "time_limit": 1, "time_key": "rest", "title": "休息一下",
+        "html": "<div fontSize=\"44\" textAlign=\"center\"><p>学了二十分钟，望一望窗外吧。</p></div>",
+        "target": null, "button": {"name": "我知道了", "target": "close"}})");
+    VMessage::getInstance()->dispatch("remind", reminder);
+    pupil.waitFor("我知道了").wait(1).picture("family-stages-reminder");
+
+    VMessage::getInstance()->dispatch("notice",
+                                      Json{{"id", 8}, {"image", service.origin() + "/files/notices/mall.jpg"}});
+    awaitPanel<NoticePanel>();
+    pupil.wait(1.3f).back();
+    EXPECT_EQ(awaitPanel<NoticePanel>()->intent["scene_type"], "remind");
+    pupil.wait(0.5f).tap("我知道了").wait(0.5f);
+    EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel(), nullptr);
+
+    VMessage::getInstance()->dispatch("remind", reminder);
+    pupil.wait(0.5f);
+    EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel(), nullptr) << "shown once already";
 }
 
 TEST_F(FamilyJourney, TheChapterOutlastsAChangeOfGroupAndANewSectionRestartsTheStack) {

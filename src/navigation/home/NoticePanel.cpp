@@ -133,7 +133,8 @@ void NoticePanel::showSlide(VPageLayout* pager, VDotPageNo* dots, int page, int 
 }
 
 void NoticePanel::remindWillEnter() {
-    if (!countShowing()) return finish();
+    // Coming back from under another panel is the same showing.
+    if (!isReturning() && !countShowing()) return finish();
 
     setBackground(kDimmed);
     putSprite("home_remind_box.png").at(kMiddleX, middleY() + 23).in(root);
