@@ -6,6 +6,7 @@
 #include "exercise/common/ExplainPanel.h"
 #include "exercise/review/MistakeDetailPanel.h"
 #include "exercise/review/MistakePanel.h"
+#include "exercise/review/MistakeRow.h"
 #include "exercise/review/TrainScene.h"
 #include "exercise/video/ExplainVideoScene.h"
 #include "tests/support/Answering.h"
@@ -14,6 +15,7 @@
 #include "ui/containers/VPageLayout.h"
 #include "ui/containers/VuiScrollView.h"
 #include "ui/screen/Opening.h"
+#include "ui/screen/ScreenSpace.h"
 
 namespace qm::test {
 namespace {
@@ -198,6 +200,10 @@ TEST_F(ReviewJourney, WrongAnswersOfAStageFillAnEmptyBook) {
     openBook();
     EXPECT_EQ(pupil.read("mistake_num_11"), "×1");
     EXPECT_TRUE(pupil.sees("50%"));
+    // A short list starts 70 below a list height of the screen less 360, not at the top of the view.
+    EXPECT_EQ(pupil.look<MistakeRow>("mistake_row_11")->y(),
+              static_cast<float>(static_cast<int>(screenHeight()) - 430));
+    pupil.picture("review-book-short");
     pupil.tap("mistake_browse_11").waitFor("答题用时：9 秒");
 }
 

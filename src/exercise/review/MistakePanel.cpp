@@ -112,22 +112,25 @@ void MistakePanel::setInnerContent(int course) {
         return;
     }
 
-    // Cleared chapters keep their room, so that the list can be scrolled to where it was.
-    scroll_->setInnerContainerSize({scroll_->width(), MistakeRow::kPitch * categories().size()});
+    // Cleared chapters keep their room, so that the list can be scrolled to where it was. A short list starts a
+    // little below the top of the view, which is always taller than this.
+    const float listHeight = std::max(MistakeRow::kPitch * static_cast<float>(categories().size()),
+                                      static_cast<float>(static_cast<int>(screenHeight() - 360)));
+    scroll_->setInnerContainerSize({scroll_->width(), listHeight});
     putSprite("mp_time_tip.png").at(1690, 65).in(content_);
-    addRows(focusedCategory);
+    addRows(focusedCategory, listHeight);
     if (scrollTop > 0) scroll_->jumpToVertical(scrollTop);
     setInstanceData("current_scroll_top", scroll_->getScrollTop());
 }
 
-void MistakePanel::addRows(int focusedCategory) {
-    const Size inner = scroll_->getInnerContainerSize();
+void MistakePanel::addRows(int focusedCategory, float listHeight) {
+    const float middleX = scroll_->getInnerContainerSize().width / 2;
     int index = 0;
     for (const Json& category : categories().elements()) {
         if (!hasMistakes(category)) continue;
         const int id = category["id"].asInt();
-        const float y = inner.height - 70 - MistakeRow::kPitch * index;
-        auto* row = put(MistakeRow::create(category)).at(inner.width / 2, y).in(scroll_);
+        const float y = listHeight - 70 - MistakeRow::kPitch * static_cast<float>(index);
+        auto* row = put(MistakeRow::create(category)).at(middleX, y).in(scroll_);
         row->browseButton()->clickCallback = [this, id, title = category["name"].asString()] { browse(id, title); };
         row->trainButton()->clickCallback = [this, id] { train(id); };
         connectKeys(row->browseButton(), id, index++ == 0);

@@ -27,7 +27,7 @@ private:
     void addTabs(Node* container);
     void selectFirstTab();
     void setInnerContent(int course);
-    void addRows(int focusedCategory);
+    void addRows(int focusedCategory, float listHeight);
     void applyReduction();
 
     void browse(int categoryId, const std::string& categoryName);
