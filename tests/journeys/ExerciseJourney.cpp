@@ -92,7 +92,8 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.tapAt({500, middleY() - 250});
     pupil.waitFor("keyboard");
     pressKeys(pupil, "8");
-    pupil.tap("submit").waitUntilGone("keyboard");
+    tapWhenEnabled("submit");
+    pupil.waitUntilGone("keyboard");
     EXPECT_EQ(record()["corrects"], 1);
 
     answer("rr");
@@ -220,6 +221,28 @@ TEST_F(ExerciseJourney, LeavingEarlySendsTheAnswersAndPaysNothing) {
     EXPECT_EQ(event["action"], "close");
     EXPECT_EQ(event["dones_rate"], 40);
     EXPECT_EQ(event["corrects_rate"], 50);
+}
+
+TEST_F(ExerciseJourney, QuickTapsOnSubmitAnswerOneQuestion) {
+    openMap({1102});
+    startStage(1102);
+    answerRightly(pupil);
+    pupil.waitUntilGone("keyboard");
+    pupil.waitUntil([&] { return pupil.look<VButton>("submit")->isEnabled(); }, "the submit button to take taps");
+
+    // Six taps in a third of a second, as an impatient finger makes them.
+    const Vec2 submit = pupil.look("submit")->worldBounds().center();
+    for (int tap = 0; tap < 6; ++tap) pupil.tapAt(submit).step(2);
+    EXPECT_EQ(record()["current_no"], 2);
+    EXPECT_EQ(record()["corrects"], 1);
+    EXPECT_EQ(record()["logs"].size(), 1u);
+    EXPECT_EQ(timesPlayed("q_wrong.mp3"), 0);
+    EXPECT_FALSE(pupil.sees("failed"));
+
+    // Once the question has settled, a blank submit is the pupil's own and is judged.
+    pupil.wait(0.5f).tapAt(submit).step();
+    EXPECT_EQ(record()["current_no"], 3);
+    EXPECT_EQ(timesPlayed("q_wrong.mp3"), 1);
 }
 
 TEST_F(ExerciseJourney, AStageWithoutItsQuestionsReturnsToTheMap) {
