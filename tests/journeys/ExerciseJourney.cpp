@@ -313,6 +313,17 @@ TEST_F(ExerciseJourney, TheIdleTipWaitsWhileTheScratchPaperIsInUse) {
     EXPECT_FALSE(pupil.sees("e_tip_input"));
 }
 
+TEST_F(ExerciseJourney, TheIdleTipStaysAwayWhileThePupilTypes) {
+    service.editUser([](Json& user) { user.at("items") = Json::object(); });
+    openMap();
+    startStage(1101);
+    pupil.waitUntilGone("comet").tapAt({500, middleY() - 250}).waitFor("keyboard");
+    pressKeys(pupil, "3");
+    pupil.wait(16).picture("exercise-typing-idle");
+    EXPECT_FALSE(pupil.sees("e_tip_input"));
+    EXPECT_TRUE(pupil.sees("keyboard"));
+}
+
 TEST_F(ExerciseJourney, ARefusedExchangeClosesAndCostsNothing) {
     service.editUser([](Json& user) {
         user.at("items") = Json::object();

@@ -90,6 +90,8 @@ void QuestionScene::showQuestion(const Json& question) {
     view_ =
         put(QuestionView::create(kBoardLayout, question, takeSavedAnswer(question["id"].asInt()))).in(questionArea_);
     view_->dragCallback = [this] { tips_->scrollTip.stop(); };
+    // A pupil at the keyboard has begun to answer, and the tip would cover what is typed.
+    view_->question()->focusCallback = [this] { tips_->inputTip.stop(); };
     if (!ended_) tips_->restart(view_->question()->hasTextInput(), view_->isTall());
 
     const bool selfMarked = view_->question()->type() == object::kSelfMarkedQuestion;
