@@ -114,7 +114,11 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.back();
     awaitPanel<ExplainPanel>();
     EXPECT_EQ(pupil.read("current_no"), "2 /");
-    pupil.tap("next_page").tap("next_page").wait(1).picture("exercise-explain-mistake");
+    // A true or false question answers with the tag of the option that reads 错.
+    pupil.tap("next_page").waitFor("3 /").wait(1).picture("exercise-explain-true-false");
+    EXPECT_TRUE(pupil.sees("B"));
+    EXPECT_FALSE(pupil.sees("F"));
+    pupil.tap("next_page").wait(1).picture("exercise-explain-mistake");
     EXPECT_TRUE(pupil.sees("myAnswer"));
     pupil.tap("close").wait(0.5f).picture("exercise-result-resumed");
     EXPECT_EQ(count("won_star"), 2);
