@@ -159,7 +159,7 @@ std::vector<std::string> Question::getOptions() const {
 }
 
 Json Question::parseOneAnswer(const Json& value, std::size_t index) const {
-    return index < inputs_.size() && value.isArray() ? inputs_[index]->display(value) : value;
+    return index < inputs_.size() ? inputs_[index]->display(value) : value;
 }
 
 Json Question::getAnswerObjectJson(const Json& answers) const {

@@ -92,7 +92,8 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.tapAt({500, middleY() - 250});
     pupil.waitFor("keyboard");
     pressKeys(pupil, "8");
-    pupil.tap("submit").waitUntilGone("keyboard");
+    tapWhenEnabled("submit");
+    pupil.waitUntilGone("keyboard");
     EXPECT_EQ(record()["corrects"], 1);
 
     answer("rr");
@@ -113,7 +114,11 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.back();
     awaitPanel<ExplainPanel>();
     EXPECT_EQ(pupil.read("current_no"), "2 /");
-    pupil.tap("next_page").tap("next_page").wait(1).picture("exercise-explain-mistake");
+    // A true or false question answers with the tag of the option that reads 错.
+    pupil.tap("next_page").waitFor("3 /").wait(1).picture("exercise-explain-true-false");
+    EXPECT_TRUE(pupil.sees("B"));
+    EXPECT_FALSE(pupil.sees("F"));
+    pupil.tap("next_page").wait(1).picture("exercise-explain-mistake");
     EXPECT_TRUE(pupil.sees("myAnswer"));
     pupil.tap("close").wait(0.5f).picture("exercise-result-resumed");
     EXPECT_EQ(count("won_star"), 2);
@@ -222,6 +227,28 @@ TEST_F(ExerciseJourney, LeavingEarlySendsTheAnswersAndPaysNothing) {
     EXPECT_EQ(event["corrects_rate"], 50);
 }
 
+TEST_F(ExerciseJourney, QuickTapsOnSubmitAnswerOneQuestion) {
+    openMap({1102});
+    startStage(1102);
+    answerRightly(pupil);
+    pupil.waitUntilGone("keyboard");
+    pupil.waitUntil([&] { return pupil.look<VButton>("submit")->isEnabled(); }, "the submit button to take taps");
+
+    // Six taps in a third of a second, as an impatient finger makes them.
+    const Vec2 submit = pupil.look("submit")->worldBounds().center();
+    for (int tap = 0; tap < 6; ++tap) pupil.tapAt(submit).step(2);
+    EXPECT_EQ(record()["current_no"], 2);
+    EXPECT_EQ(record()["corrects"], 1);
+    EXPECT_EQ(record()["logs"].size(), 1u);
+    EXPECT_EQ(timesPlayed("q_wrong.mp3"), 0);
+    EXPECT_FALSE(pupil.sees("failed"));
+
+    // Once the question has settled, a blank submit is the pupil's own and is judged.
+    pupil.wait(0.5f).tapAt(submit).step();
+    EXPECT_EQ(record()["current_no"], 3);
+    EXPECT_EQ(timesPlayed("q_wrong.mp3"), 1);
+}
+
 TEST_F(ExerciseJourney, AStageWithoutItsQuestionsReturnsToTheMap) {
     service.addFault(demo::Fault::status(503).on("exercise"));
     openMap({1102});
@@ -288,6 +315,17 @@ TEST_F(ExerciseJourney, TheIdleTipWaitsWhileTheScratchPaperIsInUse) {
     EXPECT_TRUE(pupil.sees("e_tip_input"));
     answerRightly(pupil);
     EXPECT_FALSE(pupil.sees("e_tip_input"));
+}
+
+TEST_F(ExerciseJourney, TheIdleTipStaysAwayWhileThePupilTypes) {
+    service.editUser([](Json& user) { user.at("items") = Json::object(); });
+    openMap();
+    startStage(1101);
+    pupil.waitUntilGone("comet").tapAt({500, middleY() - 250}).waitFor("keyboard");
+    pressKeys(pupil, "3");
+    pupil.wait(16).picture("exercise-typing-idle");
+    EXPECT_FALSE(pupil.sees("e_tip_input"));
+    EXPECT_TRUE(pupil.sees("keyboard"));
 }
 
 TEST_F(ExerciseJourney, ARefusedExchangeClosesAndCostsNothing) {

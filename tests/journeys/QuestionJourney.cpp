@@ -130,6 +130,21 @@ TEST_F(QuestionJourney, KeyboardOffersExtraKeysAndMakesWay) {
     pupil.tapAt({300, 300}).waitUntilGone("keyboard");
     EXPECT_FALSE(question->isFocus());
 
+    // A sign to fill in is chosen from all three, and the keys show what they type.
+    const Json compare = questionBank("fractions")[7];
+    ASSERT_EQ(compare["id"], 1008);
+    question = pose(compare);
+    question->focus();
+    pupil.waitFor("keyboard").wait(0.3f).picture("question-compare-keys");
+    for (const char* sign : {"<", "=", ">"}) {
+        EXPECT_TRUE(pupil.sees(format("extra_keys > key_%d", sign[0]))) << sign;
+        EXPECT_EQ(pupil.read(format("extra_keys > key_%d", sign[0])), sign);
+    }
+    pressKeys(pupil, "<");
+    EXPECT_FALSE(question->isRight());
+    pressKeys(pupil, "\b>");
+    EXPECT_TRUE(question->isRight());
+
     // A scene that opens while it is out gets it afresh.
     question->focus();
     openScene();

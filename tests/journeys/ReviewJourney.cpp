@@ -47,7 +47,7 @@ protected:
         awaitScene<TrainScene>();
         for (const char answer : answers) {
             answer == 'R' ? answerRightly(pupil) : answerWrongly(pupil);
-            pupil.tap("submit");
+            tapWhenEnabled("submit");
         }
     }
 
@@ -156,7 +156,8 @@ TEST_F(ReviewJourney, SelfMarkedQuestionIsTrainedByThePupilsWord) {
     pupil.tap("mistake_train_12");
     train("RRR");
     EXPECT_FALSE(pupil.sees("submit") || pupil.sees("e_right"));
-    pupil.tap("e_complete").wait(1).picture("train-self-marked");
+    tapWhenEnabled("e_complete");
+    pupil.wait(1).picture("train-self-marked");
     pupil.tap("e_wrong");
     EXPECT_EQ(Player::me()->getTrain()["logs"][3]["answer"], Json::array({"F"}));
 

@@ -185,6 +185,11 @@ TEST_F(Inputs, SolutionsAndAnswersHaveADisplayForm) {
     EXPECT_EQ(question->getAnswerObjectJson("A"), "A");
     EXPECT_FALSE(question->isRight());
 
+    // True and false read as the options that the pupil saw.
+    ask({kTof, kTof}, "[{'type': 'bool', 'value': 'F'}, {'type': 'bool', 'value': 't'}]");
+    EXPECT_EQ(question->getSolutionObjectJson(), json("['B', ', ', 'A']"));
+    EXPECT_EQ(question->getAnswerObjectJson(json("['T', '']")), json("['A', ', ', '']"));
+
     ask({"'no input'"});
     EXPECT_TRUE(question->isRight());
     ask({"'no input'"}, "null");

@@ -38,5 +38,19 @@ TEST(QuestionText, SolutionDecidesExtraKeysAndRoom) {
     EXPECT_EQ(RichTextinput::getMaxLength(Json::parse(R"({"value": ["12", "345", 123456]})")), 3);
 }
 
+TEST(QuestionText, ASignToFillInIsChosenFromAllThree) {
+    const struct {
+        const char* solution;
+        const char* keys;
+    } cases[] = {
+        {R"([{"type": "string", "value": ">"}])", "<=>"},
+        {R"([{"type": "string", "value": "<"}, {"type": "string", "value": "="}])", "<=>"},
+        {R"([{"type": "richtext", "value": "x+y=π"}])", "xy=\x8C"},
+        {R"([{"type": "string", "value": "a<b"}])", "a<b"},
+        {R"([{"type": "integer", "value": "12"}])", ""},
+    };
+    for (const auto& [solution, keys] : cases) EXPECT_EQ(RichTextinput::keysToAnswer(Json::parse(solution)), keys);
+}
+
 }  // namespace
 }  // namespace qm::object

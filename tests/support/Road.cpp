@@ -8,6 +8,7 @@
 #include "navigation/stages/KnowledgeScene.h"
 #include "navigation/stages/StageScene.h"
 #include "tests/support/Answering.h"
+#include "ui/buttons/VButtonBase.h"
 #include "ui/containers/VPageLayout.h"
 
 namespace qm::test {
@@ -78,11 +79,18 @@ void Road::startStage(int stageId) {
 
 void Road::submitAnswer(bool rightly) {
     if (questionOnScreen(pupil)->type() == object::kSelfMarkedQuestion) {
-        pupil.tap("e_complete").tap(rightly ? "e_right" : "e_wrong");
+        tapWhenEnabled("e_complete");
+        pupil.tap(rightly ? "e_right" : "e_wrong");
         return;
     }
     rightly ? answerRightly(pupil) : answerWrongly(pupil);
-    pupil.waitUntilGone("keyboard").tap("submit");
+    pupil.waitUntilGone("keyboard");
+    tapWhenEnabled("submit");
+}
+
+void Road::tapWhenEnabled(const std::string& button) {
+    pupil.waitUntil([&] { return pupil.look<VButtonBase>(button)->isEnabled(); }, "\"" + button + "\" to take taps");
+    pupil.tap(button);
 }
 
 void Road::openMenuEntry(const std::string& entry) {

@@ -27,6 +27,8 @@ protected:
     void startStage(int stageId);
     // On an exercise or a training: answers the question on screen, or marks it, and submits.
     void submitAnswer(bool rightly);
+    // Waits until the button takes taps (a new question's submit waits for it to settle), and taps it.
+    void tapWhenEnabled(const std::string& button);
     // "mypocket", "mall", "set", "mail", "mistake", "homework", "feedback" or "help".
     void openMenuEntry(const std::string& entry);
 };

@@ -12,6 +12,10 @@
 namespace qm {
 namespace {
 
+// A new question takes this long to settle on screen; the submit buttons wait for it, so that a burst of taps
+// answers one question and does not hand in the next ones blank.
+constexpr float kSettleSeconds = 0.4f;
+
 constexpr QuestionView::Layout kBoardLayout{
     .size = {1700, 835}, .textWidth = 1600, .inset = {50, 10}, .tallestShort = 750, .shortHeight = 810};
 
@@ -86,12 +90,24 @@ void QuestionScene::showQuestion(const Json& question) {
     view_ =
         put(QuestionView::create(kBoardLayout, question, takeSavedAnswer(question["id"].asInt()))).in(questionArea_);
     view_->dragCallback = [this] { tips_->scrollTip.stop(); };
+    // A pupil at the keyboard has begun to answer, and the tip would cover what is typed.
+    view_->question()->focusCallback = [this] { tips_->inputTip.stop(); };
     if (!ended_) tips_->restart(view_->question()->hasTextInput(), view_->isTall());
 
     const bool selfMarked = view_->question()->type() == object::kSelfMarkedQuestion;
     submitButton_->setVisible(!selfMarked);
     root->removeChildByName("write_wrapper");
     if (selfMarked) addSelfMarking();
+    holdSubmitting();
+}
+
+void QuestionScene::holdSubmitting() {
+    const auto enableAll = [this](bool enabled) {
+        submitButton_->setEnabled(enabled);
+        if (auto* marking = root->child("write_wrapper")) marking->child<VButton>("e_complete")->setEnabled(enabled);
+    };
+    enableAll(false);
+    root->scheduleOnce("question_settles", kSettleSeconds, [enableAll] { enableAll(true); });
 }
 
 void QuestionScene::showSource(const Json& source) {
@@ -122,7 +138,7 @@ void QuestionScene::addSelfMarking() {
                       .at(onTray(1406))
                       .hidden()
                       .in(buttons);
-    auto* complete = putButton("e_complete", {}).at(onTray(1550)).in(buttons);
+    auto* complete = putButton("e_complete", {}).at(onTray(1550)).named("e_complete").in(buttons);
     complete->clickCallback = [this, wrong, right, complete] {
         wrong->setVisible(true);
         right->setVisible(true);

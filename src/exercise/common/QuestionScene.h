@@ -5,6 +5,7 @@
 namespace qm {
 
 class IdleTips;
+class VButton;
 class QuestionView;
 class TimeMagicButton;
 
@@ -68,6 +69,8 @@ private:
     void showSource(const Json& source);
     Json takeSavedAnswer(int questionId);
     void addSelfMarking();
+    /// Keeps the submit buttons from taking taps until the question has settled.
+    void holdSubmitting();
     /// The highlight replaces the previous one; without `refresh` that stays.
     void resetMagic(bool highlight, bool refresh);
     void useMagic();
@@ -75,7 +78,7 @@ private:
     Node* questionArea_ = nullptr;
     QuestionView* view_ = nullptr;
     Node* source_ = nullptr;
-    Node* submitButton_ = nullptr;
+    VButton* submitButton_ = nullptr;
     TimeMagicButton* magic_ = nullptr;
     IdleTips* tips_ = nullptr;
     Color sourceColor_;

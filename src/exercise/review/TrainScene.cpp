@@ -60,7 +60,7 @@ void TrainScene::renderQuestion() {
                        train["current_no"].asInt(), train["total_no"].asInt(), train["corrects"].asInt()));
     if (currentQuestion().isNull()) return;
     showQuestion(currentQuestion());
-    question()->focusCallback = [this] { tips()->scrollTip.stop(); };
+    question()->focusCallback = [this] { tips()->stop(); };
 }
 
 void TrainScene::recordAnswer(const Json& answer, bool right) {

@@ -63,6 +63,7 @@ void OFractionEditor::setSolution(const Json& item) {
 }
 
 Json OFractionEditor::display(const Json& value) const {
+    if (!value.isArray()) return value;
     Json parts = Json::object();
     if (value.size() >= 2) parts = {{"numerator", value[0]}, {"denominator", value[1]}};
     if (value.size() >= 3) parts.SetMember("integer", value[2]);

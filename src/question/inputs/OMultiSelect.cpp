@@ -26,6 +26,7 @@ void OMultiSelect::setAnswer(const Json& value) {
 }
 
 Json OMultiSelect::display(const Json& value) const {
+    if (!value.isArray()) return value;
     Json parts = Json::array({"("});
     for (const Json& tag : value.elements()) {
         if (parts.size() > 1) parts.PushBack(",  ");

@@ -13,6 +13,13 @@ RefPtr<OInput> OTof::fromJson(const Json& /*element*/, Parser* parser, StyleFlag
 }
 
 // In either case, as it is judged.
+Json OTof::display(const Json& value) const {
+    for (const auto& option : options()) {
+        if (isNamedBy(*option, value)) return option->optionTag();
+    }
+    return value;
+}
+
 bool OTof::isNamedBy(const ODisplayOption& option, const Json& value) const {
     return compareAnswer({{"type", "bool"}, {"value", value}}, valueOf(option));
 }

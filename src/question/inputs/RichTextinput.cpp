@@ -28,8 +28,16 @@ void RichTextinput::setTextAlign(int alignment) {
     setAnchor(alignment == 0 ? anchor::kLeft : alignment == 2 ? anchor::kRight : anchor::kCenter);
 }
 
+// An answer that is nothing but a comparison sign would be given away by a keyboard that offers only that sign.
+std::string RichTextinput::keysToAnswer(const Json& solution) {
+    constexpr std::string_view kComparisons = "<=>";
+    std::string keys = Parser::parseKeys(solution);
+    const bool onlyComparisons = !keys.empty() && keys.find_first_not_of(kComparisons) == std::string::npos;
+    return onlyComparisons ? std::string(kComparisons) : keys;
+}
+
 void RichTextinput::setSolution(const Json& solution) {
-    extraKeys_ = Parser::parseKeys(solution);
+    extraKeys_ = keysToAnswer(solution);
     maxLength_ = getMaxLength(solution);
 }
 

@@ -21,6 +21,8 @@ public:
     void setSolution(const Json& solution);
     // The byte length of the solution's longest text.
     static int getMaxLength(const Json& solution);
+    // The extra keys: those that the solution needs, and all three comparison signs when it is one of them.
+    static std::string keysToAnswer(const Json& solution);
 
     void focus() override;
     void blur() override;
