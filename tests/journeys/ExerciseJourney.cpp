@@ -274,6 +274,10 @@ TEST_F(ExerciseJourney, TheCheckInIsAskedForAgainOnceAndThenRecorded) {
 
     share(-2, "分享取消了");
     pupil.waitFor("分享取消了");
+    const auto shares = host.calls(host::weixin::kShare);
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares[0][4].asString(), "今天又完成了3道题，一起来打卡吧！")
+        << "the questions of today, this stage's among them";
     share(0, "");
     pupil.waitFor("请再分享一次");
     EXPECT_FALSE(pupil.sees("redo"));

@@ -103,11 +103,12 @@ TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArriv
     EXPECT_EQ(withdrawals(), 1);
 }
 
-TEST_F(RewardsJourney, AWithdrawalFromTheEnvelopeLeadsOnToTheDailyTask) {
+TEST_F(RewardsJourney, AnOpenedEnvelopeLeavesTheMenuAndItsWithdrawalLeadsOnToTheDailyTask) {
     giveState("weixin", R"({"bind_wx": "wx-1"})");
-    giveState("wallet", R"({"cents": 129, "welcome": 129, "history": []})");
     startSignedIn();
-    pupil.tap("hongbao").tap("ho_draw").waitFor("本次提现 1.29 元").wait(kPopIn).picture("rewards-withdrawn");
+    pupil.tap("hongbao").wait(90).tap("open").waitFor("ho_draw");
+    EXPECT_FALSE(pupil.sees("hongbao_container > hongbao")) << "no envelope is left to open";
+    pupil.tap("ho_draw").waitFor("本次提现 1.29 元").wait(kPopIn).picture("rewards-withdrawn");
     pupil.tap("立即去打卡");
     awaitPanel<DailyTaskPanel>();
 }

@@ -67,7 +67,7 @@ void changeTask(Call& call) {
 }
 
 void countExercise(Call& call, const Json& data) {
-    addTo(progress(call), "times", data["logs"].size());
+    addTo(progress(call), "times", data["answer"].size());
     const int stageId = todaysTask(call).stageId;
     const bool passed = data["stage_id"] == stageId && data["completed"].asInt() > 0 &&
                         stageOf(call, stageId)["me"]["stars"].asInt() > 0;

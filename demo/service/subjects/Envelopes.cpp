@@ -49,11 +49,18 @@ bool hasEnvelope(Call& call) {
     return !isWelcomeOver(call) || wallet(call)["last_day"] != call.today();
 }
 
+// Envelopes still shut. The welcome envelope, once opened, stays open (for binding, drawing and sharing) until its
+// activity is over, but it is no longer one to open.
+int envelopesLeft(Call& call) {
+    if (isWelcomeOver(call)) return int{hasEnvelope(call)};
+    return int{welcomeStage(call) == "open"};
+}
+
 void sendPocket(Call& call) {
     const Json state = wallet(call);
     call.addItem("pocket", {{"type", isWelcomeOver(call) ? "word_study" : "activity"},
                             {"activity", describeWelcome(call)},
-                            {"remains", int{hasEnvelope(call)}},
+                            {"remains", envelopesLeft(call)},
                             {"enable_open", int{hasEnvelope(call)}},
                             {"open_remind", "每天学习，每天都有"},
                             {"money", yuan(state["cents"].asInt())},

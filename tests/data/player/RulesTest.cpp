@@ -132,6 +132,22 @@ TEST(Rules, RewardsShrinkOnReplaysAndLuckAddsGems) {
     EXPECT_EQ(starGems(stage, 3, 0), 0);
 }
 
+TEST(Rules, OnlyAPassedRoundCompletesTasks) {
+    const Json stage = json(R"({"star_rules": [{"type": "corrects_ge", "value": 3}], "task": [
+        {"type": "d", "rule": {"type": "duration_lt", "value": 180}},
+        {"type": "cc", "rule": {"type": "continuous-corrects_gt", "value": 2}}]})");
+    const struct {
+        std::string_view answers;
+        int tasks;
+    } cases[] = {{"RRRWW", 6}, {"RWRWR", 4}, {"RRWWW", 0}, {"WWWWW", 0}};
+    for (const auto& [answers, tasks] : cases) {
+        Json record = newRecord({{"duration", 40}, {"completed", 1}}, 0);
+        for (const char mark : answers) logAnswer(record, {}, mark == 'R', 0);
+        tallyAnswers(record);
+        EXPECT_EQ(tasksMet(stage, record), tasks) << answers;
+    }
+}
+
 TEST(Rules, WayOnFollowsTheMainPath) {
     const Json stages = json(R"([
         {"id": 1, "valid": 1, "me": {"stars": 3}},

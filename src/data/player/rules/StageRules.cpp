@@ -60,6 +60,8 @@ int starsEarned(const Json& stage, const Json& record) {
 }
 
 int tasksMet(const Json& stage, const Json& record) {
+    // Each task is a way of passing the stage ("在180秒内通关"): a round that earns no star completes none.
+    if (starsEarned(stage, record) < 1) return 0;
     int mask = 0;
     for (int i = 0; taskBit(i) != 0; ++i) {
         if (isRuleDone(stage["task"][i]["rule"], record)) mask |= taskBit(i);

@@ -17,6 +17,7 @@ Json starPositions(const Json& stage, int questionCount);
 
 bool isExerciseOver(const Json& stage, const Json& record);
 int starsEarned(const Json& stage, const Json& record);
+// The bits of the tasks that the round meets; none when it earns no star.
 int tasksMet(const Json& stage, const Json& record);
 
 // The position to ask after the current one, or 0 at the end. A trap stage goes round until all are right.
