@@ -9,5 +9,7 @@ void measureMemory(Report& report);
 void measureFrames(Report& report);
 void measureStart(Report& report);
 void measureQuestions(Report& report);
+// Inputs that once took seconds or gigabytes.
+void measureHostile(Report& report);
 
 }  // namespace qm::bench

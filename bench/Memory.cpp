@@ -1,10 +1,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <fstream>
-
 #include "base/Text.h"
 #include "bench/Measures.h"
+#include "bench/Resident.h"
 #include "bench/Stopwatch.h"
 #include "bench/Tour.h"
 #include "community/board/BoardPanel.h"
@@ -17,15 +16,6 @@ namespace {
 constexpr int kRounds = 200;
 // Rounds in which caches fill, before growth is counted.
 constexpr int kWarmingRounds = 5;
-
-// A line of the kernel's account of this process, in MiB.
-double mebibytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024;
-    }
-    throw std::runtime_error("the system does not report " + field);
-}
 
 // In MiB. It shows a leak that still fits into pages freed earlier.
 double heapInUse() {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <ostream>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qm::vjson {
@@ -30,6 +32,31 @@ GenericValue cloneOf(const GenericValue& source) {
         return copy;
     }
     return source;
+}
+
+// Below this many members a name is looked for among the earlier ones, which costs less than a table.
+constexpr std::size_t kFewMembers = 16;
+
+// Where each member's name first occurs.
+std::vector<std::size_t> firstOccurrences(std::span<const Member> members) {
+    std::vector<std::size_t> first(members.size());
+    if (members.size() <= kFewMembers) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            first[i] = i;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (members[j].name.view() == members[i].name.view()) {
+                    first[i] = j;
+                    break;
+                }
+            }
+        }
+        return first;
+    }
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+        first[i] = seen.try_emplace(members[i].name.view(), i).first->second;
+    return first;
 }
 
 }  // namespace
@@ -57,9 +84,15 @@ public:
     GenericValue take() { return std::move(root_); }
 
 private:
+    // Members are appended as they come; looking each name up would make an object cost its size squared.
     GenericValue& nextSlot() {
         if (open_.empty()) return root_;
-        return open_.back()->isArray() ? open_.back()->PushBack() : open_.back()->at(name_);
+        GenericValue& container = *open_.back();
+        if (container.isArray()) return container.PushBack();
+        GenericValue name(name_);
+        GenericValue value;
+        container.raw_.AddMember(name.raw_, value.raw_, heap);
+        return container.members().back().value;
     }
     bool add(GenericValue value) {
         nextSlot() = std::move(value);
@@ -70,6 +103,7 @@ private:
         return open_.size() <= kMaxDepth;
     }
     bool close() {
+        if (open_.back()->isObject()) keepLastOfEachName(*open_.back());
         open_.pop_back();
         return true;
     }
@@ -78,6 +112,24 @@ private:
     std::vector<GenericValue*> open_;
     std::string name_;
 };
+
+// A name that occurs twice keeps the place where it came first and the value that came last, as `at` would give.
+void GenericValue::keepLastOfEachName(GenericValue& object) {
+    const auto members = object.members();
+    const std::vector<std::size_t> first = firstOccurrences(members);
+    bool repeated = false;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (first[i] == i) continue;
+        members[first[i]].value = std::move(members[i].value);
+        repeated = true;
+    }
+    if (!repeated) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (first[i] == i) std::swap(members[kept++], members[i]);
+    }
+    object.raw_.EraseMember(object.raw_.MemberBegin() + static_cast<std::ptrdiff_t>(kept), object.raw_.MemberEnd());
+}
 
 // JSON cannot spell an infinity or a NaN, and one would make the whole text unwritable.
 GenericValue::GenericValue(double value) : raw_(std::isfinite(value) ? value : 0.0) {}

@@ -115,6 +115,8 @@ private:
     using Raw = rapidjson::GenericValue<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
     class Builder;
 
+    static void keepLastOfEachName(GenericValue& object);
+
     // The only member: RapidJSON's arrays of values and of members are viewed as arrays of this class.
     Raw raw_;
 };

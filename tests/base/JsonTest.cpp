@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "tests/support/ProcessorTime.h"
 
 namespace qm {
 namespace {
@@ -65,8 +66,38 @@ TEST(Json, ACloneCutsEveryTextAtItsFirstZeroByte) {
     EXPECT_EQ(other, clone["name"]);
 }
 
-TEST(Json, ARepeatedNameKeepsItsLaterValue) {
+// {"m0":0,"m1":1,...}, or the same numbers as an array.
+std::string numbered(int count, bool object) {
+    std::string text(1, object ? '{' : '[');
+    for (int i = 0; i < count; ++i) text += (object ? "\"m" + std::to_string(i) + "\":" : "") + std::to_string(i) + ",";
+    text.back() = object ? '}' : ']';
+    return text;
+}
+
+TEST(Json, ARepeatedNameKeepsItsPlaceAndItsLaterValue) {
     EXPECT_EQ(Json::parse(R"({"a": [1, {"b": "c"}], "a": 2})").dump(), R"({"a":2})");
+    EXPECT_EQ(Json::parse(R"({"a": 1, "b": {"a": 0, "a": 5}, "a": 3, "c": 4, "b": {"x": 6}})").dump(),
+              R"({"a":3,"b":{"x":6},"c":4})");
+
+    std::string many = numbered(1000, true);
+    many.back() = ',';
+    many += R"("m3": "late", "m999": [1], "m3": "later", "extra": true})";
+    const Json value = Json::parse(many);
+    ASSERT_EQ(value.size(), 1001);
+    EXPECT_EQ(value.members()[3].name, "m3");
+    EXPECT_EQ(value.members()[3].value, "later");
+    EXPECT_EQ(value["m999"].dump(), "[1]");
+    EXPECT_EQ(value.members()[1000].name, "extra");
+    EXPECT_EQ(value["m500"], 500);
+}
+
+// Replies are parsed on the main thread, and an object once cost its member count squared.
+TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
+    const std::string object = numbered(60'000, true);
+    const std::string array = numbered(60'000, false);
+    const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), 60'000); });
+    const double arrayTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(array).size(), 60'000); });
+    EXPECT_LT(objectTime, 6 * arrayTime) << objectTime << " ms against " << arrayTime << " ms";
 }
 
 TEST(Json, RefusesWhatIsNotJson) {

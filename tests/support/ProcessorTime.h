@@ -1,0 +1,26 @@
+#pragma once
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+namespace qm::test {
+
+// The least processor time of this thread, in milliseconds, that `work` took in `tries` runs. Comparing two such
+// figures shows how work grows, whatever else the machine is doing.
+double leastProcessorTime(const auto& work, int tries = 3) {
+    const auto now = [] {
+        timespec time;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+    };
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < tries; ++i) {
+        const double start = now();
+        work();
+        least = std::min(least, now() - start);
+    }
+    return least;
+}
+
+}  // namespace qm::test
