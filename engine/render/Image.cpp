@@ -1,11 +1,14 @@
 #include "engine/render/Image.h"
 
 #include <SDL_image.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "engine/io/Files.h"
 #include "engine/render/QuickPng.h"
@@ -29,42 +32,92 @@ struct SdlThreadData {
     ~SdlThreadData() { SDL_TLSCleanup(); }
 };
 
-bool fits(std::uint32_t width, std::uint32_t height) {
-    return width <= Image::kMaxSide && height <= Image::kMaxSide;
+bool fits(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= Image::kMaxSide && height <= Image::kMaxSide;
 }
 
-bool pngFits(SDL_RWops* stream) {
-    SDL_RWseek(stream, 16, RW_SEEK_SET);
-    const auto width = SDL_ReadBE32(stream);
-    return fits(width, SDL_ReadBE32(stream));
-}
-
-// Walks the segments up to the frame header.
-bool jpegFits(SDL_RWops* stream) {
-    SDL_RWseek(stream, 2, RW_SEEK_SET);
-    while (SDL_ReadU8(stream) == 0xFF) {
-        int marker = 0xFF;
-        while (marker == 0xFF) marker = SDL_ReadU8(stream);
-        const int length = SDL_ReadBE16(stream);
-        if ((marker & 0xF0) == 0xC0 && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            SDL_ReadU8(stream);
-            const auto height = SDL_ReadBE16(stream);
-            return fits(SDL_ReadBE16(stream), height);
-        }
-        SDL_RWseek(stream, std::max(length - 2, 0), RW_SEEK_CUR);
+std::uint32_t numberAt(std::span<const std::uint8_t> bytes, std::size_t at, int size, bool bigEndian) {
+    std::uint32_t number = 0;
+    for (int index = 0; index < size && at + index < bytes.size(); ++index) {
+        const std::uint32_t byte = bytes[at + index];
+        number |= bigEndian ? byte << 8 * (size - 1 - index) : byte << 8 * index;
     }
-    return true;
+    return number;
 }
 
-SDL_Surface* decode(SDL_RWops* stream) {
-    const auto rewound = [stream] {
-        SDL_RWseek(stream, 0, RW_SEEK_SET);
-        return stream;
-    };
-    if (IMG_isPNG(stream)) return pngFits(stream) ? IMG_LoadPNG_RW(rewound()) : nullptr;
-    if (IMG_isJPG(stream)) return jpegFits(stream) ? IMG_LoadJPG_RW(rewound()) : nullptr;
-    if (IMG_isWEBP(stream)) return IMG_LoadWEBP_RW(stream);
-    if (IMG_isBMP(stream)) return IMG_LoadBMP_RW(stream);
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {
+    return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + at);
+}
+
+struct Header {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    // The fewest bytes of file that could hold that many pixels; a shorter file is damaged.
+    std::uint64_t leastFile = 0;
+};
+
+Header pngHeader(std::span<const std::uint8_t> bytes) {
+    Header header{numberAt(bytes, 16, 4, true), numberAt(bytes, 20, 4, true)};
+    constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int colorType = numberAt(bytes, 25, 1, true);
+    const std::uint64_t bits = numberAt(bytes, 24, 1, true) * (colorType < 7 ? kChannels[colorType] : 0);
+    // Left to the decoder to refuse.
+    if (!bits || !fits(header.width, header.height)) return header;
+    if (!pngDataCanFill(bytes, header.width * header.height * bits / 8)) header.leastFile = UINT64_MAX;
+    return header;
+}
+
+// Walks the segments up to the frame header. Each block of eight by eight pixels costs at least a bit.
+Header jpegHeader(std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 2; at + 4 <= bytes.size() && bytes[at] == 0xFF;) {
+        while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+        if (at + 3 > bytes.size()) break;
+        const int marker = bytes[at];
+        if ((marker & 0xF0) == 0xC0 && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            Header header{numberAt(bytes, at + 6, 2, true), numberAt(bytes, at + 4, 2, true)};
+            header.leastFile = ((header.width + 7) / 8) * ((header.height + 7) / 8) / 8;
+            return header;
+        }
+        at += 1 + numberAt(bytes, at + 1, 2, true);
+    }
+    return {};
+}
+
+// The canvas that the first chunk declares.
+Header webpHeader(std::span<const std::uint8_t> bytes) {
+    if (startsWith(bytes, 12, "VP8X")) return {numberAt(bytes, 24, 3, false) + 1, numberAt(bytes, 27, 3, false) + 1};
+    if (startsWith(bytes, 12, "VP8L") && numberAt(bytes, 20, 1, false) == 0x2F) {
+        const std::uint32_t sides = numberAt(bytes, 21, 4, false);
+        return {(sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1};
+    }
+    if (startsWith(bytes, 12, "VP8 ") && startsWith(bytes, 23, "\x9D\x01\x2A"))
+        return {numberAt(bytes, 26, 2, false) & 0x3FFF, numberAt(bytes, 28, 2, false) & 0x3FFF};
+    return {};
+}
+
+// A picture stored row by row must hold every row; only a run-length coded one may stop early.
+Header bmpHeader(std::span<const std::uint8_t> bytes) {
+    const std::uint32_t infoSize = numberAt(bytes, 14, 4, false);
+    if (infoSize == 12) return {numberAt(bytes, 18, 2, false), numberAt(bytes, 20, 2, false)};
+    const auto height = static_cast<std::int32_t>(numberAt(bytes, 22, 4, false));
+    Header header{static_cast<std::int32_t>(numberAt(bytes, 18, 4, false)), std::abs(std::int64_t{height})};
+    const std::uint32_t bits = numberAt(bytes, 28, 2, false), compression = numberAt(bytes, 30, 4, false);
+    const bool rowByRow = compression == 0 || compression == 3 || compression == 6;
+    if (rowByRow && fits(header.width, header.height)) {
+        const std::uint64_t row = (header.width * bits + 7) / 8, stride = (header.width * bits + 31) / 32 * 4;
+        header.leastFile = numberAt(bytes, 10, 4, false) + stride * (header.height - 1) + row;
+    }
+    return header;
+}
+
+bool holds(const Header& header, std::span<const std::uint8_t> bytes) {
+    return fits(header.width, header.height) && header.leastFile <= bytes.size();
+}
+
+SDL_Surface* decode(SDL_RWops* stream, std::span<const std::uint8_t> bytes) {
+    if (IMG_isPNG(stream)) return holds(pngHeader(bytes), bytes) ? IMG_LoadPNG_RW(stream) : nullptr;
+    if (IMG_isJPG(stream)) return holds(jpegHeader(bytes), bytes) ? IMG_LoadJPG_RW(stream) : nullptr;
+    if (IMG_isBMP(stream)) return holds(bmpHeader(bytes), bytes) ? IMG_LoadBMP_RW(stream) : nullptr;
     return nullptr;
 }
 
@@ -82,23 +135,45 @@ void premultiply(std::uint8_t* pixel, int count) {
     }
 }
 
-Image read(const Stream& stream) {
-    thread_local const SdlThreadData freedWithTheThread;
-    if (!stream) return {};
-    startCodecs();
-    Surface surface(decode(stream.get()), SDL_FreeSurface);
+// The one copy that is kept is made straight from the decoder's surface.
+Image fromSurface(SDL_Surface* surface) {
     if (!surface || !fits(surface->w, surface->h)) return {};
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        if (!surface) return {};
-    }
     Image image(surface->w, surface->h);
-    const auto* source = static_cast<const std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < surface->h; ++y, source += surface->pitch) {
-        std::copy_n(source, surface->w * 4, image.row(y));
-        premultiply(image.row(y), surface->w);
+    const Surface target(SDL_CreateRGBSurfaceWithFormatFrom(image.row(0), surface->w, surface->h, 32, surface->w * 4,
+                                                            SDL_PIXELFORMAT_RGBA32),
+                         SDL_FreeSurface);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    if (!target || SDL_BlitSurface(surface, nullptr, target.get(), nullptr) != 0) return {};
+    premultiply(image.row(0), surface->w * surface->h);
+    return image;
+}
+
+// The decoder allocates its picture only once the headers have passed, and writes it only as far as the data goes.
+Image decodeWebp(std::span<const std::uint8_t> bytes) {
+    WebPDecoderConfig config;
+    if (!holds(webpHeader(bytes), bytes) || !WebPInitDecoderConfig(&config)) return {};
+    config.output.colorspace = MODE_RGBA;
+    if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) return {};
+    const std::unique_ptr<WebPDecBuffer, decltype(&WebPFreeDecBuffer)> decoded(&config.output, WebPFreeDecBuffer);
+    const WebPRGBABuffer& rgba = config.output.u.RGBA;
+    if (!fits(config.output.width, config.output.height)) return {};
+    Image image(config.output.width, config.output.height);
+    for (int y = 0; y < image.getHeight(); ++y) {
+        std::copy_n(rgba.rgba + static_cast<std::size_t>(y) * rgba.stride, image.getWidth() * 4, image.row(y));
+        premultiply(image.row(y), image.getWidth());
     }
     return image;
+}
+
+Image read(std::span<const std::uint8_t> bytes) {
+    thread_local const SdlThreadData freedWithTheThread;
+    if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP")) return decodeWebp(bytes);
+    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    const Stream stream(SDL_RWFromConstMem(bytes.data(), size), SDL_RWclose);
+    if (!stream) return {};
+    startCodecs();
+    const Surface surface(decode(stream.get(), bytes), SDL_FreeSurface);
+    return fromSurface(surface.get());
 }
 
 }  // namespace
@@ -118,8 +193,7 @@ bool Image::initWithData(std::span<const std::uint8_t> bytes) {
         premultiply(pixels_.data(), width_ * height_);
         return true;
     }
-    const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
-    *this = read(Stream(SDL_RWFromConstMem(bytes.data(), size), SDL_RWclose));
+    *this = read(bytes);
     return !isEmpty();
 }
 

@@ -13,7 +13,8 @@ namespace qm {
 // touches no shared state, so any thread may decode its own.
 class Image {
 public:
-    // Larger pictures are refused, so that a hostile file cannot exhaust memory.
+    // Larger pictures are refused, so that a hostile file cannot exhaust memory. The sides are read from the
+    // header, and a file too short to hold the pixels it declares is refused too, before anything is allocated.
     static constexpr int kMaxSide = 8192;
 
     Image() = default;

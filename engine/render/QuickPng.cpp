@@ -20,6 +20,8 @@ constexpr auto kFormat = "\x08\x06\0\0\0"sv;
 constexpr std::size_t kWidthAt = 16, kHeightAt = 20, kFormatAt = 24, kSecondChunkAt = 33;
 // A chunk's length, type and checksum.
 constexpr std::size_t kChunkFrame = 12;
+// Two bits of deflate can stand for 258 bytes.
+constexpr std::size_t kMostInflation = 1032;
 
 enum Filter { kNone, kSub, kUp, kAverage, kPaeth };
 
@@ -36,15 +38,24 @@ std::size_t numberAt(std::string_view bytes, std::size_t at) {
     return number;
 }
 
-std::string joinDataChunks(std::string_view chunks) {
-    std::string data;
-    data.reserve(chunks.size());
+std::string_view asText(std::span<const std::uint8_t> file) {
+    return {reinterpret_cast<const char*>(file.data()), file.size()};
+}
+
+// Calls `use` with the contents of each data chunk.
+void forEachDataChunk(std::string_view chunks, auto use) {
     while (chunks.size() >= kChunkFrame) {
         const std::size_t length = numberAt(chunks, 0);
         if (length > chunks.size() - kChunkFrame) break;
-        if (chunks.substr(4, 4) == "IDAT") data += chunks.substr(8, length);
+        if (chunks.substr(4, 4) == "IDAT") use(chunks.substr(8, length));
         chunks.remove_prefix(length + kChunkFrame);
     }
+}
+
+std::string joinDataChunks(std::string_view chunks) {
+    std::string data;
+    data.reserve(chunks.size());
+    forEachDataChunk(chunks, [&](std::string_view chunk) { data += chunk; });
     return data;
 }
 
@@ -121,8 +132,16 @@ bool unfilterRow(int filter, std::uint8_t* row, const std::uint8_t* above, std::
 
 }  // namespace
 
+bool pngDataCanFill(std::span<const std::uint8_t> file, std::size_t rawSize) {
+    const std::string_view bytes = asText(file);
+    if (bytes.size() < kSecondChunkAt) return false;
+    std::size_t data = 0;
+    forEachDataChunk(bytes.substr(kSecondChunkAt), [&](std::string_view chunk) { data += chunk.size(); });
+    return rawSize / kMostInflation <= data;
+}
+
 std::optional<RgbaPixels> decodeQuickPng(std::span<const std::uint8_t> file, int maxSide) {
-    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    const std::string_view bytes = asText(file);
     if (bytes.size() < kSecondChunkAt || !bytes.starts_with(kOpening) || !bytes.substr(kFormatAt).starts_with(kFormat))
         return std::nullopt;
     const std::size_t width = numberAt(bytes, kWidthAt), height = numberAt(bytes, kHeightAt);
@@ -131,8 +150,10 @@ std::optional<RgbaPixels> decodeQuickPng(std::span<const std::uint8_t> file, int
 
     // Each row arrives behind a byte that names its filter, and is moved up over those bytes.
     const std::size_t rowSize = width * sizeof(Pixel);
+    const std::string data = joinDataChunks(bytes.substr(kSecondChunkAt));
+    if ((rowSize + 1) * height / kMostInflation > data.size()) return std::nullopt;
     auto pixels = allocate((rowSize + 1) * height);
-    if (!inflate(joinDataChunks(bytes.substr(kSecondChunkAt)), pixels)) return std::nullopt;
+    if (!inflate(data, pixels)) return std::nullopt;
     const std::vector<std::uint8_t> blankRow(rowSize);
     for (std::size_t y = 0; y < height; ++y) {
         std::uint8_t* row = &pixels[y * rowSize];

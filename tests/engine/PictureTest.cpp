@@ -1,3 +1,8 @@
+#include <webp/encode.h>
+#include <zlib.h>
+
+#include <chrono>
+
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
@@ -10,11 +15,61 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 
 namespace qm::test {
 namespace {
+
+std::string littleEndian(std::uint32_t number, int size) {
+    std::string bytes;
+    for (int index = 0; index < size; ++index) bytes += static_cast<char>(number >> 8 * index);
+    return bytes;
+}
+
+std::string bigEndian(std::uint32_t number) {
+    std::string bytes = littleEndian(number, 4);
+    return {bytes.rbegin(), bytes.rend()};
+}
+
+// A BMP with the common 40-byte header and a palette of red and blue.
+std::string bmp(std::int32_t width, std::int32_t height, int bits, int compression, const std::string& pixels) {
+    const std::string palette = bits <= 8 ? std::string("\0\0\xFF\0\xFF\0\0\0", 8) : "";
+    const std::uint32_t offset = 54 + palette.size();
+    return "BM" + littleEndian(offset + pixels.size(), 4) + littleEndian(0, 4) + littleEndian(offset, 4) +
+           littleEndian(40, 4) + littleEndian(width, 4) + littleEndian(height, 4) + littleEndian(1, 2) +
+           littleEndian(bits, 2) + littleEndian(compression, 4) + littleEndian(pixels.size(), 4) +
+           std::string(8, '\0') + littleEndian(palette.size() / 4, 4) + littleEndian(0, 4) + palette + pixels;
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto sum = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
+    return bigEndian(data.size()) + body + bigEndian(sum);
+}
+
+// With checksums that hold, so that only the sizes are wrong.
+std::string png(std::uint32_t width, std::uint32_t height, int colorType, const std::string& data) {
+    const std::string header =
+        bigEndian(width) + bigEndian(height) + '\x08' + static_cast<char>(colorType) + std::string(3, '\0');
+    return "\x89PNG\r\n\x1A\n" + pngChunk("IHDR", header) + (data.empty() ? "" : pngChunk("IDAT", data)) +
+           pngChunk("IEND", "");
+}
+
+std::string webp(const Image& image) {
+    std::uint8_t* output = nullptr;
+    const std::size_t size =
+        WebPEncodeLosslessRGBA(image.row(0), image.getWidth(), image.getHeight(), image.getWidth() * 4, &output);
+    std::string bytes(reinterpret_cast<const char*>(output), size);
+    WebPFree(output);
+    return bytes;
+}
+
+std::string jpeg(const Image& image, const std::string& path) {
+    image.saveToFile(path);
+    return files::read(path).value();
+}
 
 class PictureTest : public ScreenTest {
 protected:
@@ -76,6 +131,58 @@ TEST_F(PictureTest, PicturesAreToldByContentAndBadOnesRefused) {
     writeGif(dataPath("moving.png"), 4, 4, {{0, 0, 4, 4, kRed}});
     for (const char* name : {"huge.png", "huge.jpg", "cut.png", "page.png", "empty.png", "moving.png", "absent.png"}) {
         EXPECT_FALSE(image.initWithFile(dataPath(name))) << name;
+    }
+}
+
+TEST_F(PictureTest, BmpAndWebpAreReadLikeTheOthers) {
+    const Image painted = paintImage(2, 2, [](int x, int y) { return x == y ? kRed : kBlue; });
+    // Bottom row first; each row padded to four bytes.
+    const std::string rows = std::string("\xFF\0\0\0\0\xFF\0\0", 8) + std::string("\0\0\xFF\xFF\0\0\0\0", 8);
+    // A run of one blue, a run of one red, the end of the line, the same the other way round, the end.
+    const std::string runs("\1\1\1\0\0\0\1\0\1\1\0\1", 12);
+    for (const std::string& file : {bmp(2, 2, 24, 0, rows), bmp(2, 2, 8, 1, runs), webp(painted)}) {
+        Image image;
+        ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}));
+        EXPECT_TRUE(looksLike(image.pixelAt(0, 0), kRed));
+        EXPECT_TRUE(looksLike(image.pixelAt(1, 0), kBlue));
+        EXPECT_TRUE(looksLike(image.pixelAt(1, 1), kRed));
+    }
+}
+
+// Each declares a picture far larger than its data, or one larger than any picture may be.
+TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
+    std::string cutWebp = webp(paintImage(4, 4, [](int, int) { return kRed; }));
+    // Fourteen bits less one for each side, after the signature of the lossless kind.
+    cutWebp.replace(21, 4, littleEndian(0x0FFFFFFF, 4));
+    cutWebp.resize(41);
+    std::string bigJpeg = jpeg(paintImage(64, 64, [](int x, int) { return x < 32 ? kRed : kBlue; }), dataPath("a.jpg"));
+    const std::size_t frame = bigJpeg.find("\xFF\xC0");
+    bigJpeg.replace(frame + 5, 4, std::string("\x20\0\x20\0", 4));
+    const std::pair<const char*, std::string> cases[] = {
+        // Every pixel of the first colour, then the end of the picture.
+        {"bmp of 12000 x 12000 in 70 bytes", bmp(12000, 12000, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
+        {"bmp of an absurd width", bmp(0x40000000, 1, 24, 0, std::string(16, '\0'))},
+        {"bmp of an absurd height", bmp(1, INT32_MIN, 24, 0, std::string(16, '\0'))},
+        {"run-length bmp of an absurd width", bmp(0x7FFFFFFF, 2, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
+        {"webp canvas of an absurd size", "RIFF" + littleEndian(30, 4) + "WEBPVP8X" + littleEndian(10, 4) +
+                                              std::string(4, '\0') + std::string(6, '\xFF') + std::string(8, '\0')},
+        {"bmp of 8192 x 8192 without its rows", bmp(8192, 8192, 24, 0, std::string(16, '\0'))},
+        {"webp of 16384 x 16384 in 41 bytes", cutWebp},
+        {"png of 8192 x 8192 without data", png(8192, 8192, 6, "")},
+        {"grey png of 8192 x 8192 with little data", png(8192, 8192, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
+        {"jpeg of 8192 x 8192 with the data of 64 x 64", bigJpeg},
+    };
+    for (const auto& [name, file] : cases) {
+        bool decoded = true;
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t peak = peakMemoryOf([&] {
+            decoded = Image().initWithData({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
+        });
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        std::cout << name << ": " << (decoded ? "decoded" : "refused") << ", " << file.size() << " bytes, peak "
+                  << peak / double(kMiB) << " MiB, " << took.count() << " ms\n";
+        EXPECT_FALSE(decoded) << name;
+        EXPECT_LT(peak, 16 * kMiB) << name;
     }
 }
 

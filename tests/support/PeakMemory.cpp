@@ -1,0 +1,76 @@
+#include "tests/support/PeakMemory.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+#define QM_TEST_SANITIZED 1
+#endif
+
+namespace qm::test {
+namespace {
+
+#ifdef QM_TEST_SANITIZED
+
+// Blocks allocated before the hooks may be freed after them, so these may fall below zero.
+std::atomic<std::int64_t> inUse = 0, mostInUse = 0;
+
+void noteAllocation(const volatile void*, std::size_t size) {
+    const std::int64_t now = inUse.fetch_add(size, std::memory_order_relaxed) + size;
+    std::int64_t most = mostInUse.load(std::memory_order_relaxed);
+    while (now > most && !mostInUse.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
+    }
+}
+
+void noteRelease(const volatile void* block) {
+    inUse.fetch_sub(__sanitizer_get_allocated_size(const_cast<const void*>(block)), std::memory_order_relaxed);
+}
+
+#else
+
+// In bytes; 0 when the line is missing.
+std::size_t statusLine(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(name + ":")) return std::stoull(line.substr(name.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+#endif
+
+}  // namespace
+
+bool isSanitized() {
+#ifdef QM_TEST_SANITIZED
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::size_t peakMemoryOf(const std::function<void()>& work) {
+#ifdef QM_TEST_SANITIZED
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
+    if (!hooked) return 0;
+    const std::int64_t before = inUse.load();
+    mostInUse = before;
+    work();
+    return static_cast<std::size_t>(std::max<std::int64_t>(mostInUse.load() - before, 0));
+#else
+    // Freed memory that the allocator keeps would be reused unseen.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::size_t before = statusLine("VmRSS");
+    work();
+    return statusLine("VmHWM") - std::min(before, statusLine("VmHWM"));
+#endif
+}
+
+}  // namespace qm::test
