@@ -31,6 +31,8 @@ public:
         int64_t received = 0;
     };
 
+    static constexpr int kStallTimeout = 30;
+
     static std::shared_ptr<VDataRequestTask> get(const std::string& url, RequestParams params, TaskCallback callback);
     static std::shared_ptr<VDataRequestTask> post(const std::string& url, RequestParams params, TaskCallback callback);
     static std::shared_ptr<VDataRequestTask> download(const std::string& url, const std::string& localPath,
@@ -47,7 +49,8 @@ public:
     // Runs the transfer on a detached thread, which shares ownership of the task.
     void start();
 
-    // Both numbers include the bytes that a resumed download already had.
+    // Both numbers include the bytes that a resumed download already had. The total is 0 until the
+    // reply tells it.
     Progress getProgress() const;
 
     // The body as JSON; null when the transfer failed or the body is something else.
@@ -62,10 +65,11 @@ public:
     std::string userAgent;
     std::map<std::string, std::string> requestCookies;
     bool captureCookies = false;
-    int connectTimeout = 10;  // seconds
-    int totalTimeout = 30;    // seconds; 0 is none
-    bool noProgress = true;   // false also lets a running download be cancelled
-    bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
+    int connectTimeout = 10;           // seconds
+    int totalTimeout = 30;             // seconds; 0 is none
+    int stallTimeout = kStallTimeout;  // seconds in which a download must receive something; 0 is none
+    bool noProgress = true;            // false also lets a running download be cancelled
+    bool secureOnly = false;           // a download fails unless its URL and every redirect pass isSecureUrl
     std::vector<TaskCallback> callbacks;
 
     // The result.
