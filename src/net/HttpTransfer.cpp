@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -115,6 +116,7 @@ void performRequest(VDataRequestTask& task) {
 }
 
 constexpr long kPartialContent = 206;
+constexpr long kSlowForAnHour = 3600;  // seconds
 
 std::string replyHeader(CURL* curl, const char* name) {
     curl_header* header = nullptr;
@@ -155,6 +157,9 @@ struct Reception {
     bool decided = false;
     bool accepted = false;
     bool refused = false;  // a retry would be refused too, so nothing of this transfer is kept
+    bool stalled = false;
+    int64_t lastReceived = -1;
+    std::chrono::steady_clock::time_point lastArrival;
 
     // Decided once the body of the last reply begins, or once the transfer ends without one.
     bool begin() {
@@ -183,19 +188,29 @@ size_t appendToFile(char* bytes, size_t size, size_t count, void* context) {
     return reception.file.append(bytes, size * count);
 }
 
-// Each reply of a redirected transfer starts with its status line.
-size_t noticeReply(char* bytes, size_t size, size_t count, void* context) {
-    if (std::string_view(bytes, size * count).starts_with("HTTP/")) static_cast<Reception*>(context)->decided = false;
-    return size * count;
-}
+int watchProgress(void* context, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& reception = *static_cast<Reception*>(context);
+    auto& task = reception.task;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != reception.lastReceived) {
+        reception.lastReceived = received;
+        reception.lastArrival = now;
+    }
+    reception.stalled = task.stallTimeout.count() > 0 && now - reception.lastArrival >= task.stallTimeout;
+    if (reception.stalled) return 1;
+    if (task.noProgress) return 0;
 
-int reportProgress(void* context, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
-    auto& task = *static_cast<VDataRequestTask*>(context);
     task.totalBytes = total;
     task.receivedBytes = received;
     // A whole file is let through: left as a partial one, its resume would ask for a range that does not exist.
     const bool whole = total > 0 && received >= total;
     return task.cancelled && !whole ? 1 : 0;
+}
+
+// Each reply of a redirected transfer starts with its status line.
+size_t noticeReply(char* bytes, size_t size, size_t count, void* context) {
+    if (std::string_view(bytes, size * count).starts_with("HTTP/")) static_cast<Reception*>(context)->decided = false;
+    return size * count;
 }
 
 // Runs before each request of a transfer is sent, so it sees every redirect.
@@ -227,17 +242,21 @@ void performDownload(VDataRequestTask& task) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reception);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, task.stallTimeout > 0 ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(task.stallTimeout));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, task.noProgress ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &task);
+    // The watch runs for every download; only with progress on does it report and cancel.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &reception);
+    // Any speed limit wakes a silent transfer every second, so that the watch sees the silence. The
+    // limit itself is beside the point.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kSlowForAnHour);
     if (task.secureOnly) {
         curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, refuseInsecureHop);
         curl_easy_setopt(curl, CURLOPT_PREREQDATA, curl);
     }
 
     const bool transferred = perform(curl, task);
+    if (reception.stalled) task.curlCode = CURLE_OPERATION_TIMEDOUT;
     // A reply without a body is decided here.
     const bool accepted = transferred && reception.begin();
     const bool written = file.close();

@@ -21,8 +21,8 @@ public:
     TaskPtr get(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
     TaskPtr post(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
 
-    // Every download fails, and may then be resumed, when nothing arrives for that many seconds.
-    void setStallTimeout(int seconds) { stallTimeout_ = seconds; }
+    // Every download fails, and may then be resumed, when nothing arrives for this long.
+    void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
 
     // A small download: 30 seconds at most, no progress.
     TaskPtr download(const std::string& url, const std::string& localPath, TaskCallback callback, const void* owner);
@@ -61,7 +61,7 @@ private:
     int runningRequests_ = 0;
     int runningDownloads_ = 0;
     int runningFileDownloads_ = 0;
-    int stallTimeout_ = VDataRequestTask::kStallTimeout;
+    std::chrono::milliseconds stallTimeout_ = VDataRequestTask::kStallTimeout;
     bool updating_ = false;
     bool updateAgain_ = false;
     Pump pump_{"DataRequestUpdate", {}, [this] { update(); }};

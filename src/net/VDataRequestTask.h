@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,7 +32,7 @@ public:
         int64_t received = 0;
     };
 
-    static constexpr int kStallTimeout = 30;
+    static constexpr std::chrono::milliseconds kStallTimeout = std::chrono::seconds(30);
 
     static std::shared_ptr<VDataRequestTask> get(const std::string& url, RequestParams params, TaskCallback callback);
     static std::shared_ptr<VDataRequestTask> post(const std::string& url, RequestParams params, TaskCallback callback);
@@ -65,11 +66,12 @@ public:
     std::string userAgent;
     std::map<std::string, std::string> requestCookies;
     bool captureCookies = false;
-    int connectTimeout = 10;           // seconds
-    int totalTimeout = 30;             // seconds; 0 is none
-    int stallTimeout = kStallTimeout;  // seconds in which a download must receive something; 0 is none
-    bool noProgress = true;            // false also lets a running download be cancelled
-    bool secureOnly = false;           // a download fails unless its URL and every redirect pass isSecureUrl
+    int connectTimeout = 10;  // seconds
+    int totalTimeout = 30;    // seconds; 0 is none
+    // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
+    std::chrono::milliseconds stallTimeout = kStallTimeout;
+    bool noProgress = true;   // false also lets a running download be cancelled
+    bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
     std::vector<TaskCallback> callbacks;
 
     // The result.
