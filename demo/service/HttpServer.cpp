@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <functional>
+#include <string>
 
 namespace qm::demo {
 namespace {
@@ -59,13 +61,23 @@ bool asksPastTheEnd(const httplib::Request& raw, size_t size) {
 }
 
 // Chunked, because the library would cut a body of known length down to the requested range.
-void sendPortalPage(httplib::Response& out) {
+void sendWhole(std::string body, const std::string& contentType, httplib::Response& out) {
     out.status = 200;
-    out.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
-        sink.os << kPortalPage;
+    out.set_chunked_content_provider(contentType, [body = std::move(body)](size_t, httplib::DataSink& sink) {
+        sink.os << body;
         sink.done();
         return true;
     });
+}
+
+// Names the version of a body, so that a download resumes only the same one.
+std::string versionTag(const std::string& body) {
+    return "\"" + std::to_string(std::hash<std::string>{}(body)) + "-" + std::to_string(body.size()) + "\"";
+}
+
+// A range of another version than the one asked about is no use: the whole body goes instead.
+bool wantsAnotherVersion(const httplib::Request& raw, const std::string& tag) {
+    return !raw.ranges.empty() && raw.has_header("If-Range") && raw.get_header_value("If-Range") != tag;
 }
 
 }  // namespace
@@ -153,14 +165,20 @@ void HttpServer::answer(const httplib::Request& raw, const std::string& form, ht
         return;
     }
     if (hitBy(Fault::Kind::Redirect)) return out.set_redirect(hit->fault.location, hit->fault.amount);
-    if (hitBy(Fault::Kind::HtmlBody)) return sendPortalPage(out);
+    if (hitBy(Fault::Kind::HtmlBody)) return sendWhole(kPortalPage, "text/html", out);
     if (hitBy(Fault::Kind::Delay)) waitForRelease(*hit, hit->fault.amount);
 
     Response response = handle_(request);
     if (!response.setCookie.empty()) out.set_header("Set-Cookie", response.setCookie + "; Path=/");
-    // On success the library chooses between 200 and 206, and picks the range out of the body.
     if (response.status != 200) {
         out.status = response.status;
+        return;
+    }
+    // On success the library chooses between 200 and 206, and picks the range out of the body.
+    const std::string tag = versionTag(response.body);
+    out.set_header("ETag", tag);
+    if (wantsAnotherVersion(raw, tag)) {
+        sendWhole(std::move(response.body), response.contentType, out);
     } else if (asksPastTheEnd(raw, response.body.size())) {
         out.status = 416;
     } else if (hitBy(Fault::Kind::Cut) || hitBy(Fault::Kind::Stall)) {

@@ -2,9 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
+#include "base/Text.h"
 #include "base/UrlEncode.h"
 #include "base/UrlHost.h"
 #include "net/PartialFile.h"
@@ -110,17 +115,102 @@ void performRequest(VDataRequestTask& task) {
     if (task.captureCookies) collectCookies(curl, task);
 }
 
-size_t appendToFile(char* bytes, size_t size, size_t count, void* file) {
-    return static_cast<PartialFile*>(file)->append(bytes, size * count);
+constexpr long kPartialContent = 206;
+constexpr long kSlowForAnHour = 3600;  // seconds
+
+std::string replyHeader(CURL* curl, const char* name) {
+    curl_header* header = nullptr;
+    // -1: the last reply, the one after every redirect.
+    return curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) == CURLHE_OK ? header->value : "";
 }
 
-int reportProgress(void* context, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
-    auto& task = *static_cast<VDataRequestTask*>(context);
+// What names the version of the file in the reply. A weak tag cannot ask for a range.
+std::string validatorOf(CURL* curl) {
+    const std::string tag = replyHeader(curl, "ETag");
+    return !tag.empty() && !tag.starts_with("W/") ? tag : replyHeader(curl, "Last-Modified");
+}
+
+int64_t rangeStart(CURL* curl) {
+    // "bytes 100-199/200"
+    const std::string range = replyHeader(curl, "Content-Range");
+    const size_t digits = range.find_first_of("0123456789");
+    return range.starts_with("bytes ") && digits == 6 ? std::strtoll(range.c_str() + digits, nullptr, 10) : -1;
+}
+
+// A web page where a file was asked for is what captive portals and misrouted servers send.
+bool isUnwantedWebPage(CURL* curl, const std::string& localPath) {
+    const char* type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    const std::string_view media = type ? std::string_view(type) : std::string_view();
+    if (lowered(trimmed(media.substr(0, media.find(';')))) != "text/html") return false;
+    const std::string name = lowered(localPath);
+    return !name.ends_with(".html") && !name.ends_with(".htm");
+}
+
+// How a download takes the reply: into its partial file, after what an earlier transfer left there
+// only when the server sent the range of the same version.
+struct Reception {
+    VDataRequestTask& task;
+    CURL* curl;
+    PartialFile& file;
+    int64_t resumeFrom;
+    bool decided = false;
+    bool accepted = false;
+    bool refused = false;  // a retry would be refused too, so nothing of this transfer is kept
+    bool stalled = false;
+    int64_t lastReceived = -1;
+    std::chrono::steady_clock::time_point lastArrival;
+
+    // Decided once the body of the last reply begins, or once the transfer ends without one.
+    bool begin() {
+        if (std::exchange(decided, true)) return accepted;
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        // The body of an error status is a page about it, which is dropped.
+        if (status >= kFirstFailureStatus) return false;
+        if (isUnwantedWebPage(curl, task.localPath)) {
+            refused = true;
+        } else if (status == kPartialContent) {
+            refused = resumeFrom == 0 || rangeStart(curl) != resumeFrom;
+        } else {
+            // The whole file, from its first byte: the server ignored the range, or the file changed.
+            task.resumeOffset = 0;
+            refused = !file.restart(validatorOf(curl));
+        }
+        accepted = !refused;
+        return accepted;
+    }
+};
+
+size_t appendToFile(char* bytes, size_t size, size_t count, void* context) {
+    auto& reception = *static_cast<Reception*>(context);
+    if (!reception.begin()) return reception.refused ? 0 : size * count;
+    return reception.file.append(bytes, size * count);
+}
+
+int watchProgress(void* context, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& reception = *static_cast<Reception*>(context);
+    auto& task = reception.task;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != reception.lastReceived) {
+        reception.lastReceived = received;
+        reception.lastArrival = now;
+    }
+    reception.stalled = task.stallTimeout.count() > 0 && now - reception.lastArrival >= task.stallTimeout;
+    if (reception.stalled) return 1;
+    if (task.noProgress) return 0;
+
     task.totalBytes = total;
     task.receivedBytes = received;
     // A whole file is let through: left as a partial one, its resume would ask for a range that does not exist.
     const bool whole = total > 0 && received >= total;
     return task.cancelled && !whole ? 1 : 0;
+}
+
+// Each reply of a redirected transfer starts with its status line.
+size_t noticeReply(char* bytes, size_t size, size_t count, void* context) {
+    if (std::string_view(bytes, size * count).starts_with("HTTP/")) static_cast<Reception*>(context)->decided = false;
+    return size * count;
 }
 
 // Runs before each request of a transfer is sent, so it sees every redirect.
@@ -134,29 +224,48 @@ void performDownload(VDataRequestTask& task) {
     if (task.localPath.empty() || (task.secureOnly && !isSecureUrl(task.url))) return;
     PartialFile file(VDataRequestTask::partialPath(task.localPath));
     if (!file.isOpen()) return;
-    task.resumeOffset = file.initialSize();
+    // Bytes of an unknown version are fetched again.
+    const int64_t resumeFrom = file.validator().empty() ? 0 : file.initialSize();
+    task.resumeOffset = resumeFrom;
 
     const Handle handle = openHandle(task, task.url);
     CURL* curl = handle.get();
+    Reception reception{.task = task, .curl = curl, .file = file, .resumeFrom = resumeFrom};
+    const std::string range = std::to_string(resumeFrom) + "-";
+    // Should the file have changed since, the server sends the whole of the new one.
+    const TextList headers(
+        resumeFrom > 0 ? curl_slist_append(nullptr, ("If-Range: " + file.validator()).c_str()) : nullptr,
+        curl_slist_free_all);
+    if (resumeFrom > 0) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, noticeReply);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reception);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
-    curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(file.initialSize()));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, task.noProgress ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &task);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
+    // The watch runs for every download; only with progress on does it report and cancel.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &reception);
+    // Any speed limit wakes a silent transfer every second, so that the watch sees the silence. The
+    // limit itself is beside the point.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kSlowForAnHour);
     if (task.secureOnly) {
         curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, refuseInsecureHop);
         curl_easy_setopt(curl, CURLOPT_PREREQDATA, curl);
     }
 
     const bool transferred = perform(curl, task);
+    if (reception.stalled) task.curlCode = CURLE_OPERATION_TIMEDOUT;
+    // A reply without a body is decided here.
+    const bool accepted = transferred && reception.begin();
     const bool written = file.close();
-    task.ok = transferred && written && file.moveTo(task.localPath);
+    // The file at the local path is replaced only by a whole new one, and stays when anything fails.
+    task.ok = accepted && written && file.moveTo(task.localPath);
     if (task.ok) return;
 
-    std::remove(task.localPath.c_str());
     // Only an interrupted transfer can be resumed. Anything else would fail the same way again.
-    const bool refused = task.responseCode >= kFirstFailureStatus || task.curlCode == CURLE_RANGE_ERROR;
+    const bool refused = reception.refused || task.responseCode >= kFirstFailureStatus;
     if (transferred || refused || !written) file.discard();
 }
 

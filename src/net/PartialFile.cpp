@@ -7,12 +7,15 @@
 
 #include <utility>
 
+#include "engine/io/Files.h"
+
 namespace qm {
 
 PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
     if (lock()) stream_ = std::fopen(path_.c_str(), "abe");
     // Unbuffered, so that the file's size is the download's progress even after a crash.
     if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
+    if (stream_ && initialSize_ > 0) validator_ = files::read(tagPath()).value_or("");
 }
 
 PartialFile::~PartialFile() {
@@ -46,12 +49,22 @@ bool PartialFile::close() {
     return std::fclose(std::exchange(stream_, nullptr)) == 0 && sound;
 }
 
+bool PartialFile::restart(const std::string& validator) {
+    // Emptied first: bytes beside a version they do not belong to would be resumed as that version.
+    if (::ftruncate(::fileno(stream_), 0) != 0) return false;
+    validator_ = validator;
+    return validator.empty() ? files::remove(tagPath()) : files::writeAtomically(tagPath(), validator);
+}
+
 bool PartialFile::moveTo(const std::string& path) {
-    return std::rename(path_.c_str(), path.c_str()) == 0;
+    if (std::rename(path_.c_str(), path.c_str()) != 0) return false;
+    files::remove(tagPath());
+    return true;
 }
 
 void PartialFile::discard() {
     std::remove(path_.c_str());
+    files::remove(tagPath());
 }
 
 }  // namespace qm

@@ -7,7 +7,9 @@
 namespace qm {
 
 // The file in which a download gathers its bytes, opened for appending. It is locked for as long as
-// this object lives, so a transfer waits here for one that outlived its queue.
+// this object lives, so a transfer waits here for one that outlived its queue. Beside it, in the
+// same name followed by ".tag", lies the version of the file that its bytes belong to, as the
+// server named it (an ETag or a Last-Modified date); without one the bytes cannot be resumed.
 class PartialFile {
 public:
     explicit PartialFile(std::string path);
@@ -16,22 +18,28 @@ public:
     PartialFile& operator=(const PartialFile&) = delete;
 
     bool isOpen() const { return stream_ != nullptr; }
-    // What earlier transfers left.
+    // What earlier transfers left, and the version it belongs to (empty when unknown).
     int64_t initialSize() const { return initialSize_; }
+    const std::string& validator() const { return validator_; }
+
+    // Empties the file for a fresh copy of the version `validator` (empty when unknown).
+    bool restart(const std::string& validator);
 
     // Returns the number of bytes written.
     size_t append(const char* bytes, size_t count);
     // False when any byte failed to reach the file.
     bool close();
 
-    // Replaces the file at `path`.
+    // Replaces the file at `path`, and forgets the version.
     bool moveTo(const std::string& path);
     void discard();
 
 private:
     bool lock();
+    std::string tagPath() const { return path_ + ".tag"; }
 
     std::string path_;
+    std::string validator_;
     int lockedFile_ = -1;
     std::FILE* stream_ = nullptr;
     int64_t initialSize_ = 0;

@@ -58,13 +58,16 @@ TaskPtr VDataRequest::post(const std::string& url, RequestParams params, TaskCal
 
 TaskPtr VDataRequest::download(const std::string& url, const std::string& localPath, TaskCallback callback,
                                const void* owner) {
-    return enqueue(VDataRequestTask::download(url, localPath, std::move(callback)), Lane::Download, owner);
+    auto task = VDataRequestTask::download(url, localPath, std::move(callback));
+    task->stallTimeout = stallTimeout_;
+    return enqueue(std::move(task), Lane::Download, owner);
 }
 
 TaskPtr VDataRequest::downloadFile(const std::string& url, const std::string& localPath, TaskCallback callback,
                                    const void* owner) {
     auto task = VDataRequestTask::download(url, localPath, std::move(callback));
     task->totalTimeout = 0;
+    task->stallTimeout = stallTimeout_;
     task->noProgress = false;
     return enqueue(std::move(task), Lane::FileDownload, owner);
 }

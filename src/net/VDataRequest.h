@@ -21,9 +21,12 @@ public:
     TaskPtr get(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
     TaskPtr post(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
 
+    // Every download fails, and may then be resumed, when nothing arrives for this long.
+    void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
+
     // A small download: 30 seconds at most, no progress.
     TaskPtr download(const std::string& url, const std::string& localPath, TaskCallback callback, const void* owner);
-    // A large download: no time limit, with progress, and it stops when it is removed.
+    // A large download: no time limit but the stall, with progress, and it stops when it is removed.
     TaskPtr downloadFile(const std::string& url, const std::string& localPath, TaskCallback callback,
                          const void* owner);
 
@@ -58,6 +61,7 @@ private:
     int runningRequests_ = 0;
     int runningDownloads_ = 0;
     int runningFileDownloads_ = 0;
+    std::chrono::milliseconds stallTimeout_ = VDataRequestTask::kStallTimeout;
     bool updating_ = false;
     bool updateAgain_ = false;
     Pump pump_{"DataRequestUpdate", {}, [this] { update(); }};

@@ -51,7 +51,9 @@ void VDataRequestTask::start() {
 
 VDataRequestTask::Progress VDataRequestTask::getProgress() const {
     const int64_t resumed = resumeOffset;
-    return {totalBytes + resumed, receivedBytes + resumed};
+    const int64_t total = totalBytes;
+    // Until the reply tells the size, the total is unknown rather than what the partial file holds.
+    return {total > 0 ? total + resumed : 0, receivedBytes + resumed};
 }
 
 std::string VDataRequestTask::responseCookie(const std::string& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +32,8 @@ public:
         int64_t received = 0;
     };
 
+    static constexpr std::chrono::milliseconds kStallTimeout = std::chrono::seconds(30);
+
     static std::shared_ptr<VDataRequestTask> get(const std::string& url, RequestParams params, TaskCallback callback);
     static std::shared_ptr<VDataRequestTask> post(const std::string& url, RequestParams params, TaskCallback callback);
     static std::shared_ptr<VDataRequestTask> download(const std::string& url, const std::string& localPath,
@@ -47,7 +50,8 @@ public:
     // Runs the transfer on a detached thread, which shares ownership of the task.
     void start();
 
-    // Both numbers include the bytes that a resumed download already had.
+    // Both numbers include the bytes that a resumed download already had. The total is 0 until the
+    // reply tells it.
     Progress getProgress() const;
 
     // The body as JSON; null when the transfer failed or the body is something else.
@@ -64,6 +68,8 @@ public:
     bool captureCookies = false;
     int connectTimeout = 10;  // seconds
     int totalTimeout = 30;    // seconds; 0 is none
+    // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
+    std::chrono::milliseconds stallTimeout = kStallTimeout;
     bool noProgress = true;   // false also lets a running download be cancelled
     bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
     std::vector<TaskCallback> callbacks;

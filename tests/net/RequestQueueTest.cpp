@@ -166,7 +166,7 @@ TEST_F(RequestQueueTest, AWorkerThatOutlivesItsQueueDoesNotSpoilTheNextDownload)
     EXPECT_EQ(files::read(dataPath("a")), content);
 }
 
-TEST_F(RequestQueueTest, AFailedDownloadKeepsOnlyWhatARetryCanUse) {
+TEST_F(RequestQueueTest, AFailedDownloadKeepsOnlyWhatARetryCanUseAndTheOldFile) {
     const struct {
         const char* what;
         std::string partial;
@@ -175,19 +175,23 @@ TEST_F(RequestQueueTest, AFailedDownloadKeepsOnlyWhatARetryCanUse) {
     } cases[] = {
         {"a cut transfer", "0123", Fault::cutAfter(2), "012345"},
         {"an error status", "0123", Fault::status(404), std::nullopt},
-        {"a range that is ignored", "0123", Fault::htmlBody(), std::nullopt},
+        {"a web page in its place", "0123", Fault::htmlBody(), std::nullopt},
         {"a range past the end", content + "more", Fault::delay(0), std::nullopt},
     };
     for (const auto& [what, partial, fault, left] : cases) {
         SCOPED_TRACE(what);
         files::writeAtomically(dataPath("a"), "old");
+        // A cut transfer leaves a partial file that knows its version.
+        service.addFault(Fault::cutAfter(1).once());
+        EXPECT_FALSE(finish(download("a"))->ok);
         files::writeAtomically(dataPath("a.tmp"), partial);
         service.addFault(fault.once());
         EXPECT_FALSE(finish(download("a"))->ok);
-        EXPECT_FALSE(files::isFile(dataPath("a")));
+        EXPECT_EQ(files::read(dataPath("a")), "old");
         EXPECT_EQ(files::read(dataPath("a.tmp")), left);
         EXPECT_TRUE(finish(download("a"))->ok);
         EXPECT_EQ(files::read(dataPath("a")), content);
+        EXPECT_FALSE(files::isFile(dataPath("a.tmp.tag")));
     }
 }
 

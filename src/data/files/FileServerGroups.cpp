@@ -23,6 +23,14 @@ int64_t listedSize(const Json& file) {
     return std::max(file["size"].asInt(), 0);
 }
 
+// The service may round the sizes it lists, so a file fails only when it is less than half or more
+// than twice its listed size: rounding to one significant figure stays inside that, while a web page
+// or a cut file in the place of a package is far outside it.
+bool fitsListedSize(const std::string& path, int64_t listed) {
+    const int64_t size = files::size(path);
+    return listed == 0 || (size * 2 >= listed && size <= listed * 2);
+}
+
 }  // namespace
 
 struct FileServerInternal::UnzipJob {
@@ -47,20 +55,26 @@ void FileServerInternal::groupDownload(const Json& files, const std::string& gro
 
     for (const Json& file : context->files.elements()) {
         if (pathFor(file["url"].asString(), group, file["filename"].asString()).empty())
-            return endGroup(context, GroupState::Failed, kDownloadFailed);
+            return failGroup(context, group, kDownloadFailed);
         context->totalBytes += listedSize(file);
         ++context->fileCount;
         if (isZipArchive(file)) ++context->zipCount;
     }
     if (context->fileCount == 0) return endGroup(context, GroupState::Finished, kNothingToDownload);
 
-    const auto onFile = [this, context, group](bool ok, const std::string&) { onGroupFile(context, group, ok); };
-    for (const Json& file : context->files.elements())
+    for (const Json& file : context->files.elements()) {
+        const auto onFile = [this, context, group, listed = listedSize(file)](bool ok, const std::string& path) {
+            const bool fits = ok && fitsListedSize(path, listed);
+            // Not kept, or the next download of the group would take it as the file.
+            if (ok && !fits) files::remove(path);
+            onGroupFile(context, group, fits);
+        };
         downloadFile(file["url"].asString(), onFile, context.get(), group, file["filename"].asString());
+    }
 }
 
 void FileServerInternal::onGroupFile(const GroupPtr& context, const std::string& group, bool ok) {
-    if (!ok) return endGroup(context, GroupState::Failed, kDownloadFailed);
+    if (!ok) return failGroup(context, group, kDownloadFailed);
     if (++context->finishedFiles < context->fileCount) return;
     if (context->zipCount == 0) return finishGroup(context, group);
     startUnzipping(context, group);
@@ -73,7 +87,7 @@ void FileServerInternal::startUnzipping(const GroupPtr& context, const std::stri
         const auto job = std::make_shared<UnzipJob>();
         job->zipPath = getFile(file["url"].asString(), group, file["filename"].asString());
         job->destination = getGroupPath(group);
-        if (job->zipPath.empty()) return endGroup(context, GroupState::Failed, kArchiveMissing);
+        if (job->zipPath.empty()) return failGroup(context, group, kArchiveMissing);
 
         unzipJobs_.push_back({context, group, job});
         std::thread([job] {
@@ -95,8 +109,7 @@ void FileServerInternal::deliverUnzipped() {
         if (!job->ok) {
             // Kept, the archive would fail every retry. The files of an earlier download may be spoilt.
             files::remove(job->zipPath);
-            files::remove(job->destination + kMarker);
-            endGroup(context, GroupState::Failed, kUnzipFailed);
+            failGroup(context, group, kUnzipFailed);
         } else if (++context->unzippedCount == context->zipCount) {
             finishGroup(context, group);
         }
@@ -106,12 +119,18 @@ void FileServerInternal::deliverUnzipped() {
 void FileServerInternal::finishGroup(const GroupPtr& context, const std::string& group) {
     const Json marker{{"finished", true}, {"update_time", Clock::seconds()}};
     if (!files::writeAtomically(getGroupPath(group) + kMarker, marker.dump()))
-        return endGroup(context, GroupState::Failed, kDownloadFailed);
+        return failGroup(context, group, kDownloadFailed);
 
     for (const Json& file : context->files.elements()) {
         if (isZipArchive(file)) files::remove(pathFor(file["url"].asString(), group, file["filename"].asString()));
     }
     endGroup(context, GroupState::Finished, "");
+}
+
+// The marker of an earlier download goes too: a file of the list is missing now.
+void FileServerInternal::failGroup(GroupPtr context, const std::string& group, std::string message) {
+    if (const std::string directory = getGroupPath(group); !directory.empty()) files::remove(directory + kMarker);
+    endGroup(std::move(context), GroupState::Failed, std::move(message));
 }
 
 // Drops this download only: the callback may already have started the group's next one.

@@ -146,6 +146,7 @@ private:
     void startUnzipping(const GroupPtr& context, const std::string& group);
     void deliverUnzipped();
     void finishGroup(const GroupPtr& context, const std::string& group);
+    void failGroup(GroupPtr context, const std::string& group, std::string message);
     void endGroup(GroupPtr context, GroupState state, std::string message);
     void dropGroup(GroupDownloadContext& context);
     void dropEverything();

@@ -1,0 +1,201 @@
+#include "tests/support/WebServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "base/Text.h"
+#include "engine/io/Files.h"
+
+extern char** environ;
+
+namespace qm::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kAddresses[] = {"127.0.0.1", "127.0.0.2"};
+constexpr const char* kPrograms[] = {"/usr/sbin/nginx", "/usr/local/sbin/nginx"};
+constexpr const char* kEchoModule = "/usr/lib/nginx/modules/ngx_http_echo_module.so";
+constexpr int kAttempts = 5;
+
+// %1$s: the folder; %2$d: the port.
+constexpr const char* kConfiguration = R"(load_module %3$s;
+daemon off;
+master_process off;
+pid %1$s/nginx.pid;
+error_log %1$s/error.log warn;
+events { worker_connections 128; }
+http {
+    types { text/html html; application/json json; application/zip zip; }
+    default_type application/octet-stream;
+    log_format seen escape=none '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie';
+    access_log %1$s/access.log seen;
+    client_body_temp_path %1$s/temp/body;
+    proxy_temp_path %1$s/temp/proxy;
+    fastcgi_temp_path %1$s/temp/fastcgi;
+    uwsgi_temp_path %1$s/temp/uwsgi;
+    scgi_temp_path %1$s/temp/scgi;
+    gzip on;
+    gzip_min_length 1;
+    gzip_types application/json;
+    map $arg_rate $rate { default 0; ~^[0-9]+k?$ $arg_rate; }
+    server {
+        listen 127.0.0.1:%2$d;
+        listen 127.0.0.2:%2$d;
+        root %1$s/www;
+        limit_rate $rate;
+        location /files/ { }
+        location /dated/ { alias %1$s/www/files/; etag off; }
+        location /noranges/ { alias %1$s/www/files/; max_ranges 0; }
+        location /portal/ { error_page 404 =200 /portal.html; }
+        location /sorry/ { error_page 404 =200 /sorry.bin; }
+        location /broken/ { return 503; }
+        location /gone/ { return 404; }
+        location = /stall/head { echo_duplicate 1000 "x"; echo_flush; echo_sleep 3600; echo "tail"; }
+        location = /stall/silent { echo_sleep 3600; echo "late"; }
+        location /away/ { rewrite ^/away/(.*)$ http://127.0.0.2:%2$d/files/$1 redirect; }
+        location = /loop { return 302 /loop; }
+    }
+}
+)";
+
+std::string findProgram() {
+    for (const char* program : kPrograms) {
+        if (::access(program, X_OK) == 0) return program;
+    }
+    throw std::runtime_error("the web server nginx is not installed: run scripts/setup");
+}
+
+// A port that is free on both addresses, as far as one can tell before the server takes it.
+int freePort() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int port = 0;
+        bool free = true;
+        for (const char* address : kAddresses) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in where{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+            ::inet_pton(AF_INET, address, &where.sin_addr);
+            free = free && ::bind(socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
+            socklen_t length = sizeof where;
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&where), &length);
+            port = ntohs(where.sin_port);
+            ::close(socket);
+        }
+        if (free) return port;
+    }
+    throw std::runtime_error("no free port on loopback");
+}
+
+bool answers(const char* address, int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in where{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    ::inet_pton(AF_INET, address, &where.sin_addr);
+    const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0;
+    ::close(socket);
+    return connected;
+}
+
+}  // namespace
+
+WebServer::WebServer() {
+    for (const char* folder : {"www/files", "temp"}) files::makeDirectories(folder_.path(folder));
+    put("portal.html", "<html><body><h1>Please sign in to this network</h1></body></html>");
+    put("sorry.bin", "sorry");
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (start()) return;
+    }
+    throw std::runtime_error("nginx does not start: " + files::read(folder_.path("error.log")).value_or(""));
+}
+
+WebServer::~WebServer() {
+    stop();
+}
+
+bool WebServer::start() {
+    const std::string program = findProgram();
+    port_ = freePort();
+    std::string folder = folder_.path();
+    folder.pop_back();
+    files::writeAtomically(folder_.path("nginx.conf"), format(kConfiguration, folder, port_, kEchoModule));
+
+    const std::string log = folder_.path("error.log");
+    const std::string configuration = folder_.path("nginx.conf");
+    const char* arguments[] = {program.c_str(),       "-p", folder.c_str(), "-c",
+                               configuration.c_str(), "-e", log.c_str(),    nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot run " + program);
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        if (answers(kAddresses[0], port_) && answers(kAddresses[1], port_)) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    stop();
+    return false;
+}
+
+void WebServer::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void WebServer::put(const std::string& name, const std::string& bytes, long modified) {
+    const std::string path = folder_.path("www/" + name);
+    files::writeAtomically(path, bytes);
+    if (modified == 0) return;
+    const utimbuf times{.actime = modified, .modtime = modified};
+    ::utime(path.c_str(), &times);
+}
+
+void WebServer::remove(const std::string& name) {
+    files::remove(folder_.path("www/" + name));
+}
+
+std::string WebServer::url(const std::string& path, const std::string& address) const {
+    return format("http://%s:%d%s", address, port_, path);
+}
+
+std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::vector<Seen> seen;
+    do {
+        seen.clear();
+        std::istringstream lines(files::read(folder_.path("access.log")).value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            auto fields = split(line, '\t');
+            fields.resize(6);
+            if (fields[1].find(text) == std::string::npos) continue;
+            seen.push_back({fields[0], fields[1], toInt(fields[2]), fields[3], fields[4], fields[5]});
+        }
+        if (seen.size() >= count) break;
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return seen;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TemporaryDirectory.h"
+
+namespace qm::test {
+
+// A real web server on loopback, run in the foreground with its configuration, files and logs in a
+// folder of its own, and ended by its process id. It answers on 127.0.0.1 and on 127.0.0.2 at one
+// port. Its paths:
+//   /files/NAME      the file www/files/NAME, with ranges and an ETag
+//   /dated/NAME      the same, with a Last-Modified date and no ETag
+//   /noranges/NAME   the same, always whole
+//   /portal/NAME     any name, answered with the web page www/portal.html and status 200
+//   /sorry/NAME      any name, answered with the small file www/sorry.bin and status 200
+//   /broken/NAME     status 503; /gone/NAME: status 404
+//   /stall/head      a few bytes, then nothing; /stall/silent: nothing at all
+//   /away/NAME       a redirect to /files/NAME on 127.0.0.2; /loop: a redirect to itself
+// Each of them sends at most `rate` bytes a second when the query holds rate=RATE (as "256k").
+class WebServer {
+public:
+    // One request as the access log has it. An absent header reads empty.
+    struct Seen {
+        std::string address;  // the server's own, 127.0.0.1 or 127.0.0.2
+        std::string target;
+        int status = 0;
+        std::string range;
+        std::string ifRange;
+        std::string cookie;
+    };
+
+    // Throws when the server is not installed or does not start.
+    WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+    ~WebServer();
+
+    // Writes www/NAME, last modified at `modified` (seconds since 1970; 0 is now).
+    void put(const std::string& name, const std::string& bytes, long modified = 0);
+    void remove(const std::string& name);
+    std::string url(const std::string& path, const std::string& address = "127.0.0.1") const;
+
+    // The requests whose target contains `text`, once at least `count` of them are logged (the server
+    // logs a request only after its reply), or after a few seconds.
+    std::vector<Seen> requests(const std::string& text = {}, size_t count = 0) const;
+
+private:
+    bool start();
+    void stop();
+
+    TemporaryDirectory folder_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+}  // namespace qm::test
