@@ -112,7 +112,7 @@ TEST_F(NewVersionPanelTest, AResumedDownloadShowsNoSizeBeforeTheReplyTellsIt) {
 
     service.addFault(Fault::hold().on("large.apk"));
     pupil.tap("doupdate").waitUntil([&] { return service.requests("large.apk").size() == 2; }).wait(1);
-    EXPECT_TRUE(pupil.sees("正在下载更新，请稍候~（0.00M/0.00M）"));
+    EXPECT_EQ(pupil.read("progress_text"), "正在下载更新，请稍候~（0.00M/0.00M）");
     service.clearFaults();
     pupil.waitUntil([&] { return installs() == 1; });
     EXPECT_EQ(service.requests("large.apk").back().range, "bytes=1500000-");
