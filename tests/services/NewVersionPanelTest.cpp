@@ -104,6 +104,20 @@ TEST_F(NewVersionPanelTest, ADownloadOutlastsBeingCoveredAndConsentStartsOnlyOne
     EXPECT_TRUE(pupil.sees("doupdate"));
 }
 
+TEST_F(NewVersionPanelTest, AResumedDownloadShowsNoSizeBeforeTheReplyTellsIt) {
+    const std::string large = service.addFile("large.apk", std::string(3'000'000, 'p'));
+    service.addFault(Fault::cutAfter(1'500'000).on("large.apk").once());
+    offer(large);
+    pupil.tap("doupdate").waitFor("doupdate");
+
+    service.addFault(Fault::hold().on("large.apk"));
+    pupil.tap("doupdate").waitUntil([&] { return service.requests("large.apk").size() == 2; }).wait(1);
+    EXPECT_EQ(pupil.read("progress_text"), "正在下载更新，请稍候~（0.00M/0.00M）");
+    service.clearFaults();
+    pupil.waitUntil([&] { return installs() == 1; });
+    EXPECT_EQ(service.requests("large.apk").back().range, "bytes=1500000-");
+}
+
 TEST_F(NewVersionPanelTest, ADownloadOutlastsTheDialogItself) {
     offer(url)->doUpdate(url, true);
     VDirector::getInstance()->replaceAndPopTo(makeRef<VScene>(), 0);

@@ -132,8 +132,11 @@ void NewVersionPanel::refreshProgress() {
     if (!download->isRunning()) {
         return;
     }
-    const auto received = static_cast<double>(download->progress().received);
-    const auto total = static_cast<double>(std::max<std::int64_t>(download->progress().total, 1));
+    const auto progress = download->progress();
+    // Until the reply tells the size, a resumed download shows as one that has not begun.
+    const bool sized = progress.total > 0;
+    const auto received = static_cast<double>(sized ? progress.received : 0);
+    const auto total = static_cast<double>(sized ? progress.total : 1);
     progress_->child<Label>("progress_text")
         ->setString(format("正在下载更新，请稍候~（%.2fM/%.2fM）", received / kMegabyte, total / kMegabyte));
     if (auto* bar = progress_->child<ProgressTimer>("progress_bar")) {

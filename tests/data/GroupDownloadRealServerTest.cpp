@@ -1,0 +1,173 @@
+#include <cstdlib>
+#include <random>
+
+#include "base/Text.h"
+#include "data/files/FileServer.h"
+#include "engine/io/Files.h"
+#include "net/VDataRequest.h"
+#include "tests/support/ServiceTest.h"
+#include "tests/support/WebServer.h"
+
+namespace qm::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string randomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+class GroupDownloadRealServerTest : public ServiceTest {
+protected:
+    GroupDownloadRealServerTest() {
+        VDataRequest::getInstance()->setStallTimeout(500ms);
+        web.put("files/big.bin", first, 1'700'000'000);
+    }
+
+    static FileServer* server() { return FileServer::getInstance(); }
+
+    Json listed(const std::string& path, const std::string& filename, int64_t size = 0) const {
+        Json file{{"url", web.url(path)}, {"filename", filename}};
+        if (size > 0) file.SetMember("size", size);
+        return file;
+    }
+
+    void startGroup(const Json& list, const std::string& group = "pack") {
+        server()->groupDownload(list, group, this, [this](const GroupDownloadContext& context) {
+            heard.push_back(format("%d%s", static_cast<int>(context.state), context.message));
+        });
+    }
+
+    std::string outcome() {
+        settle();
+        return join(std::exchange(heard, {}), " ");
+    }
+
+    static std::optional<std::string> inPack(const std::string& name) {
+        return files::read(server()->getGroupPath("pack") + name);
+    }
+
+    // An archive as the zip tool makes it, of the given files.
+    std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+        const std::string folder = temporary.path("zipped/");
+        for (const auto& [name, bytes] : entries) files::writeAtomically(folder + name, bytes);
+        const std::string archive = temporary.path("archive.zip");
+        EXPECT_EQ(std::system(format("cd '%s' && zip -q -r '%s' .", folder, archive).c_str()), 0);
+        files::remove(folder);
+        return files::read(archive).value_or("");
+    }
+
+    WebServer web;
+    const std::string first = randomBytes(2'500'000, 1);
+    std::vector<std::string> heard;
+};
+
+TEST_F(GroupDownloadRealServerTest, APackFromTheZipToolIsUnpackedBesideItsFiles) {
+    const std::string media = randomBytes(1'000'000, 4);
+    const std::string json = R"({"pages":[1,2,3]})";
+    const std::string archive = zipOf({{"deep/media.bin", media}, {"book.json", json}});
+    web.put("files/pack.zip", archive);
+    web.put("files/words.json", json);
+    startGroup(Json::array({listed("/files/pack.zip", "pack.zip", static_cast<int64_t>(archive.size())),
+                            listed("/files/words.json", "words.json")}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(inPack("deep/media.bin") == media, true);
+    EXPECT_EQ(inPack("book.json"), json);
+    EXPECT_EQ(inPack("words.json"), json) << "stored as sent, though the server compresses JSON";
+    EXPECT_EQ(inPack("pack.zip"), std::nullopt);
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+}
+
+TEST_F(GroupDownloadRealServerTest, AFileThatChangedWhileItsGroupPausedComesWhole) {
+    const auto list = [this](const char* rate) {
+        return Json::array({listed(std::string("/files/big.bin") + rate, "big.bin", first.size())});
+    };
+    startGroup(list("?rate=512k"));
+    waitUntil([] { return server()->getGroupDownloadProgress("pack").downloadedBytes >= 200'000; });
+    server()->removeGroupDownload("pack");
+    EXPECT_EQ(outcome(), "");
+
+    const std::string second = randomBytes(first.size(), 2);
+    web.put("files/big.bin", second, 1'700'000'100);
+    startGroup(list(""));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(inPack("big.bin") == second, true) << "the old head and the new tail";
+}
+
+TEST_F(GroupDownloadRealServerTest, AnErrorPageIsNeverStoredAsAFile) {
+    const struct {
+        const char* what;
+        Json file;
+        const char* outcome;
+    } cases[] = {
+        {"a captive portal's page", listed("/portal/pack.zip", "pack.zip", 3'000'000), "1下载失败"},
+        {"a page without a size", listed("/portal/pack.zip", "pack.zip"), "1下载失败"},
+        {"a small file for a large one", listed("/sorry/pack.bin", "pack.bin", 3'000'000), "1下载失败"},
+        {"a large file for a small one", listed("/files/big.bin", "big.bin", 1'000'000), "1下载失败"},
+        {"a page that is asked for", listed("/portal/index.html", "index.html"), "3"},
+        {"a size rounded to a megabyte", listed("/files/big.bin", "big.bin", 3'000'000), "3"},
+    };
+    for (const auto& [what, file, expected] : cases) {
+        SCOPED_TRACE(what);
+        server()->removeFileByGroup("pack");
+        startGroup(Json::array({file}));
+        EXPECT_EQ(outcome(), expected);
+        const bool finished = std::string(expected) == "3";
+        EXPECT_EQ(inPack(file["filename"].asString()).has_value(), finished);
+        EXPECT_EQ(server()->isGroupDownloaded("pack"), finished);
+    }
+}
+
+TEST_F(GroupDownloadRealServerTest, AFailedUpdateUnmarksItsGroup) {
+    web.put("files/a.txt", "a");
+    startGroup(Json::array({listed("/files/a.txt", "a.txt")}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+
+    for (const char* failing : {"/gone/c.txt", "/broken/c.txt"}) {
+        startGroup(Json::array({listed("/files/a.txt", "a.txt"), listed(failing, "c.txt")}));
+        EXPECT_EQ(outcome(), "1下载失败");
+        EXPECT_FALSE(server()->isGroupDownloaded("pack")) << failing;
+    }
+
+    web.put("files/c.txt", "c");
+    startGroup(Json::array({listed("/files/a.txt", "a.txt"), listed("/files/c.txt", "c.txt")}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+}
+
+TEST_F(GroupDownloadRealServerTest, StalledGroupsFailInTimeAndFreeTheirPlaces) {
+    const auto started = std::chrono::steady_clock::now();
+    // As many as may download at once.
+    for (const char* group : {"one", "two", "three"}) startGroup(Json::array({listed("/stall/head", "s.bin")}), group);
+    EXPECT_EQ(outcome(), "1下载失败 1下载失败 1下载失败");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+
+    startGroup(Json::array({listed("/files/big.bin", "big.bin")}));
+    EXPECT_EQ(outcome(), "3");
+}
+
+TEST_F(GroupDownloadRealServerTest, AForcedRefreshThatFailsKeepsTheCachedFile) {
+    web.put("files/a.png", "picture");
+    const std::string url = web.url("/files/a.png");
+    const auto fetch = [&](bool force) {
+        server()->download(
+            url, [this](bool ok, const std::string& path) { heard.push_back(ok ? *files::read(path) : "failed"); },
+            this, force);
+        return outcome();
+    };
+    EXPECT_EQ(fetch(false), "picture");
+    web.remove("files/a.png");
+    EXPECT_EQ(fetch(true), "failed");
+    EXPECT_EQ(files::read(server()->getFile(url)), "picture");
+    EXPECT_EQ(fetch(false), "picture");
+
+    web.put("files/a.png", "newer");
+    EXPECT_EQ(fetch(true), "newer");
+}
+
+}  // namespace
+}  // namespace qm::test
