@@ -105,6 +105,7 @@ public:
         Magician repeating(
             Json{{"spin", Json{{"type", "Repeat"}, {"times", 2147483647}, {"value", {{"type", "Hide"}}}}}}, 1920, 1080);
         Node* target = put(Node::create()).in(stage());
+        advance(1 / 60.f);  // the first frame warms the stage up
         target->runAction(repeating.getAction(Json("spin")));
         const Stopwatch frame(Kind::Thread);
         advance(1 / 60.f);
