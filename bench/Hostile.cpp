@@ -4,6 +4,7 @@
 #include "bench/Stopwatch.h"
 #include "engine/scene/Put.h"
 #include "question/Parser.h"
+#include "question/Question.h"
 #include "tests/support/Sandbox.h"
 #include "ui/style/Magician.h"
 
@@ -47,13 +48,14 @@ int countNodes(const Node& node) {
     return count;
 }
 
-// One table row of 64 columns, whose first cell holds the digits: the table narrows it to a digit a line.
+// One table row of 64 columns, whose last cell holds the digits: the table narrows it to a digit a line.
 Json narrowCell(int digits) {
     std::string text;
     while (static_cast<int>(text.size()) < digits) text += "0123456789";
     text.resize(static_cast<std::size_t>(digits));
-    Json row = Json::array({Json{{"value", text}}});
+    Json row = Json::array();
     for (int i = 1; i < 64; ++i) row.PushBack(Json{{"value", "一二三四五六七八"}});
+    row.PushBack(Json{{"value", text}});
     return Json{{"type", "table"}, {"value", Json::array({row})}};
 }
 
@@ -85,12 +87,25 @@ public:
             format("800,000 digits in a narrow cell: %.1f ms, %.1f MiB, %d nodes", milliseconds, mebibytes, nodes));
         report.add({"cell_ms", milliseconds, 100, "800,000 digits in a table cell a digit wide"});
         report.add({"cell_mib", mebibytes, 50, "the resident peak that the same layout adds"});
+
+        // A question shows its caption and its answer, each as long as the service likes.
+        const Json content{{"caption", question}, {"answer", question}};
+        const double questionMebibytes = peakGrowth([&] {
+            const Stopwatch watch(Kind::Thread);
+            const auto whole = object::Question::create(parser, content, Json::array(), 1, 0);
+            milliseconds = watch.elapsed();
+        });
+        report.note(format("a question whose caption and answer are both such tables: %.1f ms, %.1f MiB", milliseconds,
+                           questionMebibytes));
+        report.add({"question_ms", milliseconds, 100, "a question of two such tables"});
+        report.add({"question_mib", questionMebibytes, 50, "the resident peak that it adds"});
     }
 
     void styles(Report& report) {
         Magician repeating(
             Json{{"spin", Json{{"type", "Repeat"}, {"times", 2147483647}, {"value", {{"type", "Hide"}}}}}}, 1920, 1080);
         Node* target = put(Node::create()).in(stage());
+        advance(1 / 60.f);  // the first frame warms the stage up
         target->runAction(repeating.getAction(Json("spin")));
         const Stopwatch frame(Kind::Thread);
         advance(1 / 60.f);

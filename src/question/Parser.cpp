@@ -82,7 +82,9 @@ RefPtr<OSection> Parser::parse(const Json& value, StyleFlags flags) {
 }
 
 Element Parser::parseObject(const Json& value, StyleFlags flags) {
-    if (depth_ >= kMaxDepth) return OObject::create(this, flags);
+    if (depth_ == 0) room_ = kMaxLaidOut;
+    if (depth_ >= kMaxDepth || room_ <= 0) return OObject::create(this, flags);
+    --room_;
     const std::size_t inputsBefore = inputs_.size();
     ++depth_;
     Element element = dispatch(value, flags);
@@ -129,10 +131,23 @@ Element Parser::parseImage(const Json& value, StyleFlags flags) {
     return OObject::create(this, flags);
 }
 
+std::string_view Parser::allowText(std::string_view text) {
+    if (depth_ == 0) room_ = kMaxLaidOut;
+    const auto room = static_cast<std::size_t>(std::max(room_, 0));
+    const std::size_t count = characterCount(text);
+    if (count <= room) {
+        room_ -= static_cast<int>(count);
+        return text;
+    }
+    room_ = 0;
+    return text.substr(0, offsetAfterCharacters(text, room));
+}
+
 Element Parser::parseText(std::string_view source, StyleFlags flags) {
     std::string text(source);
     str_replace("[br]", "\n", text);
     str_replace("&nbsp;", " ", text);
+    text.resize(allowText(text).size());
 
     std::vector<Element> parts;
     for (const auto& [kind, run] : splitIntoRuns(text)) {

@@ -54,6 +54,15 @@ public:
     // Null when the member is missing.
     Element parseMember(const Json& object, std::string_view name, StyleFlags flags);
 
+    // What one rendering may lay out, in characters and elements together. Beyond it text is cut and elements are left
+    // out, as they are beyond the deepest nesting: no real question comes near, and a hostile one would otherwise take
+    // seconds and gigabytes, a line for each character in a narrow table column.
+    static constexpr int kMaxLaidOut = 12'000;
+    // The front of the text that the rendering still has room for, which it then uses up.
+    std::string_view allowText(std::string_view text);
+    // Whether another element may be laid out. Lists stop when it is false, rather than fill up with empty elements.
+    bool hasRoom() const { return room_ > 0; }
+
     // The codes of the keys, beyond digits, "+", "-" and ".", that it takes to type this solution.
     static std::string parseKeys(const Json& solution);
 
@@ -90,6 +99,8 @@ private:
     // Present only during `parse`: elements hold their parser, so it must not hold them for longer.
     std::optional<std::vector<Element>> floatingImages_;
     int depth_ = 0;
+    // What the rendering in progress may still lay out. Each outermost call starts afresh.
+    int room_ = kMaxLaidOut;
 };
 
 }  // namespace qm::object

@@ -1,7 +1,9 @@
 #include "base/Text.h"
 #include "question/elements/OString.h"
 #include "question/elements/OTable.h"
+#include "question/text/TextTools.h"
 #include "tests/question/QuestionFixture.h"
+#include "tests/support/ProcessorTime.h"
 #include "tests/support/ScreenTest.h"
 
 namespace qm::test {
@@ -100,6 +102,68 @@ TEST_F(Layout, HostileShapesRenderWhatTheyCan) {
     const auto table =
         parse("{'type': 'table', 'value': [[{'value': 'x', 'colspan': 2000000000, 'rowspan': '99999999999'}, 7], 5]}");
     EXPECT_EQ(shownText(*table), "x");
+}
+
+int nodeCount(const Node& node) {
+    int count = 1;
+    for (const auto& child : node.children()) count += nodeCount(*child);
+    return count;
+}
+
+std::string digits(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + i % 10);
+    return text;
+}
+
+// A run is cut line by line, and each tail must not copy what is left, or a long run costs its length squared.
+TEST_F(Layout, CuttingARunCostsNoMoreForALongerOne) {
+    const auto cutLines = [&](int length) {
+        const Element run = makeRef<OString>(digits(length), parser.get(), kSymbolFont);
+        return leastProcessorTime([&] {
+            Element piece = run;
+            for (int line = 0; line < 2000 && piece; ++line) piece = piece->breakObject(30, true).tail;
+            EXPECT_TRUE(piece);
+        });
+    };
+    const double shortTime = cutLines(20'000);
+    const double longTime = cutLines(1'000'000);
+    EXPECT_LT(longTime, 3 * shortTime) << longTime << " ms against " << shortTime << " ms";
+}
+
+// Whatever the service sends, one rendering lays out a bounded number of characters and elements: it shows the front
+// of what it was given, and the next rendering starts afresh.
+TEST_F(Layout, AHostileQuestionShowsItsFrontWithinBounds) {
+    const std::string longText = digits(200'000);
+    Json narrowCell = Json::array();
+    for (int i = 0; i < 63; ++i) narrowCell.PushBack(Json{{"value", "一二"}});
+    narrowCell.PushBack(Json{{"value", longText}});
+    Json fractions = Json::array({"a"});
+    for (int i = 0; i < 100'000; ++i)
+        fractions.PushBack(json("{'type': 'fraction', 'value': {'numerator': 1, 'denominator': 2}}"));
+    Json grid = Json::array();
+    for (int i = 0; i < 300; ++i)
+        grid.PushBack(json("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]"));
+
+    const std::pair<std::string, Json> cases[] = {
+        {"a long text", longText},
+        {"a long text in a narrow cell", Json{{"type", "table"}, {"value", Json::array({narrowCell})}}},
+        {"a long repeater", Json{{"type", "repeating"}, {"value", {{"pre", "0."}, {"repeater", longText}}}}},
+        {"many fractions", fractions},
+        {"a large grid", Json{{"type", "grid"}, {"value", grid}}},
+        {"many options",
+         Json{{"type", "select"}, {"index", 1}, {"options", Json::array({Json{{"tag", longText}, {"option", "x"}}})}}},
+    };
+    for (const auto& [name, value] : cases) {
+        const auto section = parser->parse(value);
+        const std::string shown = shownText(*section);
+        EXPECT_LE(characterCount(shown), std::size_t{Parser::kMaxLaidOut}) << name;
+        EXPECT_GT(characterCount(shown), std::size_t{Parser::kMaxLaidOut / 4}) << name;
+        EXPECT_LT(nodeCount(*section), 6 * Parser::kMaxLaidOut) << name;
+        EXPECT_EQ(linesOf(*parse("'x'")), "x") << name;
+    }
+    EXPECT_TRUE(shownText(*parser->parse(longText)).starts_with("0123456789"));
+    EXPECT_TRUE(shownText(*parser->parse(fractions)).starts_with("a12"));
 }
 
 TEST_F(Layout, TallDenominatorLeavesRoomForTheNumerator) {

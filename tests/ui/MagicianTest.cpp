@@ -1,6 +1,8 @@
+#include "base/Text.h"
 #include "engine/io/Files.h"
 #include "engine/render/NineSlice.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/scene/Put.h"
 #include "engine/text/Label.h"
 #include "tests/ui/WidgetTest.h"
 #include "ui/buttons/VBubbleButton.h"
@@ -199,6 +201,62 @@ TEST_F(MagicianTest, CommonKeysAndActionsApplyToANode) {
     advance(1);
     EXPECT_FALSE(node->isOnStage());
     EXPECT_FALSE(style->getAction("spin"));
+}
+
+int nodeCount(const Node& node) {
+    int count = 1;
+    for (const auto& child : node.children()) count += nodeCount(*child);
+    return count;
+}
+
+// Level i holds level i + 1 twice, so a small file asks for 2^17 - 1 nodes.
+std::string doublingTemplates(int levels) {
+    std::string entries = "{";
+    for (int level = 0; level < levels; ++level) {
+        entries += format(
+            "'l%d': {'type': 'node', 'children': [{'type': 'template', 'value': 'l%d'}, "
+            "{'type': 'template', 'value': 'l%d'}]},",
+            level, level + 1, level + 1);
+    }
+    return entries + format("'l%d': {'type': 'node', 'name': 'leaf'}}", levels);
+}
+
+TEST_F(MagicianTest, ABuildMakesABoundedNumberOfNodesAndShowsThem) {
+    useEntries(doublingTemplates(16));
+    const auto root = style->loadNode("l0");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(nodeCount(*root), Magician::kMaxNodes);
+    EXPECT_EQ(root->find("leaf")->parent()->children().size(), 2u) << "the first branches are whole";
+
+    // Each build starts afresh, and what a screen builds in one call shares one budget.
+    EXPECT_EQ(nodeCount(*style->loadNode("l2")), Magician::kMaxNodes);
+    EXPECT_EQ(nodeCount(*style->loadNode("l16")), 1);
+    const RefPtr<Node> parent = Node::create();
+    style->loadChildren(parent, json("[{'type': 'template', 'value': 'l1'}, {'type': 'template', 'value': 'l1'}]"));
+    EXPECT_EQ(nodeCount(*parent), 1 + Magician::kMaxNodes);
+}
+
+// Instant parts run all their rounds in one frame: a repeat runs no more simple actions than a build may.
+TEST_F(MagicianTest, RepeatsOfInstantPartsAreClamped) {
+    const auto roundsInAFrame = [&](const std::string& action) {
+        useEntries(format("{'turn': %s}", action));
+        const RefPtr<Node> node = put(Node::create()).in(stage());
+        node->runAction(style->getAction("turn"));
+        advance(1 / 60.f);
+        return static_cast<std::int64_t>(node->rotation());
+    };
+    const std::string step = "{'type': 'RotateBy', 'duration': 0, 'angle': 1}";
+    EXPECT_EQ(roundsInAFrame(format("{'type': 'Repeat', 'times': 3, 'value': %s}", step)), 3);
+    EXPECT_EQ(roundsInAFrame(format("{'type': 'Repeat', 'times': 10000000, 'value': %s}", step)),
+              Magician::kMaxActionRuns);
+    EXPECT_EQ(roundsInAFrame(format("{'type': 'Repeat', 'times': 1000, 'value': "
+                                    "{'type': 'Repeat', 'times': 1000, 'value': {'type': 'Sequence', 'value': [%s]}}}",
+                                    step)),
+              Magician::kMaxActionRuns);
+    EXPECT_EQ(roundsInAFrame(format("{'type': 'Sequence', 'value': [{'type': 'Repeat', 'times': 99999, 'value': %s}, "
+                                    "{'type': 'Repeat', 'times': 99999, 'value': %s}]}",
+                                    step, step)),
+              Magician::kMaxActionRuns);
 }
 
 }  // namespace

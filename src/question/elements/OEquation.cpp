@@ -9,6 +9,7 @@ Element OEquation::fromJson(const Json& element, Parser* parser, StyleFlags flag
     if (!element["value"].isArray()) return nullptr;
     std::vector<Element> lines;
     for (const Json& entry : element["value"].elements()) {
+        if (!parser->hasRoom()) break;
         if (Element line = parser->parseObject(entry, flags)) lines.push_back(std::move(line));
     }
     const std::string_view direction = element["direction"].view();

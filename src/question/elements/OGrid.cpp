@@ -15,8 +15,10 @@ Element OGrid::fromJson(const Json& value, Parser* parser, StyleFlags flags) {
     Rows rows;
     for (const Json& row : value.elements()) {
         if (!row.isArray()) return nullptr;
+        if (!parser->hasRoom()) break;
         auto& cells = rows.emplace_back();
         for (const Json& entry : row.elements()) {
+            if (!parser->hasRoom()) break;
             const Element cell = parser->parseObject(entry, flags);
             cells.push_back(cell ? cell : OObject::create(parser, flags));
         }

@@ -13,8 +13,10 @@ Element OMerge::create(std::vector<Element> parts, Parser* parser, StyleFlags fl
 Element OMerge::fromJson(const Json& value, Parser* parser, StyleFlags flags) {
     if (!value.isArray()) return nullptr;
     std::vector<Element> parts;
-    parts.reserve(value.elements().size());
-    for (const Json& entry : value.elements()) parts.push_back(parser->parseObject(entry, flags));
+    for (const Json& entry : value.elements()) {
+        if (!parser->hasRoom()) break;
+        parts.push_back(parser->parseObject(entry, flags));
+    }
     return create(std::move(parts), parser, flags);
 }
 

@@ -20,8 +20,9 @@ std::string withDots(std::string_view digits) {
 
 Element ORepeating::fromJson(const Json& value, Parser* parser, StyleFlags flags) {
     if (!value["repeater"].isString()) return nullptr;
-    std::vector<Element> parts{parser->parseMember(value, "pre", flags),
-                               OString::create(withDots(value["repeater"].view()), parser, flags | kSymbolFont)};
+    std::vector<Element> parts{
+        parser->parseMember(value, "pre", flags),
+        OString::create(withDots(parser->allowText(value["repeater"].view())), parser, flags | kSymbolFont)};
     return makeRef<ORepeating>(std::move(parts), parser, flags);
 }
 

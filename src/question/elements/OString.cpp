@@ -30,13 +30,19 @@ Element OString::create(std::string_view text, Parser* parser, StyleFlags flags)
 }
 
 OString::OString(std::string_view text, Parser* parser, StyleFlags flags)
-    : OObject(parser, flags, "string"), text_(text) {
+    : OObject(parser, flags, "string"), whole_(std::make_shared<const std::string>(text)), text_(*whole_) {
+    hasNewline_ = text_.size() > kLongRunBytes;
+}
+
+OString::OString(std::shared_ptr<const std::string> whole, std::string_view text, Parser* parser, StyleFlags flags)
+    : OObject(parser, flags, "string"), whole_(std::move(whole)), text_(text) {
     hasNewline_ = text_.size() > kLongRunBytes;
 }
 
 void OString::addLabel() {
     const bool dotted = text_.find(kDotAbove) != std::string::npos;
-    auto* label = adopt(parser()->createLabel(dotted ? replaceAll(text_, kDotAbove, "") : text_, flags()));
+    auto* label = adopt(
+        parser()->createLabel(dotted ? replaceAll(std::string(text_), kDotAbove, "") : std::string(text_), flags()));
     // An empty run is a blank line, and keeps a line's height.
     const Size size{label->width(), std::max(label->height(), fontSize())};
     setExtent(size, size.height / 2);
@@ -65,15 +71,16 @@ OObject::Pieces OString::breakObject(float room, bool force) {
     return {head.empty() ? nullptr : create(head, parser(), flags()), createTail(tail)};
 }
 
-// A long tail will only be cut again. Measuring it for every line would make a paragraph cost its length squared.
+// A long tail will only be cut again, so it shares the text and is not measured: copying or measuring it for every
+// line would make a paragraph cost its length squared.
 Element OString::createTail(std::string_view text) const {
     if (text.empty()) return nullptr;
-    if (text.size() > kLongRunBytes) return makeRef<OString>(text, parser(), flags());
+    if (text.size() > kLongRunBytes) return makeRef<OString>(whole_, text, parser(), flags());
     return create(text, parser(), flags());
 }
 
 std::string OString::toString() const {
-    return format("{string[%s]}", text_);
+    return format("{string[%s]}", std::string(text_));
 }
 
 }  // namespace qm::object

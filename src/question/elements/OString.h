@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "question/elements/OObject.h"
@@ -12,8 +14,10 @@ public:
     static Element create(std::string_view text, Parser* parser, StyleFlags flags);
     // Shows nothing until `addLabel`.
     OString(std::string_view text, Parser* parser, StyleFlags flags);
+    // A part of another run's text, which it shares rather than copies.
+    OString(std::shared_ptr<const std::string> whole, std::string_view text, Parser* parser, StyleFlags flags);
 
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return text_; }
 
     // Cuts by estimated widths; only the pieces are measured.
     Pieces breakObject(float width, bool force) override;
@@ -24,7 +28,8 @@ private:
     void addDots(float y);
     Element createTail(std::string_view text) const;
 
-    std::string text_;
+    std::shared_ptr<const std::string> whole_;
+    std::string_view text_;  // within `whole_`
 };
 
 }  // namespace qm::object

@@ -52,7 +52,7 @@ OTable::OTable(const Json& rows, Parser* parser, StyleFlags flags)
 void OTable::addCell(std::size_t row, const Json& entry) {
     const auto column =
         static_cast<std::size_t>(std::ranges::find(grid_[row], false, &TableCell::occupied) - grid_[row].begin());
-    if (column >= kMaxColumns) return;
+    if (column >= kMaxColumns || !parser()->hasRoom()) return;
     const std::size_t colspan = readSpan(entry["colspan"], kMaxColumns - column);
     const std::size_t rowspan = readSpan(entry["rowspan"], kMaxRowspan);
 

@@ -15,9 +15,11 @@ RefPtr<OInput> OSelect::fromJson(const Json& element, Parser* parser, StyleFlags
 OSelect::Options OSelect::parseOptions(const Json& element, const char* styleSuffix, Parser* parser, StyleFlags flags) {
     Options options;
     for (const Json& entry : element["options"].elements()) {
+        if (!parser->hasRoom()) break;
         if (!entry["tag"].isString()) continue;
         if (const Element content = parser->parseMember(entry, "option", flags)) {
-            options.push_back(ODisplayOption::create(content, styleSuffix, entry["tag"].asString(), parser, flags));
+            options.push_back(ODisplayOption::create(
+                content, styleSuffix, std::string(parser->allowText(entry["tag"].view())), parser, flags));
         }
     }
     return options;

@@ -66,6 +66,18 @@ std::string utf8_substr(std::string_view text, int start, int count) {
     return std::string(text.substr(0, offsetAfter(text, count)));
 }
 
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char byte) { return !isContinuationByte(byte); }));
+}
+
+std::size_t offsetAfterCharacters(std::string_view text, std::size_t count) {
+    std::size_t offset = 0;
+    for (; offset < text.size(); ++offset) {
+        if (!isContinuationByte(text[offset]) && count-- == 0) break;
+    }
+    return offset;
+}
+
 TextCut utf8_pxdivstr(std::string_view text, float limit, float asciiWidth, float wideWidth, bool takeFirstGroup) {
     float total = 0;
     std::size_t at = 0;

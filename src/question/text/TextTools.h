@@ -26,6 +26,10 @@ int strpos(std::string_view haystack, std::string_view needle, bool ignoreCase);
 int utf8_strlen(std::string_view text);
 std::string utf8_substr(std::string_view text, int start, int count);
 
+// Any byte but a continuation byte starts a character here, so that these two never stop early.
+std::size_t characterCount(std::string_view text);
+std::size_t offsetAfterCharacters(std::string_view text, std::size_t count);
+
 // Two views of one text.
 struct TextCut {
     std::string_view head;

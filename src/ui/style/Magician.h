@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ namespace qm {
 class Magician : public Ref {
 public:
     using Params = std::map<std::string, std::string>;
+
+    // What one build may make: an outermost call of a builder or of `getAction`, with all that it builds inside. A
+    // file that asks for more (templates that double at every level, a repeat of instant parts that would run for
+    // seconds in one frame) gets what fits: the nodes beyond the first so many are left out, and each "Repeat" runs
+    // only as often as the parts still allowed to run.
+    static constexpr int kMaxNodes = 10'000;
+    static constexpr std::int64_t kMaxActionRuns = 100'000;  // runs of the simple actions in one run of the whole
 
     // The shared reader of a file on the search paths. Never null; it lives until destoryAllInstance.
     static Magician* getInstance(const std::string& file, float visibleWidth, float visibleHeight);
@@ -65,6 +73,24 @@ public:
     void loadNodeSet(Node* node, const Json& spec, bool withChildren = true);
 
 private:
+    struct Budget {
+        int nodes = kMaxNodes;
+        std::int64_t actionRuns = kMaxActionRuns;
+    };
+
+    // Held by each builder while it runs: the outermost one starts with a fresh budget.
+    class BuildScope {
+    public:
+        explicit BuildScope(const Magician& style) : style_(style) {
+            if (style_.building_++ == 0) style_.budget_ = {};
+        }
+        ~BuildScope() { --style_.building_; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        const Magician& style_;
+    };
     const Json& resolve(const Json& spec) const;
     RefPtr<Node> loadTemplate(const Json& spec);
     std::string paramValue(const std::string& name) const;
@@ -74,6 +100,8 @@ private:
     Params params_;
     // The template nodes being built, innermost last.
     std::vector<const Json*> templates_;
+    mutable Budget budget_;
+    mutable int building_ = 0;
 };
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/actions/Actions.h"
 #include "ui/style/Magician.h"
@@ -44,29 +45,59 @@ ActionPtr buildSimpleAction(const Magician& style, std::string_view type, const 
     return nullptr;
 }
 
-ActionPtr buildAction(const Magician& style, const Json& spec) {
+// An action with the number of simple actions that one run of it runs. A run of a long action may fall into one
+// frame, since nothing is skipped, so this number is what a frame may cost.
+struct Built {
+    ActionPtr action;
+    std::int64_t runs = 0;
+};
+
+// `runsLeft` is what the build may still run, and each action built takes its share.
+Built buildAction(const Magician& style, const Json& spec, std::int64_t& runsLeft) {
     const std::string_view type = spec["type"].view();
     const Json& inner = spec["value"];
     if (type == "Sequence" || type == "Spwan") {
         std::vector<ActionPtr> parts;
+        std::int64_t runs = 0;
         for (const Json& element : inner.elements()) {
-            if (auto part = buildAction(style, element)) parts.push_back(part);
+            auto [part, partRuns] = buildAction(style, element, runsLeft);
+            if (!part) continue;
+            parts.push_back(part);
+            runs += partRuns;
         }
-        if (parts.empty()) return nullptr;
-        return type == "Sequence" ? sequence(parts) : parallel(parts);
+        if (parts.empty()) return {};
+        return {type == "Sequence" ? sequence(parts) : parallel(parts), runs};
     }
-    if (type == "Repeat") return repeat(buildAction(style, inner), spec["times"].asInt());
-    if (type == "RepeatForever") return forever(buildAction(style, inner));
+    if (type == "Repeat") {
+        const auto [part, runs] = buildAction(style, inner, runsLeft);
+        if (!part) return {};
+        // The part's first round is paid for already.
+        const std::int64_t times =
+            std::clamp<std::int64_t>(spec["times"].asInt(), 0, 1 + runsLeft / std::max<std::int64_t>(runs, 1));
+        runsLeft -= runs * std::max<std::int64_t>(times - 1, 0);
+        return {repeat(part, static_cast<int>(times)), runs * times};
+    }
+    if (type == "RepeatForever") {
+        auto built = buildAction(style, inner, runsLeft);
+        return {forever(built.action), built.runs};
+    }
     for (const auto& [name, curve] : kEasings) {
-        if (type == name) return ease(curve, buildAction(style, inner), spec["rate"].asFloat(kDefaultEaseRate));
+        if (type != name) continue;
+        auto built = buildAction(style, inner, runsLeft);
+        return {ease(curve, built.action, spec["rate"].asFloat(kDefaultEaseRate)), built.runs};
     }
-    return buildSimpleAction(style, type, spec);
+    if (runsLeft <= 0) return {};
+    ActionPtr action = buildSimpleAction(style, type, spec);
+    if (!action) return {};
+    --runsLeft;
+    return {action, 1};
 }
 
 }  // namespace
 
 RefPtr<Action> Magician::getAction(const Json& spec) const {
-    return buildAction(*this, resolve(spec));
+    const BuildScope build(*this);
+    return buildAction(*this, resolve(spec), budget_.actionRuns).action;
 }
 
 }  // namespace qm

@@ -150,13 +150,15 @@ constexpr NodeType kNodeTypes[] = {
 }  // namespace
 
 RefPtr<Node> Magician::loadNode(const Json& nameOrSpec) {
+    const BuildScope build(*this);
     const Json& spec = resolve(nameOrSpec);
     if (spec.has("condition") && !matchCondition(spec["condition"])) return nullptr;
     const std::string_view name = spec["type"].view();
     if (name == "template") return loadTemplate(spec);
 
     const auto* type = std::ranges::find(kNodeTypes, name, &NodeType::name);
-    if (type == std::end(kNodeTypes)) return nullptr;
+    if (type == std::end(kNodeTypes) || budget_.nodes <= 0) return nullptr;
+    --budget_.nodes;
     auto node = type->build(*this, spec);
     loadNodeSet(node, spec, !type->buildsOwnChildren);
     if (name == "node" && spec.has("match_child")) matchFirstChild(*node);
@@ -178,11 +180,13 @@ Node* Magician::loadChild(Node* parent, const Json& spec) {
 }
 
 void Magician::loadChildren(Node* parent, const Json& spec) {
+    const BuildScope build(*this);
     for (const Json& child : resolve(spec).elements()) put(buildInner(*this, child)).in(parent);
 }
 
 void Magician::loadNodeSet(Node* node, const Json& nameOrSpec, bool withChildren) {
     if (!node) return;
+    const BuildScope build(*this);
     const Json& spec = resolve(nameOrSpec);
     if (spec.has("x")) {
         // Unlike in a position entry, "px" counts here only together with "py".
