@@ -46,7 +46,8 @@ std::uint32_t numberAt(std::span<const std::uint8_t> bytes, std::size_t at, int 
 }
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {
-    return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + at);
+    const auto same = [](char wanted, std::uint8_t byte) { return static_cast<std::uint8_t>(wanted) == byte; };
+    return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + at, same);
 }
 
 struct Header {
@@ -74,6 +75,7 @@ Header jpegHeader(std::span<const std::uint8_t> bytes) {
         if (at + 3 > bytes.size()) break;
         const int marker = bytes[at];
         if ((marker & 0xF0) == 0xC0 && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (at + 8 > bytes.size()) break;
             Header header{numberAt(bytes, at + 6, 2, true), numberAt(bytes, at + 4, 2, true)};
             header.leastFile = ((header.width + 7) / 8) * ((header.height + 7) / 8) / 8;
             return header;
@@ -195,6 +197,19 @@ bool Image::initWithData(std::span<const std::uint8_t> bytes) {
     }
     *this = read(bytes);
     return !isEmpty();
+}
+
+std::optional<std::pair<int, int>> Image::declaredSize(std::span<const std::uint8_t> head) {
+    const Header header = startsWith(head, 0, "\x89PNG")                               ? pngHeader(head)
+                          : startsWith(head, 0, "\xFF\xD8")                            ? jpegHeader(head)
+                          : startsWith(head, 0, "RIFF") && startsWith(head, 8, "WEBP") ? webpHeader(head)
+                          : startsWith(head, 0, "BM")                                  ? bmpHeader(head)
+                                                                                       : Header{};
+    // Every header but a JPEG's ends within this; a JPEG's is found by walking.
+    constexpr std::size_t kLongestHeader = 30;
+    if (head.size() < kLongestHeader) return std::nullopt;
+    if (header.width <= 0 || header.height <= 0 || std::max(header.width, header.height) > INT_MAX) return std::nullopt;
+    return std::pair{static_cast<int>(header.width), static_cast<int>(header.height)};
 }
 
 void Image::releaseData() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -26,6 +28,9 @@ public:
     // with FileUtils on the main thread first.
     bool initWithFile(const std::string& path);
     bool initWithData(std::span<const std::uint8_t> bytes);
+    // The sides that a picture of a kind that initWithData reads declares in `head`, the start of its file.
+    // Nothing when `head` is not such a picture or ends before its size.
+    static std::optional<std::pair<int, int>> declaredSize(std::span<const std::uint8_t> head);
     void releaseData();
 
     // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.

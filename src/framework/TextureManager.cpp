@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -14,6 +16,24 @@ namespace qm {
 namespace {
 
 constexpr int kMaxDecodes = 2;
+// The pictures being decoded may declare this much between them, so that a burst of large ones waits its turn
+// rather than taking the memory of all at once. A larger one decodes alone.
+constexpr std::size_t kDecodeBudget = std::size_t{128} << 20;
+// Enough of a file to find its declared size in.
+constexpr std::size_t kHeadSize = 64 << 10;
+
+// What decoding the file will take: the bytes of the picture its header declares. A file that ends without
+// declaring one is refused at once and costs nothing; one whose size lies further than the head counts as much as
+// may be decoded at a time.
+std::size_t decodeCost(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kHeadSize, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    const auto size = Image::declaredSize({reinterpret_cast<const std::uint8_t*>(head.data()), head.size()});
+    if (size) return static_cast<std::size_t>(size->first) * size->second * 4;
+    return head.size() < kHeadSize ? 0 : kDecodeBudget;
+}
 
 // All that a worker touches. It owns a share, so the manager may go first.
 struct Decode {
@@ -40,6 +60,7 @@ struct TextureManager::TData {
     bool loaded = false;
     int referenceCount = 0;
     std::shared_ptr<Decode> decode;  // Set from the worker's start until its picture is collected.
+    std::optional<std::size_t> decodeCost;
     std::vector<Hold> holds;
 
     // Without a texture the entry counts as loaded all the same, so that nobody waits for ever.
@@ -144,14 +165,19 @@ void TextureManager::startLoading(TData& entry) {
         return entry.registerFrames(cached);
     }
     if (decodesInFlight_ >= kMaxDecodes) return;
+    const std::string path = FileUtils::getInstance()->fullPath(entry.imageFile);
+    if (!entry.decodeCost) entry.decodeCost = decodeCost(path);
+    if (decodesInFlight_ > 0 && bytesDecoding_ + *entry.decodeCost > kDecodeBudget) return;
     ++decodesInFlight_;
+    bytesDecoding_ += *entry.decodeCost;
     entry.decode = std::make_shared<Decode>();
-    std::thread(threadFunc, entry.decode, FileUtils::getInstance()->fullPath(entry.imageFile)).detach();
+    std::thread(threadFunc, entry.decode, path).detach();
 }
 
 void TextureManager::collectDecode(TData& entry) {
     if (!entry.decode->done.load(std::memory_order_acquire)) return;
     --decodesInFlight_;
+    bytesDecoding_ -= *entry.decodeCost;
     const auto decode = std::exchange(entry.decode, nullptr);
     entry.registerFrames(TextureCache::getInstance()->addImage(std::move(decode->image), entry.imageFile));
 }

@@ -11,7 +11,8 @@
 
 namespace qm {
 
-/// Loads pictures and sheets on worker threads, two at a time, and unloads each as soon as nobody holds it.
+/// Loads pictures and sheets on worker threads, two at a time and within a budget of memory by their declared
+/// sizes, and unloads each as soon as nobody holds it.
 /// Callbacks run on the main thread, at once when the entry is already loaded, and also when the file is unusable.
 class TextureManager : public Singleton<TextureManager> {
 public:
@@ -51,6 +52,7 @@ private:
 
     std::map<std::string, std::shared_ptr<TData>> entries_;
     int decodesInFlight_ = 0;
+    std::size_t bytesDecoding_ = 0;
     OwnerRelease::Membership ownerRelease_;
     Pump pump_;
 };

@@ -1,16 +1,37 @@
+#include <chrono>
+#include <filesystem>
+
 #include "base/Digest.h"
 #include "base/Text.h"
 #include "data/files/FileServer.h"
 #include "data/files/FileServerInner.h"
+#include "data/files/VFileUtils.h"
 #include "demo/service/Zip.h"
+#include "engine/core/Random.h"
 #include "engine/io/Files.h"
+#include "tests/support/DeflatedZip.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace qm::test {
 namespace {
 
 using demo::Fault;
 using demo::makeZip;
+
+// 200 MiB of nothing in about 200 KB.
+const std::string& zipBomb() {
+    static const std::string bomb = deflatedZip({{"c.txt", std::string(1 << 20, '\0'), 200}});
+    return bomb;
+}
+
+// The sizes of the files below a directory, added up.
+std::uintmax_t bytesBelow(const std::string& directory) {
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+        total += entry.is_regular_file() ? entry.file_size() : 0;
+    return total;
+}
 
 class FileServerTest : public ServiceTest {
 protected:
@@ -161,15 +182,49 @@ TEST_F(FileServerTest, AFailedGroupReportsOnceAndMayBeRetriedFromItsCallback) {
 TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
     const std::string good = makeZip({{"c.txt", "content"}});
     const std::string bad[] = {"no archive", replaceAll(good, "content", "CONTENT"), makeZip({{"../c.txt", "out"}}),
-                               makeZip({{"/c.txt", "out"}})};
+                               makeZip({{"/c.txt", "out"}}), zipBomb()};
     for (const auto& archive : bad) {
         startGroup(Json::array({listed("c.zip", archive)}));
         EXPECT_EQ(outcome(), "1解压失败");
         for (const char* name : {"c.txt", "../c.txt", "c.zip", "__dl.info"})
             EXPECT_EQ(inPack(name), std::nullopt) << name;
+        EXPECT_EQ(bytesBelow(server()->getGroupPath("pack")), 0);
     }
     startGroup(Json::array({listed("c.zip", good)}));
     EXPECT_EQ(outcome(), "3");
+}
+
+TEST(Unzip, AnEntryMayNotExpandFarBeyondItsSize) {
+    std::string noise(3 << 20, '\0');
+    for (char& byte : noise) byte = static_cast<char>(Random::integer(0, 255));
+    const std::string blank(1 << 19, '\0');
+    // With what c.txt holds once unpacked, if it is.
+    const struct {
+        const char* name;
+        std::string archive;
+        std::optional<std::string> unpacked;
+    } cases[] = {
+        {"200 MiB from 204 KB", zipBomb(), std::nullopt},
+        {"a blank half MiB", deflatedZip({{"c.txt", blank}}), blank},
+        {"3 MiB of noise", deflatedZip({{"c.txt", noise}}), noise},
+        {"3 MiB stored", makeZip({{"c.txt", noise}}), noise},
+        // The first stays whole, as after any other fault.
+        {"a blank half MiB, then 200 MiB", deflatedZip({{"b.txt", blank}, {"c.txt", blank, 400}}), std::nullopt},
+    };
+    for (const auto& [name, archive, unpacked] : cases) {
+        const TemporaryDirectory directory;
+        files::writeAtomically(directory.path("c.zip"), archive);
+        const std::string destination = directory.path("out/");
+        files::makeDirectories(destination);
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = VFileUtils::unzip(directory.path("c.zip"), destination);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        std::cout << name << " (" << archive.size() << " bytes): " << (ok ? "unpacked" : "refused") << " in "
+                  << took.count() << " ms, leaving " << bytesBelow(destination) << " bytes\n";
+        EXPECT_EQ(ok, unpacked.has_value()) << name;
+        EXPECT_EQ(files::read(destination + "c.txt"), unpacked) << name;
+        EXPECT_LE(bytesBelow(destination), 3 << 20) << name;
+    }
 }
 
 TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {

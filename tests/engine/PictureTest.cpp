@@ -57,10 +57,11 @@ std::string png(std::uint32_t width, std::uint32_t height, int colorType, const 
            pngChunk("IEND", "");
 }
 
-std::string webp(const Image& image) {
+std::string webp(const Image& image, bool lossless = true) {
     std::uint8_t* output = nullptr;
-    const std::size_t size =
-        WebPEncodeLosslessRGBA(image.row(0), image.getWidth(), image.getHeight(), image.getWidth() * 4, &output);
+    const int width = image.getWidth(), height = image.getHeight();
+    const std::size_t size = lossless ? WebPEncodeLosslessRGBA(image.row(0), width, height, width * 4, &output)
+                                      : WebPEncodeRGBA(image.row(0), width, height, width * 4, 90, &output);
     std::string bytes(reinterpret_cast<const char*>(output), size);
     WebPFree(output);
     return bytes;
@@ -147,6 +148,12 @@ TEST_F(PictureTest, BmpAndWebpAreReadLikeTheOthers) {
         EXPECT_TRUE(looksLike(image.pixelAt(1, 0), kBlue));
         EXPECT_TRUE(looksLike(image.pixelAt(1, 1), kRed));
     }
+    // The lossy kind keeps colours near enough, not exactly, and blurs the edges of single pixels.
+    const std::string lossy = webp(paintImage(16, 16, [](int, int) { return kRed; }), false);
+    Image image;
+    ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(lossy.data()), lossy.size()}));
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_TRUE(looksLike(image.pixelAt(8, 8), kRed));
 }
 
 // Each declares a picture far larger than its data, or one larger than any picture may be.

@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
+
 #include <thread>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/Files.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "framework/TextureManager.h"
@@ -58,6 +61,27 @@ TEST_F(Textures, DecodesTwoAtATime) {
     EXPECT_FALSE(hasFrame("c_frame.png"));
     finishLoading();
     EXPECT_EQ(calls, 3);
+}
+
+// Each declares a picture of 256 MiB, more than may be decoded at a time, and holds nothing, so it fails at once.
+TEST_F(Textures, PicturesLargerThanTheBudgetDecodeOneAtATime) {
+    const std::string header("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x20\0\0\0\x20\0\x08\x06\0\0\0", 29);
+    for (const char* name : {"big1.png", "big2.png", "big3.png"}) {
+        files::writeAtomically(temporary.path(name), header + std::string(8, '\0'));
+        manager()->addFrame(
+            name, [this] { ++calls; }, &one);
+    }
+    add("a", &one);
+    std::vector<int> arrivals;
+    while (calls < 4) {
+        const int before = calls;
+        manager()->update();
+        arrivals.push_back(calls - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_LT(arrivals.size(), 50u);
+    }
+    // Each update collects the one decode in flight and starts the next; without the budget two would come at once.
+    EXPECT_THAT(arrivals, ::testing::Each(::testing::Le(1)));
 }
 
 TEST_F(Textures, AbandonedDecodesDoNotBlockLaterOnes) {

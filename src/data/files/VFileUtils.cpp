@@ -3,7 +3,9 @@
 #include <minizip/unzip.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,12 @@ namespace {
 
 constexpr size_t kMaxNameLength = 512;
 constexpr size_t kChunkSize = 8192;
+// An entry may unpack to at most this, far more than any pack of ours holds.
+constexpr std::uint64_t kMostEntryBytes = std::uint64_t{256} << 20;
+// Beyond this size an entry may be at most kMostExpansion times what it takes in the archive. Blank pictures and
+// repetitive text compress further, but not at the sizes where an archive built to explode does its harm.
+constexpr std::uint64_t kFreelyExpanding = 1 << 20;
+constexpr std::uint64_t kMostExpansion = 100;
 
 bool isRaised(const std::atomic<bool>* stop) {
     return stop && *stop;
@@ -30,20 +38,36 @@ std::string currentName(unzFile archive) {
     return read && info.size_filename <= name.size() ? std::string(name.data(), info.size_filename) : std::string();
 }
 
-bool copyCurrent(unzFile archive, const std::string& target, const std::atomic<bool>* stop) {
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
+// What the current entry may unpack to. Its stated sizes are the archive's word, so the compressed size counts
+// for no more than the whole archive.
+std::uint64_t mostBytes(unzFile archive, std::uint64_t archiveSize) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
+    const std::uint64_t packed = std::min<std::uint64_t>(info.compressed_size, archiveSize);
+    const std::uint64_t most = std::min(std::max(kFreelyExpanding, packed * kMostExpansion), kMostEntryBytes);
+    return info.uncompressed_size <= most ? most : 0;
+}
+
+bool copyCurrent(unzFile archive, const std::string& target, std::uint64_t archiveSize, const std::atomic<bool>* stop) {
+    const std::uint64_t most = mostBytes(archive, archiveSize);
+    if (most == 0 || unzOpenCurrentFile(archive) != UNZ_OK) return false;
     std::ofstream out(target, std::ios::binary);
     std::array<char, kChunkSize> chunk;
+    std::uint64_t written = 0;
     int count = -1;
-    while (out && !isRaised(stop) && (count = unzReadCurrentFile(archive, chunk.data(), chunk.size())) > 0)
+    while (out && !isRaised(stop) && written <= most &&
+           (count = unzReadCurrentFile(archive, chunk.data(), chunk.size())) > 0) {
         out.write(chunk.data(), count);
+        written += count;
+    }
     out.close();
     // Closing checks the CRC, but only of an entry that was read to its stated end.
-    const bool whole = count == 0 && unzeof(archive) == 1;
+    const bool whole = count == 0 && unzeof(archive) == 1 && written <= most;
     return unzCloseCurrentFile(archive) == UNZ_OK && whole && out;
 }
 
-bool unpackCurrent(unzFile archive, const std::string& destination, const std::atomic<bool>* stop) {
+bool unpackCurrent(unzFile archive, const std::string& destination, std::uint64_t archiveSize,
+                   const std::atomic<bool>* stop) {
     const std::string name = currentName(archive);
     if (name == "./") return true;
     if (!isSafeRelativePath(name)) return false;
@@ -53,7 +77,7 @@ bool unpackCurrent(unzFile archive, const std::string& destination, const std::a
     files::makeDirectories(std::filesystem::path(target).parent_path());
     // Under a name of its own until it is whole, so that neither a look-up nor a later attempt meets a torn file.
     const std::string partial = target + ".unzip" + std::to_string(gettid());
-    if (copyCurrent(archive, partial, stop) && files::rename(partial, target)) return true;
+    if (copyCurrent(archive, partial, archiveSize, stop) && files::rename(partial, target)) return true;
     files::remove(partial);
     return false;
 }
@@ -64,9 +88,11 @@ bool VFileUtils::unzip(const std::string& zipPath, const std::string& destinatio
     const std::unique_ptr<void, decltype(&unzClose)> archive(unzOpen64(zipPath.c_str()), unzClose);
     unz_global_info64 info{};
     if (!archive || unzGetGlobalInfo64(archive.get(), &info) != UNZ_OK) return false;
+    std::error_code error;
+    const std::uint64_t archiveSize = std::filesystem::file_size(zipPath, error);
     for (ZPOS64_T index = 0; index < info.number_entry; ++index) {
         if (isRaised(stop) || (index > 0 && unzGoToNextFile(archive.get()) != UNZ_OK)) return false;
-        if (!unpackCurrent(archive.get(), destination, stop)) return false;
+        if (!unpackCurrent(archive.get(), destination, archiveSize, stop)) return false;
     }
     return true;
 }
