@@ -225,7 +225,16 @@ TEST_F(PhonicsJourney, LeavingEarlyCompletesNothing) {
     openStep(kLook);
     pupil.waitUntil([&] { return host.video.isPlaying(); }).wait(8.2f).back();
     EXPECT_NEAR(host.tracked("pd_video_out").at(0)["video_rate"].asInt(), 50, 3);
+    EXPECT_EQ(host.tracked("pd_video_out").at(0)["speedup"], 0) << "watched at its own pace";
     EXPECT_THAT(rounds(), ElementsAre(-kReadWord));
+
+    // Half the video reached within a second or two: most of it was skipped.
+    openStep(kLook);
+    pupil.waitUntil([&] { return host.video.isPlaying(); }).wait(1);
+    host.video.current()->positionMs = host.video.current()->durationMs / 2;
+    pupil.wait(0.5f).back();
+    const int skipped = host.tracked("pd_video_out").at(1)["speedup"].asInt();
+    EXPECT_TRUE(skipped >= 70 && skipped <= 90) << skipped;
 }
 
 TEST_F(PhonicsJourney, AFailedEvaluationIsNeverScored) {
