@@ -38,6 +38,14 @@ void Audio::stopAllEffects() {
     mixer_->stopEffects();
 }
 
+void Audio::pauseAllEffects() {
+    mixer_->setEffectsPaused(true);
+}
+
+void Audio::resumeAllEffects() {
+    mixer_->setEffectsPaused(false);
+}
+
 void Audio::playMusic(const std::string& file, bool loop) {
     mixer_->playMusic(locate(file), loop);
     musicState_ = MusicState::Playing;

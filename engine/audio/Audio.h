@@ -31,6 +31,9 @@ public:
 
     void playEffect(const std::string& file);
     void stopAllEffects();
+    // Hold the effects that are playing where they are, and let them go on; the music is not touched.
+    void pauseAllEffects();
+    void resumeAllEffects();
 
     // Replaces the music that was playing.
     void playMusic(const std::string& file, bool loop);

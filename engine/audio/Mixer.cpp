@@ -72,6 +72,12 @@ void Mixer::stopEffects() {
     if (device_ == Device::Open) Mix_HaltChannel(-1);
 }
 
+void Mixer::setEffectsPaused(bool paused) {
+    const std::scoped_lock lock(mutex_);
+    if (device_ != Device::Open) return;
+    paused ? Mix_Pause(-1) : Mix_Resume(-1);
+}
+
 void Mixer::playMusic(const std::string& path, bool loop) {
     stopMusic();
     const std::scoped_lock decoding(decoding_);

@@ -23,6 +23,8 @@ public:
     void load(const std::string& path) { effect(path); }
     void playEffect(const std::string& path);
     void stopEffects();
+    // Holds or releases the effects that are playing; effects started later play at once.
+    void setEffectsPaused(bool paused);
 
     void playMusic(const std::string& path, bool loop);
     void setMusicPaused(bool paused);

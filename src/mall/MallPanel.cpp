@@ -29,7 +29,8 @@ void openGood(const Json& good) {
         const auto items = ownedItems();
         const auto owned = std::ranges::find(items, id, [](const Json& item) { return item["item_id"].asInt(); });
         if (owned != items.end()) openItem(*owned);
-    } else if (good["show_desc"].isTrue() || Price::of(good).isMoney()) {
+    } else if (good["show_desc"].isTrue() || saleTypeOf(good) != SaleType::Exchange) {
+        // What is sent by post is ordered, with an address, from the detail page.
         openPanel<GoodInfoPanel>({{"good_id", id}});
     } else {
         openPanel<BuyConfirmPanel>({{"good_id", id}});

@@ -134,6 +134,14 @@ void AudioManager::stopAllEffects() {
     Audio::getInstance()->stopAllEffects();
 }
 
+void AudioManager::pauseAllEffects() {
+    Audio::getInstance()->pauseAllEffects();
+}
+
+void AudioManager::resumeAllEffects() {
+    Audio::getInstance()->resumeAllEffects();
+}
+
 void AudioManager::playBackgroundMusic(const std::string& file, bool loop) {
     if (isBackgroundMusicOn()) {
         Audio::getInstance()->playMusic(file, loop);

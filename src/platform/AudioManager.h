@@ -24,6 +24,9 @@ public:
     /// A common effect is skipped until it has been loaded; any other plays at once.
     void playEffect(const std::string& file);
     void stopAllEffects();
+    /// Whatever the switch, as stopAllEffects.
+    void pauseAllEffects();
+    void resumeAllEffects();
 
     void playBackgroundMusic(const std::string& file, bool loop);
     void pauseBackgroundMusic();

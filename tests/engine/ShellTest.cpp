@@ -101,6 +101,8 @@ TEST_F(AudioTest, BehavesTheSameWithAndWithoutADevice) {
         audio->playMusic("bgm.mp3", true);
         audio->pauseMusic();
         EXPECT_EQ(audio->getMusicState(), Audio::MusicState::Paused);
+        audio->pauseAllEffects();
+        audio->resumeAllEffects();
         if (hasDevice) {
             EXPECT_TRUE(Mix_PausedMusic());
             audio->playEffect("click.mp3");
@@ -110,6 +112,25 @@ TEST_F(AudioTest, BehavesTheSameWithAndWithoutADevice) {
         Audio::destroyInstance();
         preload(click);
     }
+}
+
+TEST_F(AudioTest, EffectsAreHeldAndLetGoApartFromTheMusic) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::destroyInstance();
+    Audio* audio = Audio::getInstance();
+    audio->playMusic("bgm.mp3", true);
+    audio->pauseMusic();
+    audio->playEffect("bgm.mp3");  // an effect that lasts longer than the test
+    audio->pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio->playEffect("click.mp3");
+    EXPECT_EQ(Mix_Paused(-1), 1) << "an effect started meanwhile plays";
+
+    audio->resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_GE(Mix_Playing(-1), 1);
+    EXPECT_TRUE(Mix_PausedMusic());
+    Audio::destroyInstance();
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(ArithmeticJourney, DueSlideSetsFollowEachOtherButNoneRepeatsItself) {
     EXPECT_FALSE(pupil.sees("dialog"));
 }
 
-TEST_F(ArithmeticJourney, PicturesThatCannotBeHadCloseTheMapButAnUnsafeGroupIsIgnored) {
+TEST_F(ArithmeticJourney, PicturesThatCannotBeHadOrAnUnsafeGroupCloseTheMap) {
     startSignedIn();
     service.addFault(demo::Fault::status(503).on("island.zip"));
     openProduct("口算冒险");
@@ -186,9 +186,8 @@ TEST_F(ArithmeticJourney, PicturesThatCannotBeHadCloseTheMapButAnUnsafeGroupIsIg
     Player::me()->editData("ks_stages-402").at("resource_dir_name") = "../outside";
     const auto downloads = service.requests("island.zip").size();
     openProduct("口算冒险");
-    readLines(3);
-    pupil.tap("map").waitUntil([&] { return !service.requests("island/map.png").empty(); });
-    EXPECT_FALSE(service.requests("island/compass.png").empty());
+    pupil.waitFor("资源文件加载失败");
+    awaitNavigation();
     EXPECT_EQ(service.requests("island.zip").size(), downloads);
 }
 

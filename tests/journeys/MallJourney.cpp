@@ -162,5 +162,15 @@ TEST_F(MallJourney, AGemOrderWaitsForItsNoticeToBeAccepted) {
     EXPECT_EQ(pupil.read("mall_gems"), "40");
 }
 
+TEST_F(MallJourney, AParcelForGemsIsOrderedWithAnAddressThoughItAsksForNoDetailPage) {
+    service.editContent("mall/mall", [](Json& mall) { mall.at("goods").elements()[3].RemoveMember("show_desc"); });
+    openOrderForm("good_4");
+    pupil.wait(kPopIn).picture("mall-order-parcel");
+    pupil.tap("mall_confirm").tap("g_confirm").waitFor("item_1");
+    EXPECT_TRUE(service.actions("buy_by_id").empty());
+    ASSERT_EQ(service.actions("good_sell").size(), 1);
+    EXPECT_EQ(service.actions("good_sell").at(0).param("address"), "云朵路 8 号");
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -1,10 +1,13 @@
+#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 
 #include "base/Text.h"
 #include "data/files/FileServer.h"
 #include "data/player/Player.h"
+#include "engine/audio/Audio.h"
 #include "engine/io/Files.h"
 #include "engine/render/Sprite.h"
+#include "platform/AudioManager.h"
 #include "products/phonics/PdPassPanel.h"
 #include "products/phonics/PdStageScene.h"
 #include "products/phonics/PdStepScene.h"
@@ -225,7 +228,16 @@ TEST_F(PhonicsJourney, LeavingEarlyCompletesNothing) {
     openStep(kLook);
     pupil.waitUntil([&] { return host.video.isPlaying(); }).wait(8.2f).back();
     EXPECT_NEAR(host.tracked("pd_video_out").at(0)["video_rate"].asInt(), 50, 3);
+    EXPECT_EQ(host.tracked("pd_video_out").at(0)["speedup"], 0) << "watched at its own pace";
     EXPECT_THAT(rounds(), ElementsAre(-kReadWord));
+
+    // Half the video reached within a second or two: most of it was skipped.
+    openStep(kLook);
+    pupil.waitUntil([&] { return host.video.isPlaying(); }).wait(1);
+    host.video.current()->positionMs = host.video.current()->durationMs / 2;
+    pupil.wait(0.5f).back();
+    const int skipped = host.tracked("pd_video_out").at(1)["speedup"].asInt();
+    EXPECT_TRUE(skipped >= 70 && skipped <= 90) << skipped;
 }
 
 TEST_F(PhonicsJourney, AFailedEvaluationIsNeverScored) {
@@ -241,6 +253,20 @@ TEST_F(PhonicsJourney, AFailedEvaluationIsNeverScored) {
     }
     awaitPanel<PdResultPanel>();
     EXPECT_EQ(timesPlayed("pd_keeptrying.mp3") + timesPlayed("pd_perfect.mp3"), 0);
+}
+
+TEST_F(PhonicsJourney, SoundsWaitWhileThePupilReadsAloud) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::destroyInstance();
+    watchResources();
+    host.speech.willScore(5);
+    goStraightTo(kReadWord);
+    pupil.waitFor("2/3");
+    AudioManager::getInstance()->playEffect("bgm.mp3");  // still sounding when the reading starts
+    pupil.waitUntil([&] { return host.speech.isListening(); });
+    EXPECT_GE(Mix_Paused(-1), 1);
+    pupil.waitUntil([] { return Mix_Paused(-1) == 0; }, "the sounds to go on");
+    EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->instanceData["total_score"].asDouble(), 5);
 }
 
 TEST_F(PhonicsJourney, TheRedrawKeepsFinishedStrokesApart) {

@@ -82,6 +82,23 @@ TEST_F(RewardsJourney, TheTaskIsChangedAndLeadsToItsStage) {
     EXPECT_EQ(VDirector::getInstance()->getStackSize(), 3);
 }
 
+TEST_F(RewardsJourney, ATaskInAChapterWithoutStagesGoesNowhere) {
+    service.editContent("courses/primary_math",
+                        [](Json& product) { product.at("chapters").elements()[0].at("stages") = Json::array(); });
+    startSignedIn();
+    openPanel<DailyTaskPanel>({{"loaddata", 1}});
+    pupil.waitFor("去完成")
+        .wait(kPopIn)
+        .tap("去完成")
+        .waitFor("这一章还没有关卡")
+        .wait(0.4f)
+        .picture("rewards-task-no-stages");
+    EXPECT_FALSE(pupil.sees("connection"));
+    EXPECT_EQ(awaitPanel<DailyTaskPanel>()->state, VSceneBase::State::STATE_ENTERED);
+    EXPECT_EQ(VDirector::getInstance()->getSceneByName("stage"), nullptr);
+    EXPECT_EQ(VDirector::getInstance()->getStackSize(), 1);
+}
+
 TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArrives) {
     startSignedIn();
     pupil.tap("hongbao").waitFor("open").wait(kPopIn).picture("rewards-activity");

@@ -19,6 +19,7 @@
 #include "tests/support/Keypad.h"
 #include "tests/support/Road.h"
 #include "ui/text/VTextField.h"
+#include "ui/text/VTextFieldInner.h"
 
 namespace qm::test {
 namespace {
@@ -61,7 +62,14 @@ TEST_F(CommunityJourney, NicknameAvatarAndPasswordAreChangedAndOnlyTheNewPasswor
     startSignedIn();
     openSettings();
     pupil.wait(1.3f).picture("account-settings");
-    pupil.tap("edit").tap("save");
+    pupil.tap("edit");
+    // Opened for the first time, the empty field shows the pupil's nickname in the placeholder's colour.
+    const Label* shown = pupil.look<VTextField>("nickname_editor")->getInner()->getLabel();
+    EXPECT_EQ(shown->getString(), Player::me()->getProfile()["nickname"].asString());
+    EXPECT_FALSE(shown->getString().empty());
+    EXPECT_EQ(shown->getTextColor(), (Color{209, 147, 74, 255}));
+    pupil.wait(1.3f).picture("account-edit-first");
+    pupil.tap("save");
     EXPECT_TRUE(service.actions("set_profile").empty());
 
     // What was typed and picked outlasts a second visit to the chooser.

@@ -1,5 +1,7 @@
 #include "exercise/video/VideoScreen.h"
 
+#include <cstdint>
+
 #include "exercise/video/VideoPanel.h"
 #include "platform/PlatformUtils.h"
 #include "question/Parser.h"
@@ -12,6 +14,12 @@ namespace {
 constexpr Color kWall{255, 226, 170, 255};
 
 }  // namespace
+
+int skippedPercent(int positionMs, int secondsSpent) {
+    const std::int64_t position = positionMs;
+    const std::int64_t spent = std::int64_t{secondsSpent} * 1000;
+    return position > 0 && spent < position ? static_cast<int>((position - spent) * 100 / position) : 0;
+}
 
 float videoMiddleY() {
     return middleY() - 10;

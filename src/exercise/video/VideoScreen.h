@@ -30,4 +30,8 @@ void addStreamingPrompt(Node* parent, const std::string& message, std::function<
 /// Sets the panel's beforeStart so that, without Wi-Fi, the first start waits behind that prompt.
 void askBeforeStreaming(VideoPanel* panel, Node* promptParent);
 
+/// For the usage logs ("speedup"): how much of the position reached, in whole percent, lies beyond the seconds spent
+/// on the screen, as when the pupil skips ahead. 0 without a position, or when the time spent covers it.
+int skippedPercent(int positionMs, int secondsSpent);
+
 }  // namespace qm

@@ -46,15 +46,13 @@ void KnowledgeScene::willExit() {
     const int seconds = secondsSinceIn(this);
     const int watched = instanceData["videotime"].asInt();
     const int duration = instanceData["duration"].asInt();
-    // The share of what was watched that the pupil skipped: it is further along than the time spent here allows.
-    const double skipped = watched > 0 ? std::max(0.0, 1 - seconds * 1000.0 / watched) : 0;
     trackOut(this, "cr_video_out",
              {{"id", stageId()},
               {"stage_name", stage()["name"].asString()},
               {"time", seconds},
               {"prog", instanceData["prog"].asString()},
               {"video_rate", duration > 0 ? clampToInt(100.0 * watched / duration) : watched},
-              {"speedup", clampToInt(skipped * 100)},
+              {"speedup", skippedPercent(watched, seconds)},
               {"action", instanceData["action"].asString("close")}});
 }
 

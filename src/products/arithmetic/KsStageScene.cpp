@@ -29,6 +29,7 @@ constexpr int kFirstCardTag = 1000;
 constexpr float kFlyInEdge = 2200;
 // Over the menu and the flying chips.
 constexpr int kStoryZ = 200;
+constexpr const char* kResourcesFailed = "资源文件加载失败";
 
 Magician* style() {
     return Magician::getInstance("style_ks_stages.json");
@@ -123,14 +124,16 @@ void KsStageScene::readStages() {
 void KsStageScene::loadResource() {
     const Json& entry = entryOf(productId());
     const std::string group = entry["resource_dir_name"].asString();
-    if (!isSafeRelativePath(group)) return;
+    if (group.empty()) return;
+    // A name that leads out of the download folder names a group that cannot be had.
+    if (!isSafeRelativePath(group)) return pendingTask(this)(false, kResourcesFailed);
     setInstanceData("group_name", group);
 
     auto* fileServer = FileServer::getInstance();
     const auto useGroup = [fileServer, group, endTask = pendingTask(this)] {
         const bool complete = fileServer->isGroupDownloaded(group);
         if (complete) fileServer->addSearchPath(group, true);
-        endTask(complete, "资源文件加载失败");
+        endTask(complete, kResourcesFailed);
     };
     if (fileServer->isGroupDownloaded(group)) return useGroup();
     fileServer->groupDownload(entry["resource_files"], group, this,

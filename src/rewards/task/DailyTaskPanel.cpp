@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kLeftX = 403;
 constexpr float kRightX = 1215;
+constexpr const char* kNoStages = "这一章还没有关卡";
 
 struct Theme {
     const char* code;
@@ -269,6 +270,8 @@ void DailyTaskPanel::redirectToStage(bool withTarget) {
     const auto waiting = [] { return Waiting{.overlay = ConnectionPanel::create(true, "")}; };
     const Json task = record()["task"];
     const auto go = [this, task, withTarget] {
+        // A map without stages would have nothing to show and nowhere to stand.
+        if (Player::me()->getCateStages(task["category_id"].asInt()).empty()) return toastError(kNoStages);
         finish();
         openStageMap(task, withTarget);
     };

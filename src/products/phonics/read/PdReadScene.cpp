@@ -53,6 +53,8 @@ void PdReadScene::willEnter() {
 
 void PdReadScene::willExit() {
     PdScriptScene::willExit();
+    // Closed while the pupil was reading.
+    AudioManager::getInstance()->resumeAllEffects();
     trackProgressOut("pd_read_out");
 }
 
@@ -88,6 +90,8 @@ void PdReadScene::renderWord() {
 
 void PdReadScene::startRead() {
     microphone_->bringOut();
+    // What still sounds would be recorded with the reading. It goes on once the reading is scored.
+    AudioManager::getInstance()->pauseAllEffects();
     const int id = IseHelper::getInstance()->startListen(word()["word"].asString());
     const std::string key = format("detect_end-%d", id);
     root->schedule(key, 0.f, [this, id, key] {
@@ -102,6 +106,7 @@ bool PdReadScene::pollEvaluation(int id) {
     if (status != IseStatus::ResultReady && status != IseStatus::Error) return false;
 
     microphone_->stopCountdown();
+    AudioManager::getInstance()->resumeAllEffects();
     microphone_->withdraw();
     setInstanceData("total_score", 0);
     if (status == IseStatus::ResultReady) {

@@ -34,12 +34,11 @@ void PdVideoScene::willEnter() {
 }
 
 void PdVideoScene::willExit() {
-    const double watched = instanceData["videotime"].asInt();
+    const int watched = instanceData["videotime"].asInt();
     const double duration = instanceData["duration"].asInt();
-    const int seconds = secondsSinceIn(this);
-    const double speedup = watched > 0 && seconds < watched ? (watched - seconds) * 100 / watched : 0;
-    const double rate = duration > 0 ? watched * 100 / duration : watched;
-    trackStepOut("pd_video_out", {{"speedup", clampToInt(speedup)}, {"video_rate", clampToInt(rate)}});
+    const double rate = duration > 0 ? watched * 100.0 / duration : watched;
+    trackStepOut("pd_video_out",
+                 {{"speedup", skippedPercent(watched, secondsSinceIn(this))}, {"video_rate", clampToInt(rate)}});
 }
 
 void PdVideoScene::noteProgress(int position, int duration) {
