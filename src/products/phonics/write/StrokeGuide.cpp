@@ -59,8 +59,12 @@ void StrokeGuide::addStartAgainRings(Vec2 position) {
     constexpr float kRadius = 60;
     constexpr int kSegments = 48;
     constexpr Color kRing{255, 255, 255};
-    auto* rings = put(Node::create({2 * kRadius, 2 * kRadius})).anchored(anchor::kCenter).at(position).z(3).named(
-        "start_again").in(this);
+    auto* rings = put(Node::create({2 * kRadius, 2 * kRadius}))
+                      .anchored(anchor::kCenter)
+                      .at(position)
+                      .z(3)
+                      .named("start_again")
+                      .in(this);
     rings->setCascadeOpacity(true);
     auto* ring = put(DrawNode::create()).in(rings);
     const Vec2 middle = rings->center();
