@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <optional>
 
 #include "engine/input/Input.h"
@@ -14,6 +15,12 @@ namespace {
 
 // Kept apart from the ids of real fingers.
 constexpr int kMouseFinger = -1;
+constexpr int kWheelFinger = -2;
+// How far one notch of the wheel drags, and the least drag that is made: a shorter one could pass for a tap.
+constexpr float kUnitsPerNotch = 120;
+constexpr float kShortestWheelDrag = 40;
+// A finger's drag comes in small steps, and a list that waits to see which way it goes lets the first ones pass.
+constexpr float kWheelStep = 10;
 
 std::optional<Key> remoteKey(SDL_Keycode code) {
     switch (code) {
@@ -70,6 +77,7 @@ void EventPump::handle(const SDL_Event& event, Application& application) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: return handleMouse(event);
+        case SDL_MOUSEWHEEL: return handleWheel(event.wheel);
         case SDL_FINGERDOWN: return handleFinger(TouchPhase::Began, event.tfinger);
         case SDL_FINGERMOTION: return handleFinger(TouchPhase::Moved, event.tfinger);
         case SDL_FINGERUP: return handleFinger(TouchPhase::Ended, event.tfinger);
@@ -102,6 +110,22 @@ void EventPump::handleMouse(const SDL_Event& event) {
     mouseDown_ = down;
     const Vec2 pixel = Vec2{event.button.x, event.button.y} * pixelsPerPoint_;
     touchAtPixel(down ? TouchPhase::Began : TouchPhase::Ended, pixel, kMouseFinger);
+}
+
+// The wheel drags whatever lies under the pointer, as a finger would: turned away from the user, it brings what lies
+// above into view. Each drag is made and ended at once, in small steps, so that nothing glides on after it.
+void EventPump::handleWheel(const SDL_MouseWheelEvent& wheel) {
+    if (mouseDown_) return;
+    const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    wheelDrag_ += Vec2{-wheel.preciseX, wheel.preciseY} * (flip * kUnitsPerNotch);
+    if (wheelDrag_.length() < kShortestWheelDrag) return;
+
+    const Vec2 from = Vec2{static_cast<float>(wheel.mouseX), static_cast<float>(wheel.mouseY)} * pixelsPerPoint_;
+    const Vec2 drag = std::exchange(wheelDrag_, Vec2{}) * Stage::getInstance()->pixelsPerUnit();
+    const int steps = static_cast<int>(std::ceil(drag.length() / Stage::getInstance()->pixelsPerUnit() / kWheelStep));
+    touchAtPixel(TouchPhase::Began, from, kWheelFinger);
+    for (int step = 1; step <= steps; ++step) touchAtPixel(TouchPhase::Moved, from + drag * step / steps, kWheelFinger);
+    touchAtPixel(TouchPhase::Ended, from + drag, kWheelFinger);
 }
 
 void EventPump::handleKeyDown(const SDL_Event& event) {

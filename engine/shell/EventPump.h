@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+
 union SDL_Event;
+struct SDL_MouseWheelEvent;
 
 namespace qm {
 
@@ -20,6 +23,7 @@ public:
 
 private:
     void handleMouse(const SDL_Event& event);
+    void handleWheel(const SDL_MouseWheelEvent& wheel);
     void handleKeyDown(const SDL_Event& event);
     void handleKeyUp(const SDL_Event& event);
     void setInBackground(bool inBackground, Application& application);
@@ -28,6 +32,8 @@ private:
     const TextField* typingInto_ = nullptr;  // only compared
     int pressedKey_ = 0;                     // goes to the app when released
     bool mouseDown_ = false;
+    Vec2 wheelDrag_;  // in units, until it is long enough to make
+
     bool inBackground_ = false;
 };
 

@@ -60,6 +60,52 @@ TEST_F(ShellTest, TheMouseIsAFingerThatMinimisingCancels) {
     EXPECT_EQ(hooks, "cancelled away back ");
 }
 
+TEST_F(ShellTest, TheWheelDragsWhatLiesUnderThePointer) {
+    std::vector<std::pair<TouchPhase, Vec2>> touches;
+    auto* listener = stage()->addTouchListener();
+    const auto record = [&](TouchPhase phase) {
+        return [&touches, phase](Touch& touch) {
+            touches.emplace_back(phase, touch.location);
+            return true;
+        };
+    };
+    listener->onBegan = record(TouchPhase::Began);
+    listener->onMoved = record(TouchPhase::Moved);
+    listener->onEnded = record(TouchPhase::Ended);
+    const auto turn = [&](float x, float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+        send({.wheel = {.type = SDL_MOUSEWHEEL,
+                        .direction = direction,
+                        .preciseX = x,
+                        .preciseY = y,
+                        .mouseX = 240,
+                        .mouseY = 370}});
+    };
+
+    // Towards the user: the finger goes up, and what lies below comes into view.
+    turn(0, -1);
+    ASSERT_EQ(touches.size(), 14u);
+    EXPECT_EQ(touches.front(), std::pair(TouchPhase::Began, Vec2{960, 0}));
+    EXPECT_EQ(touches[1], std::pair(TouchPhase::Moved, Vec2{960, 10}));
+    EXPECT_EQ(touches[12], std::pair(TouchPhase::Moved, Vec2{960, 120}));
+    EXPECT_EQ(touches.back(), std::pair(TouchPhase::Ended, Vec2{960, 120}));
+
+    // A touchpad's small turns add up until they make a drag too long to be a tap.
+    touches.clear();
+    turn(0.1f, 0);
+    turn(0.2f, 0);
+    EXPECT_TRUE(touches.empty());
+    turn(0.1f, 0, SDL_MOUSEWHEEL_FLIPPED);
+    turn(0.2f, 0);
+    ASSERT_EQ(touches.size(), 7u);
+    EXPECT_NEAR(touches.back().second.x, 960 - 48, 0.01);
+
+    // Not while the mouse drags.
+    touches.clear();
+    send({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 0, .y = 100}});
+    turn(0, 3);
+    EXPECT_EQ(touches.size(), 1u);
+}
+
 TEST_F(ShellTest, KeysEditTheFocusedFieldAndOtherwiseAreTheRemote) {
     auto* field = put(TextField::create("", "Arial", 40)).in(stage());
     field->attachWithIME();

@@ -1,9 +1,13 @@
 // Playing stages, from the map to the result and back.
 
+#include <SDL.h>
+
 #include "base/Text.h"
 #include "data/player/Player.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/scene/Stage.h"
+#include "engine/shell/Window.h"
 #include "exercise/common/ExplainPanel.h"
 #include "exercise/common/PaintPanel.h"
 #include "exercise/stage/ExerciseScene.h"
@@ -17,6 +21,7 @@
 #include "tests/support/Answering.h"
 #include "tests/support/Road.h"
 #include "ui/buttons/VButton.h"
+#include "ui/containers/VuiScrollView.h"
 #include "ui/screen/ScreenSpace.h"
 
 namespace qm::test {
@@ -44,6 +49,19 @@ protected:
 
     void awaitRecord(const std::string& type) {
         pupil.waitUntil([&] { return !service.records(type).empty(); }, "the record " + type);
+    }
+
+    // Through the desktop's own mapping of the mouse wheel, at a point of the world.
+    void turnWheel(Vec2 at, float notches) {
+        const Stage* stage = Stage::getInstance();
+        const Vec2 pixel = stage->viewport().origin() + at * stage->pixelsPerUnit();
+        SDL_Event event{.wheel = {.type = SDL_MOUSEWHEEL,
+                                  .preciseY = notches,
+                                  .mouseX = static_cast<int>(pixel.x),
+                                  .mouseY = static_cast<int>(stage->frameSize().height - pixel.y)}};
+        SDL_PushEvent(&event);
+        Window::getInstance()->pumpEvents(*app);
+        pupil.step();
     }
 
     int count(const std::string& what) const { return static_cast<int>(pupil.findAll(what).size()); }
@@ -118,6 +136,13 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.tap("next_page").waitFor("3 /").wait(1).picture("exercise-explain-true-false");
     EXPECT_TRUE(pupil.sees("B"));
     EXPECT_FALSE(pupil.sees("F"));
+    // The page goes on below the screen, and the desktop's wheel brings the rest into view.
+    auto* page = pupil.look<VuiScrollView>("scroll");
+    const float top = page->getInnerContainer()->y();
+    turnWheel(page->worldBounds().center(), -3);
+    pupil.wait(0.5f).picture("exercise-explain-wheel");
+    EXPECT_LT(top, -100) << "the page's foot was out of view";
+    EXPECT_NEAR(page->getInnerContainer()->y(), 0, 1) << "and is in view";
     pupil.tap("next_page").wait(1).picture("exercise-explain-mistake");
     EXPECT_TRUE(pupil.sees("myAnswer"));
     pupil.tap("close").wait(0.5f).picture("exercise-result-resumed");

@@ -269,6 +269,31 @@ TEST_F(PhonicsJourney, SoundsWaitWhileThePupilReadsAloud) {
     EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->instanceData["total_score"].asDouble(), 5);
 }
 
+TEST_F(PhonicsJourney, AStrokeDrawnAsAFingerDrawsItIsTakenAndARefusedOneShowsWhereToStart) {
+    goStraightTo(kWrite);
+    const auto strokeIndex = [] { return VDirector::getInstance()->getCurrentScene()->instanceData["stroke_index"]; };
+    // Down to the end dot and no further, swaying and trembling on the way.
+    for (const int index : {0, 1}) {
+        pupil.waitFor("start").wait(0.5f);
+        pupil.drawAlong(strokeOf("upper_a", index));
+        EXPECT_EQ(strokeIndex(), index + 1) << "stroke " << index;
+    }
+    EXPECT_EQ(pupil.colorAt(strokeOf("upper_a", 1)[5]), kInk);
+
+    // Lifted halfway along the bar: the same stroke again, and its start shows itself.
+    const auto bar = strokeOf("upper_a", 2);
+    pupil.waitFor("start").wait(0.5f);
+    EXPECT_FALSE(pupil.sees("start_again"));
+    pupil.drawAlong({bar[0], bar[1]});
+    EXPECT_EQ(strokeIndex(), 2);
+    const Node* hint = pupil.look("start_again");
+    EXPECT_LT(hint->worldBounds().center().distanceTo(bar[0]), 5);
+    pupil.wait(0.4f).picture("phonics-write-again");
+    pupil.drawAlong({bar[0], bar[2], bar[4]});
+    pupil.waitFor("2/2");
+    EXPECT_FALSE(pupil.sees("start_again"));
+}
+
 TEST_F(PhonicsJourney, TheRedrawKeepsFinishedStrokesApart) {
     // The way from the end of the first stroke to the start of the second leads along the crossbar.
     editStage(kWrite, [](Json& stage) {

@@ -132,6 +132,24 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     EXPECT_EQ(host.tracked("diandu_download_start").size(), 1);
 }
 
+TEST_F(ReadingJourney, TheTranslationGoesWithItsPage) {
+    host.clips.longestSeconds = 10;
+    startSignedIn();
+    openBook();
+    // The clip lasts 2.2 s.
+    pupil.tap("track_2").wait(0.3f);
+    EXPECT_EQ(pupil.read("translate"), "早上好，莉莉！");
+
+    pupil.drag("page_layout", {-900, 0}).wait(0.4f);
+    EXPECT_EQ(pupil.read("page_no_label"), "4/9");
+    pupil.picture("reading-turned");
+    EXPECT_FALSE(pupil.sees("translate"));
+
+    pupil.drag("page_layout", {900, 0}).wait(0.4f);
+    EXPECT_EQ(pupil.read("page_no_label"), "2/9");
+    EXPECT_EQ(pupil.read("translate"), "早上好，莉莉！");
+}
+
 TEST_F(ReadingJourney, TheBackKeyCancelsTheDownloadAndLeavesTheSettingsAlone) {
     host.setNetwork("4G");
     startSignedIn();

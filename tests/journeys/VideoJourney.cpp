@@ -219,6 +219,23 @@ TEST_F(VideoJourney, ARateIsChangedInPlaceAndRemembered) {
     EXPECT_EQ(player().speedPercent, 90);
 }
 
+TEST_F(VideoJourney, TheBarsStayWhileTheSpeedListIsOpen) {
+    addPanel();
+    play();
+    showBars();
+    pupil.wait(2.5f).tap("speed").wait(2);
+    EXPECT_TRUE(barsShown());
+    pupil.tap("mid");
+    EXPECT_EQ(player().speedPercent, 90);
+    EXPECT_TRUE(player().playing);
+
+    // Once the choice is made, they go as they do after a tap.
+    pupil.wait(3.5f);
+    EXPECT_TRUE(barsShown());
+    pupil.wait(1);
+    EXPECT_FALSE(barsShown());
+}
+
 TEST_F(VideoJourney, TheSlowVersionReportsInTheTimeOfTheNormalOne) {
     host.video.canSetSpeed = false;
     addPanel();

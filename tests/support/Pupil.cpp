@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <numbers>
 #include <thread>
 
 #include "base/Text.h"
@@ -265,6 +267,47 @@ Pupil& Pupil::trace(const std::vector<Vec2>& points, float unitsPerSecond) {
     press(points.at(0));
     for (const Vec2 point : std::span(points).subspan(1)) moveTo(point, finger_.distanceTo(point) / unitsPerSecond);
     return release();
+}
+
+Pupil& Pupil::drawAlong(const std::vector<Vec2>& points, float sway, float unitsPerSecond) {
+    constexpr float kTremble = 5;
+    // Corners rounded twice over, the ends kept.
+    std::vector<Vec2> curve = points;
+    for (int pass = 0; pass < 2 && curve.size() > 2; ++pass) {
+        std::vector<Vec2> rounder{curve.front()};
+        for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+            rounder.push_back(curve[i] * 0.75f + curve[i + 1] * 0.25f);
+            rounder.push_back(curve[i] * 0.25f + curve[i + 1] * 0.75f);
+        }
+        rounder.push_back(curve.back());
+        curve = std::move(rounder);
+    }
+    float length = 0;
+    for (std::size_t i = 1; i < curve.size(); ++i) length += curve[i - 1].distanceTo(curve[i]);
+
+    std::uint32_t seed = 12345;
+    const auto tremble = [&seed] {
+        seed = seed * 1664525 + 1013904223;
+        return kTremble * (static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 2 - 1);
+    };
+    const float stride = unitsPerSecond * kFrame;
+    float along = 0;
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        const Vec2 from = curve[i - 1];
+        const Vec2 leg = curve[i] - from;
+        const float legLength = leg.length();
+        if (legLength <= 0) continue;
+        const Vec2 side = Vec2{-leg.y, leg.x} / legLength;
+        for (float at = i == 1 ? 0 : stride; at < legLength; at += stride) {
+            const float done = (along + at) / std::max(length, 1.f);
+            const float swing = sway * std::sin(done * std::numbers::pi_v<float>) *
+                                std::sin(done * length / 260 * 2 * std::numbers::pi_v<float>);
+            const Vec2 finger = from + leg * (at / legLength) + side * swing + Vec2{tremble(), tremble()};
+            at == 0 && i == 1 ? press(finger) : moveTo(finger);
+        }
+        along += legLength;
+    }
+    return moveTo(curve.back() + Vec2{tremble(), tremble()}).release();
 }
 
 Pupil& Pupil::dragTwoFingers(Vec2 from, Vec2 to, float seconds) {

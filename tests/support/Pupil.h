@@ -61,6 +61,10 @@ public:
     Pupil& drag(const std::string& what, Vec2 by, float seconds = 0.3f);
     // Draws one stroke through the points.
     Pupil& trace(const std::vector<Vec2>& points, float unitsPerSecond = 900);
+    // Draws one stroke along the points as a finger does: it rounds the corners, sways from side to side by up to
+    // `sway` units and trembles by a few more, and comes down and lifts on the first and last points, give or take
+    // the tremble. The same points make the same stroke.
+    Pupil& drawAlong(const std::vector<Vec2>& points, float sway = 14, float unitsPerSecond = 900);
     Pupil& dragTwoFingers(Vec2 from, Vec2 to, float seconds = 0.3f);
     // Drags the list that holds it until it is in view.
     Pupil& scrollTo(const std::string& what);

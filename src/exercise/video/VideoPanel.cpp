@@ -234,10 +234,16 @@ void VideoPanel::setTopLayerVisible(bool show, bool force) {
     topBar_->runAction(moveTo(kBarSlideSeconds, topBarPosition(show)));
     bottomBar->runAction(moveTo(kBarSlideSeconds, bottomBarPosition(show)));
     if (show) {
-        scheduleOnce("hideTopLayer", kBarsStaySeconds, [this] { setTopLayerVisible(false, false); });
+        holdBars(false);
     } else {
         setSpeedListOpen(false);
     }
+}
+
+// Bars that are in use stay; once let go, they stay as long again as after a tap.
+void VideoPanel::holdBars(bool hold) {
+    unschedule("hideTopLayer");
+    if (!hold) scheduleOnce("hideTopLayer", kBarsStaySeconds, [this] { setTopLayerVisible(false, false); });
 }
 
 // --- What the host's player reports

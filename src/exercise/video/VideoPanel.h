@@ -96,6 +96,7 @@ private:
     void showPaused();
     void showCompleted();
     void showError();
+    void holdBars(bool hold);
 
     // VideoPanelSpeed.cpp
     struct SpeedChoice;

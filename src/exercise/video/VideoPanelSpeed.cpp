@@ -70,6 +70,8 @@ void VideoPanel::addSpeedSet(const std::string& caption, const std::string& list
 void VideoPanel::setSpeedListOpen(bool open) {
     if (auto* list = bottomBar->child("speed_extra")) list->setVisible(open);
     if (auto* arrow = bottomBar->find("speed_up")) arrow->setRotation(open ? 0 : 180);
+    // A list that is being read must not slide away under the finger.
+    if (controlsShown_) holdBars(open);
 }
 
 void VideoPanel::setSpeedSetVisible(bool visible) {
@@ -84,6 +86,7 @@ void VideoPanel::chooseVersion(const std::string& name) {
     const bool wasPlaying = isPlaying() || !playSwitch_->getStatus();
     reloadVideo();
     reloadSpeedSet();
+    if (controlsShown_) holdBars(false);
     // The owner is asked again, since the other version may have to be streamed.
     if (wasPlaying && !tryStart()) showPaused();
 }
@@ -94,6 +97,7 @@ void VideoPanel::chooseRate(int percent) {
     speedRate_ = percent;
     if (view_) view_->setSpeed(static_cast<float>(percent) / 100);
     reloadSpeedRateSet();
+    if (controlsShown_) holdBars(false);
 }
 
 }  // namespace qm

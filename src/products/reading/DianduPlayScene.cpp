@@ -106,7 +106,10 @@ void DianduPlayScene::addPager() {
                  .in(playLayer_);
     pager_->disableTouchOutside();
     pager_->setPages(Book::screenOf(book_.pageCount() - 1));
-    pager_->pageChangedCallback = [this](int, int, int) { showNumbering(); };
+    pager_->pageChangedCallback = [this](int, int, int) {
+        showNumbering();
+        showTranslationOnScreen();
+    };
     pager_->pageLoadCallback = [this](Node* screenNode, int screen) {
         const int left = Book::leftPageOf(screen);
         loadPage(left, screenNode);
@@ -239,6 +242,15 @@ void DianduPlayScene::setShowTrackAreas(bool shown) {
                 shown ? track->showTrackBorder() : track->hideTrackBorder();
         }
     }
+}
+
+// The translation goes with its area: a turn that takes the area away takes the translation too, and a turn back
+// while the area is still selected brings it back.
+void DianduPlayScene::showTranslationOnScreen() {
+    const Book::Area* selected = selection_ && selection_->isVisible() ? book_.area(currentTrack_) : nullptr;
+    if (!showTranslation_ || !selected) return;
+    const bool onScreen = Book::screenOf(selected->page) == pager_->getCurrentPage();
+    translation_->showText(onScreen ? selected->translation : "");
 }
 
 void DianduPlayScene::setShowTranslation(bool shown) {

@@ -45,6 +45,7 @@ private:
     void onButton(const char* buttonName, std::function<void()> onClick);
     void setText(const char* labelName, const std::string& text);
     void showNumbering();
+    void showTranslationOnScreen();
     void setModeBtnVisible(bool visible);
     bool isCatalogueShown() const;
     void setCatelogVisible(bool visible);

@@ -44,6 +44,20 @@ TEST(StrokeTracer, ThePenFollowsTheProjectionForwardsOnly) {
     EXPECT_TRUE(tracer.isComplete());
 }
 
+TEST(StrokeTracer, AFingerOnACheckpointsDotHasReachedIt) {
+    const struct {
+        Vec2 stop;
+        bool complete;
+    } cases[] = {{{0, 370}, true}, {{25, 380}, true}, {{0, 440}, true}, {{0, 340}, false}, {{60, 390}, false}};
+    for (const auto& [stop, complete] : cases) {
+        StrokeTracer tracer({{0, 0}, {0, 400}});
+        tracer.moveTo({0, 0});
+        tracer.moveTo({0, 200});
+        tracer.moveTo(stop);
+        EXPECT_EQ(tracer.isComplete(), complete) << stop.x << ", " << stop.y;
+    }
+}
+
 TEST(SpeechScore, FollowsTheCurveWithinItsRange) {
     const std::tuple<std::string, int, int> cases[]{{"5", 100, 100}, {"3.25", 80, 94}, {"2", 63, 89},
                                                     {"1.8", 59, 88}, {"0", 0, 80},     {"1e9", 100, 100},

@@ -129,10 +129,10 @@ bool PdWriteScene::beginStroke(const Touch& touch) {
     return false;
 }
 
-void PdWriteScene::toStrike(int index) {
+void PdWriteScene::toStrike(int index, bool again) {
     if (index >= std::ssize(letter()["strokes"].elements())) return finishLetter();
     setInstanceData("stroke_index", index);
-    guide_->showStroke(letter()["strokes"][index]);
+    guide_->showStroke(letter()["strokes"][index], again);
 }
 
 bool PdWriteScene::handleMoveTo(const Touch& touch) {
@@ -157,7 +157,7 @@ void PdWriteScene::finishStroke(bool success) {
     }
     tracer_.reset();
     guide_->clear();
-    toStrike(instanceData["stroke_index"].asInt() + (success ? 1 : 0));
+    toStrike(instanceData["stroke_index"].asInt() + (success ? 1 : 0), !success);
 }
 
 void PdWriteScene::redrawFinishedStrokes() {

@@ -30,7 +30,8 @@ private:
     void listenForTracing();
     bool beginStroke(const Touch& touch);
     // Prepares that stroke, or finishes the letter when it has no more.
-    void toStrike(int index);
+    // `again` after a refused try.
+    void toStrike(int index, bool again = false);
     // False when the pen did not move.
     bool handleMoveTo(const Touch& touch);
     void finishStroke(bool success);

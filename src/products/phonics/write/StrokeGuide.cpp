@@ -1,6 +1,9 @@
 #include "products/phonics/write/StrokeGuide.h"
 
+#include <numbers>
+
 #include "engine/core/Random.h"
+#include "engine/render/DrawNode.h"
 #include "products/phonics/steps/PdScriptScene.h"
 #include "products/phonics/write/Stroke.h"
 #include "ui/screen/Motions.h"
@@ -34,7 +37,7 @@ StrokeGuide::StrokeGuide(const Json& letter)
     setSize(kLetterBox);
 }
 
-void StrokeGuide::showStroke(const Json& stroke) {
+void StrokeGuide::showStroke(const Json& stroke, bool again) {
     const auto marks = marksOfStroke(stroke);
     for (const StrokeMark& mark : marks) {
         Node* node = (mark.isArrow ? putArrow() : putPictureOr(pointPicture_, "pd_w_point.png"))
@@ -46,7 +49,34 @@ void StrokeGuide::showStroke(const Json& stroke) {
         if (mark.isCheckpoint) checkpoints_.push_back({mark.position, node, mark.isArrow});
     }
     const auto firstPoint = std::ranges::find(marks, false, &StrokeMark::isArrow);
-    if (firstPoint != marks.end()) addMarker(firstPoint->position, stroke["traces"].size() * 0.16f);
+    if (firstPoint == marks.end()) return;
+    addMarker(firstPoint->position, again ? 0 : stroke["traces"].size() * 0.16f);
+    if (again) addStartAgainRings(firstPoint->position);
+}
+
+// Until the pen moves: rings that spread from the start, one after another.
+void StrokeGuide::addStartAgainRings(Vec2 position) {
+    constexpr float kRadius = 60;
+    constexpr int kSegments = 48;
+    constexpr Color kRing{255, 255, 255};
+    auto* rings = put(Node::create({2 * kRadius, 2 * kRadius}))
+                      .anchored(anchor::kCenter)
+                      .at(position)
+                      .z(3)
+                      .named("start_again")
+                      .in(this);
+    rings->setCascadeOpacity(true);
+    auto* ring = put(DrawNode::create()).in(rings);
+    const Vec2 middle = rings->center();
+    for (int segment = 0; segment < kSegments; ++segment) {
+        const auto pointAt = [&](int step) {
+            const float angle = 2 * std::numbers::pi_v<float> * step / kSegments;
+            return middle + Vec2{std::cos(angle), std::sin(angle)} * kRadius;
+        };
+        ring->drawSegment(pointAt(segment), pointAt(segment + 1), 5, kRing);
+    }
+    rings->runAction(forever(sequence(callWithTarget([](Node* node) { node->setScale(0.5f); }), fadeTo(0, 255),
+                                      parallel(scaleTo(0.8f, 1.4f), ease(Ease::In, fadeOut(0.8f))), delay(0.2f))));
 }
 
 void StrokeGuide::addMarker(Vec2 position, float secondsBefore) {
@@ -73,6 +103,7 @@ std::vector<Vec2> StrokeGuide::checkpoints() const {
 }
 
 void StrokeGuide::moveMarker(Vec2 position) {
+    removeChildByName("start_again");
     if (Node* marker = child("start")) marker->setPosition(position);
 }
 

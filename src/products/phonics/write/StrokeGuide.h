@@ -14,7 +14,8 @@ public:
     // The letter names the pictures of its points and its marker.
     explicit StrokeGuide(const Json& letter);
 
-    void showStroke(const Json& stroke);
+    // `again`: the pupil's last try at it was refused, so its start shows itself at once, in rings.
+    void showStroke(const Json& stroke, bool again = false);
     void clear();
 
     std::vector<Vec2> checkpoints() const;
@@ -30,6 +31,7 @@ private:
     };
 
     void addMarker(Vec2 position, float secondsBefore);
+    void addStartAgainRings(Vec2 position);
     void knockOff(Node* point);
 
     std::string pointPicture_;

@@ -5,6 +5,9 @@ namespace {
 
 // How far from the first checkpoint, along either axis, the finger may come down.
 constexpr float kStartReach = 100;
+// A finger on a checkpoint's dot has reached it, whether or not it has gone past. A finger that stops on the last
+// dot stops a little short of its centre as often as beyond it.
+constexpr float kArrivalReach = 40;
 
 }  // namespace
 
@@ -19,7 +22,7 @@ std::optional<StrokeTracer::Advance> StrokeTracer::moveTo(Vec2 finger) {
     const Vec2 anchor = checkpoints_[next_ - 1];
     const Vec2 leg = target - anchor;
     const float progress = leg.dot(leg) > 0 ? (finger - anchor).dot(leg) / leg.dot(leg) : 1;
-    if (progress >= 1) return draw(target, true);
+    if (progress >= 1 || finger.distanceTo(target) <= kArrivalReach) return draw(target, true);
     if (progress < progress_) return std::nullopt;
     progress_ = progress;
     return draw(anchor + leg * progress, false);
