@@ -1,5 +1,6 @@
-// The homework of the demo pupil's class, given to the pupil once the class has taken them in. Its deadlines are counted from today, so some is always open. The user's
-// section "homework" holds the work on each: its "steps" by key, whether it was "seen", and when it was "submitted".
+// The homework of the demo pupil's class, given to the pupil once the class has taken them in. Its deadlines are
+// counted from today, so some is always open. The user's section "homework" holds the work on each: its "steps" by key,
+// whether it was "seen", and when it was "submitted".
 
 #include <algorithm>
 #include <chrono>
