@@ -75,7 +75,8 @@ void AttachmentTray::addSlot(const Json& action, Vec2 position, bool filled) {
                        .in(this);
     // The amount fills the slot's right half from its middle; a long one narrows to stay clear of the rim.
     const float room = slot->width() / 2 - kAmountMargin;
-    if (parcel.label && parcel.label->width() * kAmountScale > room) parcel.label->setScale(room / parcel.label->width());
+    if (parcel.label && parcel.label->width() * kAmountScale > room)
+        parcel.label->setScale(room / parcel.label->width());
 }
 
 void AttachmentTray::addGetButton() {
