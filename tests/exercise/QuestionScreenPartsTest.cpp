@@ -1,6 +1,7 @@
 #include "base/Deployment.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/Put.h"
+#include "engine/text/Label.h"
 #include "exercise/common/IdleTips.h"
 #include "exercise/common/QuestDebugNode.h"
 #include "exercise/common/QuestionView.h"
@@ -167,8 +168,9 @@ TEST_F(QuestionScreenParts, TheVideoBannerBecomesTheAchievementOnlyWithAllThreeT
 
     put(ExtraAwardComeInPanel::create(3)).in(stage())->setStatus(7);
     pupil.wait(2.2f);
-    EXPECT_EQ(pupil.read("tip"), "恭喜获得战神无双成就");
+    EXPECT_EQ(pupil.read("tip"), "恭喜获得\n战神无双成就");
     EXPECT_TRUE(pupil.sees("completed"));
+    EXPECT_EQ(pupil.look<Label>("tip")->getLineCount(), 2) << "the name of the achievement is whole on its line";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "community/board/UserDetailPanel.h"
 #include "community/classes/BanjiApplyListPanel.h"
 #include "data/player/Player.h"
+#include "exercise/homework/HomeworkListPanel.h"
 #include "platform/host/HostCallbacks.h"
 #include "tests/support/Road.h"
 #include "ui/containers/VuiScrollView.h"
@@ -77,6 +78,21 @@ TEST_F(CommunityJourney, JoinAClassAndAClanThumbUpAndComeBackToTheSamePlace) {
     EXPECT_EQ(scrolled(), 0) << "the place is restored once only";
     EXPECT_FALSE(pupil.sees("thumbup"));
     picture("top");
+}
+
+TEST_F(CommunityJourney, HomeworkComesFromTheClassThatTookThePupilIn) {
+    openMenuEntry("homework");
+    awaitPanel<HomeworkListPanel>();
+    pupil.wait(1.3f);
+    EXPECT_FALSE(pupil.sees("homework_505")) << "no class, no homework";
+    pupil.back();
+
+    openBoard();
+    pupil.tap("tab_class").tap("join_class").tap("number").type("300102").tap("join").waitFor("已加入三年级二班");
+    pupil.back();
+    openMenuEntry("homework");
+    pupil.waitFor("homework_505");
+    EXPECT_TRUE(pupil.sees("三年级二班"));
 }
 
 TEST_F(CommunityJourney, ReturningAThumbUpAnswersAllOfItsSenderAndClearsTheDots) {

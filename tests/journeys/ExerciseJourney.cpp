@@ -228,7 +228,7 @@ TEST_F(ExerciseJourney, ASelfMarkedQuestionEndsAPerfectStageWithItsAchievement) 
     EXPECT_FALSE(pupil.sees("submit") || pupil.sees("e_right"));
     pupil.waitUntilGone("comet").tap("e_complete").wait(1).picture("exercise-self-marked");
     EXPECT_TRUE(pupil.sees("正确答案："));
-    pupil.tap("e_right").waitFor("恭喜获得战神无双成就").wait(2.4f).picture("exercise-achievement");
+    pupil.tap("e_right").waitFor("战神无双成就").wait(2.4f).picture("exercise-achievement");
     EXPECT_EQ(record()["logs"][4]["answer"], Json::array({"T"}));
     for (const char* sound : {"dot_point0.mp3", "dot_point1.mp3", "dot_point2.mp3"})
         EXPECT_EQ(timesPlayed(sound), 1) << sound;
@@ -289,6 +289,9 @@ TEST_F(ExerciseJourney, TheCheckInIsAskedForAgainOnceAndThenRecorded) {
     startStage(1104);
     answer("rrr");
     pupil.waitFor("share_task").wait(1);
+    const Rect caption = pupil.look("share_task > word")->worldBounds();
+    const Rect bubble = pupil.look("share_task > gem_bubble")->worldBounds();
+    EXPECT_LT(caption.right(), bubble.x + 0.1f * bubble.width) << "the gem bubble leaves the caption in view";
     Json& dailyTask = Player::me()->editData("ntask");
     dailyTask.at("retry_percent") = 100;
     dailyTask.at("retry_notice") = "请再分享一次";

@@ -50,6 +50,10 @@ TEST_F(CommunityJourney, CollectedCoinsFlyToTheBarAndRollItUp) {
 
     openLetter("见面礼");
     pupil.wait(2).picture("community-letter-gift");
+    for (const char* slot : {"gemBg", "coinBg"}) {
+        const Rect box = pupil.look(slot)->worldBounds();
+        EXPECT_LT(pupil.look(std::string(slot) + "num")->worldBounds().right(), box.right() - 10) << slot;
+    }
     service.addFault(demo::Fault::status(503).on("act.php").once());
     pupil.tap("get").waitFor("系统错误").wait(4);
     pupil.tap("get").waitFor("已领取");

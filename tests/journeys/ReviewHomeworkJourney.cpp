@@ -24,14 +24,20 @@ constexpr int kBegunHomework = 503;
 
 class ReviewJourney : public Road {
 protected:
-    void openList() {
+    // The homework is that of 三年级二班.
+    void startInClass() {
+        service.editUser([](Json& user) { user.at("applications") = Json::parse(R"([{"id": 31, "status": 1}])"); });
         startSignedIn();
+    }
+
+    void openList() {
+        startInClass();
         openMenuEntry("homework");
         awaitPanel<HomeworkListPanel>();
     }
 
     void openDirectly(int homeworkId) {
-        startSignedIn();
+        startInClass();
         openScene<HomeworkScene>({{"homework_id", homeworkId}});
         awaitScene<HomeworkScene>();
     }

@@ -1,4 +1,6 @@
 #include "data/player/Player.h"
+#include "engine/io/Files.h"
+#include "hosts/desktop/BuildPaths.h"
 #include "navigation/stages/StageScene.h"
 #include "platform/host/HostCallbacks.h"
 #include "rewards/bottle/ExpBottlePanel.h"
@@ -97,6 +99,22 @@ TEST_F(RewardsJourney, ATaskInAChapterWithoutStagesGoesNowhere) {
     EXPECT_EQ(awaitPanel<DailyTaskPanel>()->state, VSceneBase::State::STATE_ENTERED);
     EXPECT_EQ(VDirector::getInstance()->getSceneByName("stage"), nullptr);
     EXPECT_EQ(VDirector::getInstance()->getStackSize(), 1);
+}
+
+TEST_F(RewardsJourney, TheDemosTickerLineLeadsToTheDailyTaskWhileItScrolls) {
+    const Json demoNotices = Json::parse(files::read(buildPaths::demoContent() + "/notices/notices.json").value_or(""));
+    service.editContent("notices/notices", [&](Json& notices) { notices.at("news") = demoNotices["news"]; });
+    startSignedIn();
+    Node* line = pupil.waitFor("今日任务").look("rolling > news");
+    pupil.wait(2).picture("menu-ticker");
+    pupil.wait(3).picture("menu-ticker-later");
+    const Rect strip = pupil.look("clip_node")->worldBounds();
+    const float before = line->worldBounds().x;
+    // A finger comes down on the words that are passing, and lifts a moment later.
+    pupil.press({std::min(line->worldBounds().right(), strip.right()) - 150, strip.center().y}).wait(0.15f).release();
+    EXPECT_LT(line->worldBounds().x, before) << "the line was still moving";
+    awaitPanel<DailyTaskPanel>();
+    EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
 }
 
 TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArrives) {

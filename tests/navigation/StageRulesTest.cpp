@@ -46,6 +46,22 @@ TEST(StagePath, BandsMeetHalfWayAndSkipUnlabelledStages) {
     EXPECT_TRUE(bandsOf(Json::array({stageAt(1)})).empty());
 }
 
+TEST(StagePath, BandsGiveWayToAStageThatReachesDownToThem) {
+    // The third branch stage (1160, -331) stands between the sections, under the first one's end and the next one's
+    // start.
+    const Json stages =
+        Json::array({stageAt(1, "A"), stageAt(3, "A"), stageAt(3, "", 1), stageAt(4, "B"), stageAt(5, "B")});
+    const auto clear = bandsOf(stages, -300);
+    ASSERT_EQ(clear.size(), 2);
+    EXPECT_LE(clear[0].right, 1160 - 128);
+    EXPECT_GE(clear[1].left, 1160 + 128);
+    EXPECT_EQ(clear[1].right, 1671);
+
+    const auto unhindered = bandsOf(stages, -400);
+    EXPECT_EQ(unhindered[0].right, 1065);
+    EXPECT_EQ(unhindered[1].left, 1073);
+}
+
 TEST(StagePath, FirstUnplayedStageIsValidOpenAndWithoutStars) {
     Json stages = Json::parse(R"([{"id": 1, "valid": 1, "me": {"stars": 2}}, {"id": 2, "valid": 0},
                                   {"id": 3, "valid": 1, "me": {"locked": 1}}])");

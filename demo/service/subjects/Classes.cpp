@@ -69,10 +69,6 @@ const Json& classByNumber(Call& call, const std::string& number) {
     call.refuse(number.empty() ? "请输入班号" : "没有找到这个班级，请检查班号");
 }
 
-bool isMember(Call& call, int classId) {
-    return elementById(applications(call), classId)["status"] == int{kMember};
-}
-
 void joinClass(Call& call) {
     const Json& banji = classByNumber(call, trimmed(call.param("no")));
     const int id = banji["id"].asInt();
@@ -92,6 +88,10 @@ void leaveClass(Call& call) {
 }
 
 }  // namespace
+
+bool isMember(Call& call, int classId) {
+    return elementById(applications(call), classId)["status"] == int{kMember};
+}
 
 void addClasses(Subjects& subjects) {
     subjects.read("banjis", readClasses);

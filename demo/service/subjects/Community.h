@@ -13,6 +13,9 @@ void rank(Json& rows);
 int thumbUpsReceived(Call& call, int pupilId);
 bool thumbedUpToday(Call& call, int pupilId);
 
+// Whether the caller has been taken into the class.
+bool isMember(Call& call, int classId);
+
 // Sends the caller a message that the app plays by itself, as an effect.
 void announce(Call& call, const std::string& effect, Json data);
 

@@ -1,5 +1,6 @@
-// The homework of the demo pupil's class. Its deadlines are counted from today, so some is always open. The user's
-// section "homework" holds the work on each: its "steps" by key, whether it was "seen", and when it was "submitted".
+// The homework of the demo pupil's class, given to the pupil once the class has taken them in. Its deadlines are
+// counted from today, so some is always open. The user's section "homework" holds the work on each: its "steps" by key,
+// whether it was "seen", and when it was "submitted".
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +8,7 @@
 #include "base/Text.h"
 #include "demo/service/DemoService.h"
 #include "demo/service/Subjects.h"
+#include "demo/service/subjects/Community.h"
 #include "demo/service/subjects/Courses.h"
 
 namespace qm::demo {
@@ -19,7 +21,8 @@ const Json& content(Call& call) {
 }
 
 const Json& assignments(Call& call) {
-    return call.userId() == kDemoUserId ? content(call)["assignments"] : Json::null();
+    const bool inClass = call.userId() == kDemoUserId && isMember(call, content(call)["banji_id"].asInt());
+    return inClass ? content(call)["assignments"] : Json::null();
 }
 
 const Json& assignmentOf(Call& call, int id) {

@@ -9,21 +9,23 @@ namespace qm {
 namespace {
 
 constexpr float kAmountScale = 0.8435f;
+constexpr float kAmountMargin = 14;
 constexpr float kFlightSeconds = 0.4f;
 
 struct Currency {
     const char* member;  // of an action, and of "menu_award"
     const char* icon;
     const char* iconName;
+    const char* slotName;
     float counterX;
     float gainX;
 };
 
 const Currency& currencyOf(Attachment kind) {
     static constexpr Currency kCurrencies[] = {
-        {"gems", "msg_gem.png", "spriteGem", 1065, 1185},
-        {"coins", "msg_coin.png", "spriteCoin", 1360, 1470},
-        {"ingots", "msg_ingot.png", "spriteIngots", 400, 550},
+        {"gems", "msg_gem.png", "spriteGem", "gemBg", 1065, 1185},
+        {"coins", "msg_coin.png", "spriteCoin", "coinBg", 1360, 1470},
+        {"ingots", "msg_ingot.png", "spriteIngots", "ingotBg", 400, 550},
     };
     return kCurrencies[static_cast<int>(kind)];
 }
@@ -60,6 +62,7 @@ void AttachmentTray::addSlot(const Json& action, Vec2 position, bool filled) {
     if (!slot || !kind || !filled) return;
 
     const Currency& currency = currencyOf(*kind);
+    slot->setName(currency.slotName);
     Parcel& parcel = parcels_[*kind];
     parcel.amount = action[currency.member].asInt();
     parcel.icon = putSprite(currency.icon).at(position).z(2).named(currency.iconName).in(this);
@@ -68,7 +71,12 @@ void AttachmentTray::addSlot(const Json& action, Vec2 position, bool filled) {
                        .anchored(anchor::kLeft)
                        .at(position + Vec2{0, 20 - slot->height() / 2})
                        .z(3)
+                       .named(std::string(currency.slotName) + "num")
                        .in(this);
+    // The amount fills the slot's right half from its middle; a long one narrows to stay clear of the rim.
+    const float room = slot->width() / 2 - kAmountMargin;
+    if (parcel.label && parcel.label->width() * kAmountScale > room)
+        parcel.label->setScale(room / parcel.label->width());
 }
 
 void AttachmentTray::addGetButton() {

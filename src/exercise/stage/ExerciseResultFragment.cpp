@@ -190,7 +190,14 @@ void ExerciseResultFragment::offerCheckIn() {
                        .named("share_task")
                        .running(revealButton(kMiddleDelay, 0.4f))
                        .in(buttons_);
-    auto* bubble = putSprite("m_bubble.png").at(370, 113).scaled(0.8f).in(button);
+    // The gem bubble sits on the button's right end, so its caption moves left and narrows to keep clear of it.
+    for (Node* face : {button->getNormalNode(), button->getPressedNode()}) {
+        if (Node* word = face ? face->child("word") : nullptr) {
+            word->setPosition(word->position() - Vec2{35, 0});
+            word->setScale(word->scaleX() * 0.88f);
+        }
+    }
+    auto* bubble = putSprite("m_bubble.png").at(370, 113).scaled(0.8f).named("gem_bubble").in(button);
     putSprite("g_gem.png").at(66, 69).z(-2).in(bubble);
     putBitmapText("ts_gemfont", format("+%d", check_in::gems())).at(98, 100).scaled(0.7f).in(bubble);
     addStamp();

@@ -12,7 +12,8 @@ class AwardComeInPanel;
 /// one missing the badge turns into the achievement. Add it at the origin, then call setStatus.
 class ExtraAwardComeInPanel : public Node {
 public:
-    static constexpr const char* kAchievementText = "恭喜获得战神无双成就";
+    // Broken where the name of the achievement starts, so that the name stays on one line.
+    static constexpr const char* kAchievementText = "恭喜获得\n战神无双成就";
 
     /// `awardType` is the stage's task mask before the video.
     static RefPtr<ExtraAwardComeInPanel> create(int awardType) { return makeRef<ExtraAwardComeInPanel>(awardType); }

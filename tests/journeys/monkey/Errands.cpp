@@ -12,6 +12,7 @@ constexpr const char* kGadgetDue = R"({"arithmetic": {"story": 10, "stages": {"4
 constexpr const char* kFullWallet = R"({"weixin": {"bind_wx": "wx-1"}, "wallet": {"cents": 300, "opens": 2,
     "total": 300, "history": [{"create_time": "2026-03-01 08:30:00", "type": "open", "money": 3, "extra": "红包"}]}})";
 constexpr const char* kTaskDone = R"({"daily_task": {"done": true}})";
+constexpr const char* kInClass = R"({"applications": [{"id": 31, "status": 1}]})";
 
 }  // namespace
 
@@ -22,7 +23,7 @@ std::vector<Errand> errands() {
         {{"口算冒险", "stage-4021", kAnswerAll}, kPastTheStory},
         {{"clan", "tab_class"}},
         {{"自然拼读", "category_41", "step_4103"}, kAllPhonics},
-        {{"menu", "more", "homework", "hw_do", "hw_d_start"}},
+        {{"menu", "more", "homework", "hw_do", "hw_d_start"}, kInClass},
         {{"英语点读", "track_2"}},
         {{"login"}, "{}", false},
         {{"menu", "more", "mistake", "mistake_train_11", kAnswerAll}},
@@ -40,7 +41,7 @@ std::vector<Errand> errands() {
         {{"自然拼读", "category_41", "step_4102"}, kAllPhonics},
         {{"menu", "mypocket"}, kFullWallet},
         {{"小学数学", "chapter_11 > btn"}},
-        {{"menu", "more", "homework", "homework_505 > hw_do", "hw_d_start", kAnswerAll}},
+        {{"menu", "more", "homework", "homework_505 > hw_do", "hw_d_start", kAnswerAll}, kInClass},
         {{"自然拼读", "category_41", "step_4106"}, kAllPhonics},
         {{"menu", "more", "help"}},
         {{"小学数学", "认识分数", "stage_1105", "开始闯关", kAnswerAll}, kAllStages},

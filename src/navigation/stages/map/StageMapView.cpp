@@ -104,11 +104,15 @@ void StageMapView::addScenery(float width) {
 }
 
 void StageMapView::addBands(const Json& stages) {
+    constexpr float kBandHeight = 70;
+    constexpr float kPlateBottom = 125;  // how far a stage's name plate reaches below its centre
+    const float bandY = screenHeight() * 0.125f;
+    const float clearBelow = bandY + kBandHeight / 2 + kPlateBottom - onMap({}).y;
     int index = 0;
-    for (const auto& [name, left, right] : StagePathTable::bandsOf(stages)) {
+    for (const auto& [name, left, right] : StagePathTable::bandsOf(stages, clearBelow)) {
         const float width = std::max(right - left, 0.f);
-        auto* band = putNineSlice(format("s_section_bg_%d.png", index++ % 2), width, 70)
-                         .at((left + right) / 2, screenHeight() * 0.125f)
+        auto* band = putNineSlice(format("s_section_bg_%d.png", index++ % 2), width, kBandHeight)
+                         .at((left + right) / 2, bandY)
                          .z(kBandZ)
                          .in(content_);
         auto* label = putLabel(name, 32, StageItem::kNameColor).centeredIn(band);

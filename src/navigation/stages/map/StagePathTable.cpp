@@ -83,7 +83,21 @@ std::vector<Vec2> trailTo(const Json& stage) {
     return dots;
 }
 
-std::vector<Band> bandsOf(const Json& stages) {
+// Half the width of a stage's name plate, and a little more.
+constexpr float kStageHalfWidth = 140;
+
+void giveWay(std::vector<Band>& bands, float x) {
+    for (Band& band : bands) {
+        if (x + kStageHalfWidth <= band.left || x - kStageHalfWidth >= band.right) continue;
+        if (x > (band.left + band.right) / 2) {
+            band.right = x - kStageHalfWidth;
+        } else {
+            band.left = x + kStageHalfWidth;
+        }
+    }
+}
+
+std::vector<Band> bandsOf(const Json& stages, float clearBelow) {
     std::vector<Band> bands;
     for (const Json& stage : stages.elements()) {
         const std::string name = stage["section"].asString();
@@ -102,6 +116,9 @@ std::vector<Band> bandsOf(const Json& stages) {
     }
     bands.front().left -= 100;
     bands.back().right += 100;
+    for (const Json& stage : stages.elements()) {
+        if (centerOf(stage).y < clearBelow) giveWay(bands, centerOf(stage).x);
+    }
     return bands;
 }
 

@@ -24,7 +24,8 @@ struct Band {
     float left;
     float right;
 };
-std::vector<Band> bandsOf(const Json& stages);
+// A stage whose centre lies below `clearBelow` reaches down into the bands' row, and the bands give way to it.
+std::vector<Band> bandsOf(const Json& stages, float clearBelow = -1e9f);
 
 // The first stage that is open and has no star yet, or 0.
 int firstUnplayed(const Json& stages);
