@@ -1,12 +1,18 @@
+#include <GLES2/gl2.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "base/Text.h"
 #include "bench/Measures.h"
-#include "bench/Resident.h"
+#include "bench/ProcessTree.h"
 #include "bench/Stopwatch.h"
 #include "bench/Tour.h"
 #include "community/board/BoardPanel.h"
+#include "engine/render/Texture.h"
 #include "mall/MallPanel.h"
 #include "navigation/stages/KnowledgeScene.h"
 
@@ -23,22 +29,35 @@ double heapInUse() {
     return (heap.uordblks + heap.hblkhd) / 1048576.0;
 }
 
+double texturesHeld() {
+    return Texture::bytesHeld() / 1048576.0;
+}
+
+// A software driver keeps the textures in this process's heap, where a phone's GPU would hold them apart.
+bool texturesLiveInHeap() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    return name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos;
+}
+
 class MemoryTour : Tour {
 public:
+    MemoryTour() : tree_(serviceProcess()) {}
+
     // Navigation, mall, chapters, map, ranking board, exercise and result, with ten frames a second drawn.
-    void walkMainRoad(const Report& report) {
-        betweenFrames = [frames = 0]() mutable {
-            if (++frames % 6 == 0) draw();
-        };
+    // Returns the peak of the process tree before the map, whose video brings in the player.
+    double walkMainRoad() {
+        watchFrames();
         openMenuEntry("mall");
         awaitPanel<MallPanel>();
         pupil.wait(2).back();
-        report.note(format("peak %.1f MiB before the map, whose video brings in the player", mebibytes("VmHWM")));
+        const double beforeVideo = tree_.peak();
         openMap();
         pupil.tap("clan");
         awaitPanel<BoardPanel>();
         returnToMap();
         playRound();
+        return beforeVideo;
     }
 
     // Players run by the real clock.
@@ -50,6 +69,13 @@ public:
         returnToMap();
     }
 
+    double treePeak() { return tree_.peak(); }
+
+    // The most that the library held at once on the road: its heap and its textures, each counted once.
+    double ownPeak() const { return ownPeak_; }
+    double heapAtOwnPeak() const { return heapAtOwnPeak_; }
+    double texturesAtOwnPeak() const { return texturesAtOwnPeak_; }
+
     // Each screen is drawn once a round, which is enough to bring its textures to the driver.
     void playRounds(int count) {
         betweenFrames = nullptr;
@@ -57,6 +83,24 @@ public:
     }
 
 private:
+    // Draws ten frames a second, and samples the memory at every frame.
+    void watchFrames() {
+        const bool inHeap = texturesLiveInHeap();
+        betweenFrames = [this, inHeap, frames = 0]() mutable {
+            const double heap = heapInUse();
+            const double textures = texturesHeld();
+            const double own = inHeap ? heap : heap + textures;
+            if (own > ownPeak_) {
+                ownPeak_ = own;
+                heapAtOwnPeak_ = inHeap ? heap - std::min(heap, textures) : heap;
+                texturesAtOwnPeak_ = textures;
+            }
+            if (++frames % 6 != 0) return;
+            tree_.sample();
+            draw();
+        };
+    }
+
     void playRound() {
         startStage(kPlainStage);
         draw();
@@ -65,15 +109,25 @@ private:
         returnToMap();
         draw();
     }
+
+    ProcessTree tree_;
+    double ownPeak_ = 0;
+    double heapAtOwnPeak_ = 0;
+    double texturesAtOwnPeak_ = 0;
 };
 
 }  // namespace
 
 void measureMemory(Report& report) {
     MemoryTour tour;
-    tour.walkMainRoad(report);
+    const double beforeVideo = tour.walkMainRoad();
     tour.watchVideo();
-    report.add({"peak_mib", mebibytes("VmHWM"), 250, "resident on the main road, with a video and the GL driver"});
+    const double peak = tour.treePeak();
+    report.note(format("the library held at most %.1f MiB: %.1f in its heap and %.1f in textures", tour.ownPeak(),
+                       tour.heapAtOwnPeak(), tour.texturesAtOwnPeak()));
+    report.add({"peak_mib", peak, 250, "resident on the main road, with a video and the GL driver, children too"});
+    report.add({"peak_before_video_mib", beforeVideo, 200, "the same, before the map's video brings in the player"});
+    report.add({"own_mib", tour.ownPeak(), NAN, "heap (the in-process player's too) and textures held, at most"});
 
     tour.playRounds(kWarmingRounds);
     const double before = mebibytes("VmRSS");

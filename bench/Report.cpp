@@ -13,9 +13,14 @@ void Report::note(const std::string& line) const {
 }
 
 std::string Report::table() const {
-    std::string text = format("%-16s %8s %7s\n", "figure", "value", "limit");
+    std::string text = format("%-21s %8s %7s\n", "figure", "value", "limit");
     for (const auto& [key, value, limit, meaning] : figures_) {
-        text += format("%-16s %8.2f %7.1f  %-6s  %s\n", key, value, limit, value <= limit ? "ok" : "MISSED", meaning);
+        if (std::isnan(limit)) {
+            text += format("%-21s %8.2f %7s  %-6s  %s\n", key, value, "-", "", meaning);
+        } else {
+            text +=
+                format("%-21s %8.2f %7.1f  %-6s  %s\n", key, value, limit, value <= limit ? "ok" : "MISSED", meaning);
+        }
     }
     return text;
 }

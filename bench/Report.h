@@ -11,7 +11,7 @@ public:
     struct Figure {
         std::string key;
         double value;
-        double limit;
+        double limit;  // NAN for a figure that is only recorded
         std::string meaning;
     };
 

@@ -28,6 +28,8 @@ protected:
     // Presses the back key until the map stands without a dialog.
     void returnToMap();
 
+    pid_t serviceProcess() const { return serviceProcess_; }
+
     // Called between any two of the pupil's frames.
     std::function<void()> betweenFrames;
 

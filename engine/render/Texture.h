@@ -26,6 +26,9 @@ public:
     Texture(Image image, Usage usage);
     ~Texture() override;
 
+    // The bytes that every texture alive takes on the GPU, with its smaller copies when mipmapped.
+    static std::size_t bytesHeld();
+
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     // In design units: the pixels divided by the content scale.

@@ -228,6 +228,18 @@ TEST_F(PictureTest, UnloadingASheetSparesOtherSheetsAndLiveSprites) {
     EXPECT_TRUE(looksLike(pupil.colorAt({698, 200}), kRed));
 }
 
+// The figure that the memory budget is measured by: a texture counts while it lives.
+TEST_F(PictureTest, TheBytesOfTexturesHeldFollowTheirLives) {
+    const std::size_t before = Texture::bytesHeld();
+    auto still = Texture::create(Image(40, 10));
+    auto smooth = Texture::create(Image(64, 64), Texture::Usage::Mipmapped);
+    EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4 + 64 * 64 * 4 * 4 / 3);
+    smooth = nullptr;
+    EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4);
+    still = nullptr;
+    EXPECT_EQ(Texture::bytesHeld(), before);
+}
+
 TEST_F(PictureTest, FrameAnimationPlaysBothWaysAndRestores) {
     for (const char* name : {"rest", "run1", "run2", "run3"}) addFrame(name, Image(2, 2));
     auto* sprite = put(Sprite::createWithFrameName("rest")).in(stage());

@@ -12,6 +12,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 std::vector<std::string> spell(const std::string& list) {
     std::vector<std::string> lines;
@@ -103,6 +104,27 @@ TEST_F(ArtBuild, SheetHoldsItsFramesWhereItSays) {
     const Image sheet = Image::load(folder / "out/texture/sheet.png");
     EXPECT_EQ(sheet.row(field("y") - 1)[field("x") - 1], 0xffff0000);
     EXPECT_EQ(sheet.row(field("y") + 15)[field("x") + 30], 0xffff0000);
+}
+
+// A font for the service's captions takes the strings under the members named, at any depth, and nothing else.
+TEST_F(ArtBuild, FontTakesOnlyTheNamedMembersOfJson) {
+    write("service/notices.json", R"({"notices": [{"title": "标题", "button": {"name": "知道", "target": "关"}},
+                                                  {"body": "正文", "button": "好"}]})");
+    write("service/other.json", R"({"target": "别", "button": "不"})");
+    write("service/notes.txt", "正");
+    write("resources/art/sheet/a.art", "f 0x40 font from=service/notices.json:button,service:target");
+    ASSERT_THAT(run().errors, IsEmpty());
+    const std::string plist = readFile(folder / "out/texture/sheet.plist");
+    // 知 道 关 好 别, but not 标 正 不
+    for (const std::string kept : {"77e5", "9053", "5173", "597d", "522b"})
+        EXPECT_THAT(plist, HasSubstr("f_" + kept + ".png")) << kept;
+    for (const std::string left : {"6807", "6b63", "4e0d"})
+        EXPECT_THAT(plist, Not(HasSubstr("f_" + left + ".png"))) << left;
+
+    for (const char* bad : {"from=service/absent.json:button", "from=service/notes.txt:button"}) {
+        write("resources/art/sheet/a.art", std::string("f 0x40 font ") + bad);
+        EXPECT_THAT(run().errors, ElementsAre(HasSubstr("a.art:1: error: "))) << bad;
+    }
 }
 
 TEST_F(ArtBuild, OnlyWhatChangedIsMadeAgain) {

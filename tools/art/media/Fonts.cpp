@@ -1,9 +1,12 @@
 #include "tools/art/media/Fonts.h"
 
 #include <glib.h>
+#include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 #include "tools/art/pipeline/Files.h"
 
@@ -19,15 +22,56 @@ void addCharacters(Characters& characters, const std::string& text, gunichar low
     }
 }
 
-// Several fonts draw on the same folders, which are read once.
+// The strings anywhere beneath `value`.
+void addStrings(Characters& characters, const rapidjson::Value& value) {
+    if (value.IsString()) {
+        addCharacters(characters, {value.GetString(), value.GetStringLength()}, 0x80);
+    } else if (value.IsArray()) {
+        for (const auto& item : value.GetArray()) addStrings(characters, item);
+    } else if (value.IsObject()) {
+        for (const auto& member : value.GetObject()) addStrings(characters, member.value);
+    }
+}
+
+// The strings beneath members of those names, at any depth.
+void addStringsOf(Characters& characters, const rapidjson::Value& value, const std::vector<std::string>& keys) {
+    if (value.IsArray()) {
+        for (const auto& item : value.GetArray()) addStringsOf(characters, item, keys);
+    } else if (value.IsObject()) {
+        for (const auto& member : value.GetObject()) {
+            const std::string name(member.name.GetString(), member.name.GetStringLength());
+            if (std::ranges::find(keys, name) != keys.end()) {
+                addStrings(characters, member.value);
+            } else {
+                addStringsOf(characters, member.value, keys);
+            }
+        }
+    }
+}
+
+// Several fonts draw on the same folders, which are read once. "FILE:KEY|KEY" takes only the strings under those
+// members of a JSON file (or of the JSON files in a folder), for a font that shows just those of the service's texts.
 class CharacterSources {
 public:
     explicit CharacterSources(fs::path project) : project_(std::move(project)) {}
 
-    const Characters& of(const std::string& path) {
-        const auto [known, isNew] = read_.try_emplace(path);
-        if (isNew) {
-            for (const fs::path& file : filesUnder(project_ / path)) addCharacters(known->second, readFile(file), 0x80);
+    const Characters& of(const std::string& source) {
+        const auto [known, isNew] = read_.try_emplace(source);
+        if (!isNew) return known->second;
+        const auto colon = source.find(':');
+        const fs::path path = project_ / source.substr(0, colon);
+        if (colon == std::string::npos) {
+            for (const fs::path& file : filesUnder(path)) addCharacters(known->second, readFile(file), 0x80);
+            return known->second;
+        }
+        const std::vector<std::string> keys = split(source.substr(colon + 1), "|");
+        const auto files = filesUnder(path, fs::is_directory(path) ? ".json" : "");
+        if (files.empty()) throw std::runtime_error("from= finds nothing at " + path.string());
+        for (const fs::path& file : files) {
+            rapidjson::Document document;
+            if (document.Parse(readFile(file).c_str()).HasParseError())
+                throw std::runtime_error("from= cannot read the JSON of " + file.string());
+            addStringsOf(known->second, document, keys);
         }
         return known->second;
     }
