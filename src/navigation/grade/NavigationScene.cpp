@@ -64,6 +64,7 @@ void NavigationScene::willLoad() {
         System::setSetting("disable_report_net_error", "true");
 
     style()->loadChildren(root, "bgs");
+    coverScreen(root->child("backdrop"));
     setLoading(LoadingPanel::create(false, true, true));
     logPageView(format("/Quillmoor/navigation.shtml?grade_id=%d", section()));
     setInstanceData("from", intent["from"].asString());

@@ -47,6 +47,7 @@ Magician::Params cardParams(const Json& product, const std::string& logoPath, in
 void ProductPager::prepare(VScene* scene) {
     scene->name = "sub_nav";
     style()->loadChildren(scene->root, "bgs");
+    coverScreen(scene->root->child("backdrop"));
     if (scene->intent["reload_scene_tag"] == "switch_group") scene->setInstanceData("current_pageno", 1);
     scene->setIntent("reload_scene_tag", "");
 }

@@ -44,6 +44,7 @@ void wiggleNowAndThen(Node* letter, float firstAfter) {
 HomeBackground::HomeBackground() : scenery_(put(Layer::create()).in(this)) {
     auto* style = Magician::getInstance("style_homescene.json");
     style->loadChildren(scenery_, "bgs");
+    coverScreen(scenery_->child("backdrop"));
 
     const std::string animation = style->getString("animate_type");
     if (animation == "flower") startLeaves();

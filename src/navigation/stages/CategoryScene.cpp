@@ -76,6 +76,7 @@ std::string CategoryScene::pageKey() const {
 
 void CategoryScene::willLoad() {
     style()->loadChildren(root, "bgs");
+    coverScreen(root->child("backdrop"));
     name = "category";
     setLoading(LoadingPanel::create(false, true, true));
     logPageView(format("/Quillmoor/product_cates.shtml?product=%d", productId()));

@@ -18,6 +18,7 @@ void flyIn(Node* card, float offset) {
 void PdStripScene::willLoad() {
     addDependSheet("pindu");
     Magician::getInstance("style_pd_stages.json")->loadChildren(root, "bgs");
+    coverScreen(root->child("backdrop"));
     setLoading(blockingSpinner());
 }
 

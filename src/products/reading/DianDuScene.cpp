@@ -24,6 +24,7 @@ Magician* style() {
 void DianDuScene::willLoad() {
     addDependSheet("diandu");
     style()->loadChildren(root, "bgs");
+    coverScreen(root->child("backdrop"));
     setLoading(LoadingPanel::create(false, true, true));
     logPageView(format("/Quillmoor/diandu_load.shtml?product=%d", productId()));
 

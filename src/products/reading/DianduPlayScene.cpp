@@ -38,6 +38,7 @@ void DianduPlayScene::willLoad() {
     trackIn(this, "diandu_play_in", {{"id", productId()}, {"name", bookName()}});
     addDependSheet("diandu");
     style()->loadChildren(root, "bgs");
+    coverScreen(root->child("backdrop"));
 }
 
 void DianduPlayScene::willEnter() {

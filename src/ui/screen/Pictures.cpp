@@ -40,6 +40,12 @@ Placement<Sprite> putBackdrop(const std::string& frameOrFile) {
     return put(sprite).at(screenCenter());
 }
 
+void coverScreen(Node* backdrop) {
+    if (!backdrop || backdrop->size().empty()) return;
+    const float scale = std::max(kScreenWidth / backdrop->width(), screenHeight() / backdrop->height());
+    if (scale > backdrop->scaleX()) backdrop->setScale(scale);
+}
+
 Placement<VImage> putRemoteImage(const std::string& url, Size size, const std::string& placeholder) {
     auto image = VImage::create(url);
     image->setDefaultImage(placeholder);

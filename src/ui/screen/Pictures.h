@@ -26,6 +26,9 @@ Placement<ColorLayer> putVeil(Color color);
 
 /// A frame, or else a picture file, centred on the screen and scaled evenly until it covers it.
 Placement<Sprite> putBackdrop(const std::string& frameOrFile);
+/// Scales a backdrop that a style file placed, evenly and about its anchor, until it covers a screen taller than the
+/// picture. One that covers it already is left as it is.
+void coverScreen(Node* backdrop);
 
 /// A downloaded picture, stretched to `size` unless that is empty, with a frame to show until it arrives.
 Placement<VImage> putRemoteImage(const std::string& url, Size size = {}, const std::string& placeholder = {});
