@@ -5,6 +5,7 @@
 #include "engine/scene/Put.h"
 #include "question/Parser.h"
 #include "question/Question.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
 #include "ui/style/Magician.h"
 
@@ -42,12 +43,6 @@ double parseTime(const std::string& text) {
     return best.value;
 }
 
-int countNodes(const Node& node) {
-    int count = 1;
-    for (const auto& child : node.children()) count += countNodes(*child);
-    return count;
-}
-
 // One table row of 64 columns, whose last cell holds the digits: the table narrows it to a digit a line.
 Json narrowCell(int digits) {
     std::string text;
@@ -81,7 +76,7 @@ public:
             const Stopwatch watch(Kind::Thread);
             const auto section = parser->parse(question);
             milliseconds = watch.elapsed();
-            nodes = countNodes(*section);
+            nodes = test::nodeCount(*section);
         });
         report.note(
             format("800,000 digits in a narrow cell: %.1f ms, %.1f MiB, %d nodes", milliseconds, mebibytes, nodes));
@@ -120,7 +115,7 @@ public:
             const Stopwatch watch(Kind::Thread);
             const auto root = templates.loadNode(Json("l0"));
             milliseconds = watch.elapsed();
-            nodes = root ? countNodes(*root) : 0;
+            nodes = root ? test::nodeCount(*root) : 0;
         });
         report.note(format("a template twice at each of 22 levels: %d nodes, %.1f ms, %.1f MiB", nodes, milliseconds,
                            mebibytes));

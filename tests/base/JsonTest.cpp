@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
-#include "tests/support/ProcessorTime.h"
+#include "tests/support/Measuring.h"
 
 namespace qm {
 namespace {

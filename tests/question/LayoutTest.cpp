@@ -3,7 +3,7 @@
 #include "question/elements/OTable.h"
 #include "question/text/TextTools.h"
 #include "tests/question/QuestionFixture.h"
-#include "tests/support/ProcessorTime.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/ScreenTest.h"
 
 namespace qm::test {
@@ -102,12 +102,6 @@ TEST_F(Layout, HostileShapesRenderWhatTheyCan) {
     const auto table =
         parse("{'type': 'table', 'value': [[{'value': 'x', 'colspan': 2000000000, 'rowspan': '99999999999'}, 7], 5]}");
     EXPECT_EQ(shownText(*table), "x");
-}
-
-int nodeCount(const Node& node) {
-    int count = 1;
-    for (const auto& child : node.children()) count += nodeCount(*child);
-    return count;
 }
 
 std::string digits(int count) {

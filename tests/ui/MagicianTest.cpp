@@ -4,6 +4,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/Put.h"
 #include "engine/text/Label.h"
+#include "tests/support/Measuring.h"
 #include "tests/ui/WidgetTest.h"
 #include "ui/buttons/VBubbleButton.h"
 #include "ui/buttons/VButton.h"
@@ -201,12 +202,6 @@ TEST_F(MagicianTest, CommonKeysAndActionsApplyToANode) {
     advance(1);
     EXPECT_FALSE(node->isOnStage());
     EXPECT_FALSE(style->getAction("spin"));
-}
-
-int nodeCount(const Node& node) {
-    int count = 1;
-    for (const auto& child : node.children()) count += nodeCount(*child);
-    return count;
 }
 
 // Level i holds level i + 1 twice, so a small file asks for 2^17 - 1 nodes.

@@ -4,7 +4,20 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/scene/Node.h"
+
+// Figures of work, for tests that bound it.
 namespace qm::test {
+
+// The node and all its descendants.
+inline int nodeCount(const Node& node) {
+    int count = 1;
+    node.findIf([&count](const Node&) {
+        ++count;
+        return false;
+    });
+    return count;
+}
 
 // The least processor time of this thread, in milliseconds, that `work` took in `tries` runs. Comparing two such
 // figures shows how work grows, whatever else the machine is doing.
