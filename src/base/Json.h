@@ -105,7 +105,7 @@ public:
     GenericValue& PushBack(GenericValue value = {});
     void eraseElement(int index);
     // Becomes a deep copy of `source`, which may be a part of this value. Unlike a plain copy, every string is
-    // cut at its first zero byte, and of a name that occurs twice only the later value is kept.
+    // cut at its first zero byte.
     void CloneFrom(const GenericValue& source);
 
     // Deep; member order does not count. `json["type"] == "stage"` works as it reads.
