@@ -350,7 +350,12 @@ TEST_F(ExerciseJourney, TheIdleTipStaysAwayWhileThePupilTypes) {
     pressKeys(pupil, "3");
     pupil.wait(16).picture("exercise-typing-idle");
     EXPECT_FALSE(pupil.sees("e_tip_input"));
-    EXPECT_TRUE(pupil.sees("keyboard"));
+
+    // The question makes way for the keyboard while it is up, and takes the room back after.
+    auto* question = questionOnScreen(pupil);
+    EXPECT_LT(question->worldBounds().right(), pupil.look("keyboard")->worldBounds().x);
+    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard").step();
+    EXPECT_EQ(question->width(), 1600);
 }
 
 TEST_F(ExerciseJourney, ARefusedExchangeClosesAndCostsNothing) {
