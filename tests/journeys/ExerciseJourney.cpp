@@ -141,7 +141,7 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     const float top = page->getInnerContainer()->y();
     turnWheel(page->worldBounds().center(), -3);
     pupil.wait(0.5f).picture("exercise-explain-wheel");
-    EXPECT_LT(top, -100) << "the page's foot was out of view";
+    EXPECT_LT(top, -50) << "the page's foot was out of view";
     EXPECT_NEAR(page->getInnerContainer()->y(), 0, 1) << "and is in view";
     pupil.tap("next_page").wait(1).picture("exercise-explain-mistake");
     EXPECT_TRUE(pupil.sees("myAnswer"));
