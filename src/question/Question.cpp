@@ -75,8 +75,19 @@ void Question::setTextalign(int align) {
     compose();
 }
 
+void Question::setWidth(float width) {
+    if (width == width_) return;
+    const RefPtr<Question> self(this);
+    width_ = width;
+    for (OSection* section : {caption_, answer_}) {
+        if (section) section->setMaxWidth(width);
+    }
+    compose();
+    notify(resizeCallback);
+}
+
 void Question::compose() {
-    const float fullWidth = parser_->maxWidth();
+    const float fullWidth = width_ >= 0 ? width_ : parser_->maxWidth();
     const auto place = [&](OSection* section, bool centred, float y) {
         if (section) section->setPosition(centred ? (fullWidth - section->width()) / 2 : 0, y);
     };

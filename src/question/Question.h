@@ -35,6 +35,8 @@ public:
     // 1 aligns left and anything else centres. Composes.
     void setTextalign(int align);
     void compose();
+    // Breaks the lines within another width than the parser's, and composes.
+    void setWidth(float width);
 
     Json val() const;
     // Restores a saved answer. Restoring a choice counts as making it, for the callbacks too.
@@ -85,6 +87,7 @@ private:
     int type_;
     int textAlign_ = kAlignLeft;
     float minHeight_ = 0;
+    float width_ = -1;  // the parser's
     OSection* caption_ = nullptr;
     OSection* answer_ = nullptr;
     std::vector<RefPtr<OInput>> inputs_;

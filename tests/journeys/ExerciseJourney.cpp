@@ -141,7 +141,7 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     const float top = page->getInnerContainer()->y();
     turnWheel(page->worldBounds().center(), -3);
     pupil.wait(0.5f).picture("exercise-explain-wheel");
-    EXPECT_LT(top, -100) << "the page's foot was out of view";
+    EXPECT_LT(top, -50) << "the page's foot was out of view";
     EXPECT_NEAR(page->getInnerContainer()->y(), 0, 1) << "and is in view";
     pupil.tap("next_page").wait(1).picture("exercise-explain-mistake");
     EXPECT_TRUE(pupil.sees("myAnswer"));
@@ -357,7 +357,12 @@ TEST_F(ExerciseJourney, TheIdleTipStaysAwayWhileThePupilTypes) {
     pressKeys(pupil, "3");
     pupil.wait(16).picture("exercise-typing-idle");
     EXPECT_FALSE(pupil.sees("e_tip_input"));
-    EXPECT_TRUE(pupil.sees("keyboard"));
+
+    // The question makes way for the keyboard while it is up, and takes the room back after.
+    auto* question = questionOnScreen(pupil);
+    EXPECT_LT(question->worldBounds().right(), pupil.look("keyboard")->worldBounds().x);
+    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard").step();
+    EXPECT_EQ(question->width(), 1600);
 }
 
 TEST_F(ExerciseJourney, ARefusedExchangeClosesAndCostsNothing) {

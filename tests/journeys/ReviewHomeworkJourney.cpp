@@ -13,6 +13,7 @@
 #include "tests/support/Road.h"
 #include "ui/buttons/VButton.h"
 #include "ui/screen/Opening.h"
+#include "ui/screen/ScreenSpace.h"
 
 namespace qm::test {
 namespace {
@@ -66,6 +67,9 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     EXPECT_NEAR(pupil.look<ProgressTimer>("step-0 > prog")->getPercentage(), 50, 12);
     pupil.waitUntilGone("prog").wait(2).tap("next");
 
+    pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").wait(0.5f).picture("homework-typing");
+    EXPECT_LT(questionOnScreen(pupil)->worldBounds().right(), pupil.look("keyboard")->worldBounds().x);
+    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard");
     answerRightly(pupil);
     pupil.wait(1).picture("homework-question");
     pupil.tap("close").waitFor("当前作业进度已保存");

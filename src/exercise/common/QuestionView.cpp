@@ -1,6 +1,7 @@
 #include "exercise/common/QuestionView.h"
 
 #include "exercise/common/QuestionText.h"
+#include "question/keyboards/KeyboardManager.h"
 #include "services/screen/ScreenKit.h"
 
 namespace qm {
@@ -10,6 +11,8 @@ constexpr float kTapSlop = 20;
 constexpr float kDragStart = 10;
 constexpr float kRoomBelow = 200;
 constexpr float kLineGap = 5;
+constexpr float kKeyboardGap = 40;
+constexpr float kNarrowest = 600;
 
 }  // namespace
 
@@ -26,6 +29,20 @@ QuestionView::QuestionView(const Layout& layout, const Json& record, const Json&
     question_->compose();
     question_->resizeCallback = [this](object::Question*) { arrange(); };
     arrange();
+    schedule("make_way", 0.f, [this] { makeWayForKeyboard(); });
+}
+
+// The answer keyboard stands at the right edge of the screen while it is up, and the lines break short of it.
+void QuestionView::makeWayForKeyboard() {
+    const auto* keyboards = KeyboardManager::getInstance();
+    const Node* keyboard = keyboards->activeKeyboard();
+    float width = layout_.textWidth;
+    if (keyboard && keyboards->isKeyboardShowed()) {
+        const float keyboardLeft = windowSize().width - keyboard->width();
+        const float left = question_->parent()->toLocal({keyboardLeft, 0}).x - question_->x();
+        width = std::clamp(left - kKeyboardGap, kNarrowest, layout_.textWidth);
+    }
+    question_->setWidth(width);
 }
 
 bool QuestionView::isTall() const {

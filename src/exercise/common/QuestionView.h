@@ -43,6 +43,7 @@ private:
     void listenForTaps();
     RefPtr<Node> buildExplanation() const;
     void arrange();
+    void makeWayForKeyboard();
 
     Layout layout_;
     Json record_;
