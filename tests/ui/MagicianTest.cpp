@@ -252,6 +252,18 @@ TEST_F(MagicianTest, RepeatsOfInstantPartsAreClamped) {
                                     "{'type': 'Repeat', 'times': 99999, 'value': %s}]}",
                                     step, step)),
               Magician::kMaxActionRuns);
+
+    // A forever inside a repeat would start one more copy of itself every round, and each frame would cost more.
+    const std::string once = format("{'type': 'Sequence', 'value': [{'type': 'RepeatForever', 'value': %s}]}", step);
+    for (const char* outer :
+         {"%s", "{'type': 'RepeatForever', 'value': %s}", "{'type': 'Repeat', 'times': 9, 'value': %s}"}) {
+        roundsInAFrame(format(outer, once));
+        const RefPtr<Node> node = stage()->children().back();
+        advance(0.5f);
+        const float before = node->rotation();
+        advance(1 / 60.f);
+        EXPECT_LE(node->rotation() - before, 1) << outer;
+    }
 }
 
 }  // namespace

@@ -52,15 +52,16 @@ struct Built {
     std::int64_t runs = 0;
 };
 
-// `runsLeft` is what the build may still run, and each action built takes its share.
-Built buildAction(const Magician& style, const Json& spec, std::int64_t& runsLeft) {
+// `runsLeft` is what the build may still run, and each action built takes its share. `repeated`: the action runs more
+// than once, where a "RepeatForever" builds nothing, since every round would start one more copy that never ends.
+Built buildAction(const Magician& style, const Json& spec, std::int64_t& runsLeft, bool repeated = false) {
     const std::string_view type = spec["type"].view();
     const Json& inner = spec["value"];
     if (type == "Sequence" || type == "Spwan") {
         std::vector<ActionPtr> parts;
         std::int64_t runs = 0;
         for (const Json& element : inner.elements()) {
-            auto [part, partRuns] = buildAction(style, element, runsLeft);
+            auto [part, partRuns] = buildAction(style, element, runsLeft, repeated);
             if (!part) continue;
             parts.push_back(part);
             runs += partRuns;
@@ -69,7 +70,7 @@ Built buildAction(const Magician& style, const Json& spec, std::int64_t& runsLef
         return {type == "Sequence" ? sequence(parts) : parallel(parts), runs};
     }
     if (type == "Repeat") {
-        const auto [part, runs] = buildAction(style, inner, runsLeft);
+        const auto [part, runs] = buildAction(style, inner, runsLeft, repeated || spec["times"].asInt() > 1);
         if (!part) return {};
         // The part's first round is paid for already.
         const std::int64_t times =
@@ -78,12 +79,13 @@ Built buildAction(const Magician& style, const Json& spec, std::int64_t& runsLef
         return {repeat(part, static_cast<int>(times)), runs * times};
     }
     if (type == "RepeatForever") {
-        auto built = buildAction(style, inner, runsLeft);
+        if (repeated) return {};
+        auto built = buildAction(style, inner, runsLeft, true);
         return {forever(built.action), built.runs};
     }
     for (const auto& [name, curve] : kEasings) {
         if (type != name) continue;
-        auto built = buildAction(style, inner, runsLeft);
+        auto built = buildAction(style, inner, runsLeft, repeated);
         return {ease(curve, built.action, spec["rate"].asFloat(kDefaultEaseRate)), built.runs};
     }
     if (runsLeft <= 0) return {};
