@@ -9,8 +9,11 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
 #define QM_TEST_SANITIZED 1
+// The sanitizers' runtimes have these; the compiler ships no header for them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, std::size_t),
+                                                         void (*onRelease)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
 #endif
 
 namespace qm::test {
@@ -22,14 +25,15 @@ namespace {
 std::atomic<std::int64_t> inUse = 0, mostInUse = 0;
 
 void noteAllocation(const volatile void*, std::size_t size) {
-    const std::int64_t now = inUse.fetch_add(size, std::memory_order_relaxed) + size;
+    const auto added = static_cast<std::int64_t>(size);
+    const std::int64_t now = inUse.fetch_add(added, std::memory_order_relaxed) + added;
     std::int64_t most = mostInUse.load(std::memory_order_relaxed);
     while (now > most && !mostInUse.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
     }
 }
 
 void noteRelease(const volatile void* block) {
-    inUse.fetch_sub(__sanitizer_get_allocated_size(const_cast<const void*>(block)), std::memory_order_relaxed);
+    inUse.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(block)), std::memory_order_relaxed);
 }
 
 #else
