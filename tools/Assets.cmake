@@ -20,3 +20,11 @@ add_custom_target(assets ALL
     COMMAND quillmoor_art build ${CMAKE_SOURCE_DIR} ${QM_RESOURCES} ${QM_DEMO_FILES}
     COMMENT "Making art, sounds and demo media"
     VERBATIM)
+
+# Under the sanitizers, its tests link a copy that is built as the rest of the tree is, so that they judge its code.
+if(QM_SANITIZE)
+    add_library(quillmoor_art_tested STATIC ${art_sources})
+    target_link_libraries(quillmoor_art_tested PUBLIC qm_art_libraries PRIVATE qm_options)
+else()
+    add_library(quillmoor_art_tested ALIAS quillmoor_art_core)
+endif()

@@ -75,7 +75,8 @@ TEST_F(PlayerPackages, ReplyDoesNotUndoAPauseOrADelete) {
 
 TEST_F(PlayerPackages, FinishedPackFailsOnceAFileIsGone) {
     const Json file{{"url", service.addFile("intro.mp3", "sound")}, {"filename", "audio/intro.mp3"}};
-    service.rewriteReplies([&](const demo::Request&, Json& reply) {
+    // The rewriter runs on the service's threads and outlives this test's locals, so it keeps a copy.
+    service.rewriteReplies([file](const demo::Request&, Json& reply) {
         for (Json& item : reply.at("data").at("items").elements()) {
             if (item["type"] == "package") item.at("data").at("files").PushBack(file);
         }
