@@ -33,7 +33,6 @@ private:
     int pressedKey_ = 0;                     // goes to the app when released
     bool mouseDown_ = false;
     Vec2 wheelDrag_;  // in units, until it is long enough to make
-
     bool inBackground_ = false;
 };
 

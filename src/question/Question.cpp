@@ -76,7 +76,7 @@ void Question::setTextalign(int align) {
 }
 
 void Question::setWidth(float width) {
-    if (width == width_) return;
+    if (width == (width_ >= 0 ? width_ : parser_->maxWidth())) return;
     const RefPtr<Question> self(this);
     width_ = width;
     for (OSection* section : {caption_, answer_}) {
