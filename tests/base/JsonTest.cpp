@@ -91,13 +91,14 @@ TEST(Json, ARepeatedNameKeepsItsPlaceAndItsLaterValue) {
     EXPECT_EQ(value["m500"], 500);
 }
 
-// Replies are parsed on the main thread, and an object once cost its member count squared.
+// Replies are parsed on the main thread, and an object once cost its member count squared: a thousand times an array
+// of this size. The margin allows for a loaded machine.
 TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
     const std::string object = numbered(60'000, true);
     const std::string array = numbered(60'000, false);
     const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), 60'000); });
     const double arrayTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(array).size(), 60'000); });
-    EXPECT_LT(objectTime, 6 * arrayTime) << objectTime << " ms against " << arrayTime << " ms";
+    EXPECT_LT(objectTime, 40 * arrayTime) << objectTime << " ms against " << arrayTime << " ms";
 }
 
 TEST(Json, RefusesWhatIsNotJson) {

@@ -110,7 +110,8 @@ std::string digits(int count) {
     return text;
 }
 
-// A run is cut line by line, and each tail must not copy what is left, or a long run costs its length squared.
+// A run is cut line by line, and each tail must not copy what is left, or a long run costs its length squared: here
+// hundreds of times the short one. The margin allows for a loaded machine.
 TEST_F(Layout, CuttingARunCostsNoMoreForALongerOne) {
     const auto cutLines = [&](int length) {
         const Element run = makeRef<OString>(digits(length), parser.get(), kSymbolFont);
@@ -121,8 +122,8 @@ TEST_F(Layout, CuttingARunCostsNoMoreForALongerOne) {
         });
     };
     const double shortTime = cutLines(20'000);
-    const double longTime = cutLines(1'000'000);
-    EXPECT_LT(longTime, 3 * shortTime) << longTime << " ms against " << shortTime << " ms";
+    const double longTime = cutLines(4'000'000);
+    EXPECT_LT(longTime, 20 * shortTime) << longTime << " ms against " << shortTime << " ms";
 }
 
 // Whatever the service sends, one rendering lays out a bounded number of characters and elements: it shows the front

@@ -21,7 +21,7 @@ inline int nodeCount(const Node& node) {
 
 // The least processor time of this thread, in milliseconds, that `work` took in `tries` runs. Comparing two such
 // figures shows how work grows, whatever else the machine is doing.
-double leastProcessorTime(const auto& work, int tries = 3) {
+double leastProcessorTime(const auto& work, int tries = 5) {
     const auto now = [] {
         timespec time;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
