@@ -15,9 +15,11 @@ option(QM_WARNINGS_ARE_ERRORS "Fail the build on a warning" OFF)
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    # Relative paths and the relaxed checks let checkouts share results, precompiled header included.
+    # Relative paths let checkouts share results, precompiled header included. ccache's check of the headers' times
+    # stays on: a header saved while a compilation that read it still runs would otherwise be stored with the result
+    # of its old text, and handed to every checkout that has the new one.
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
 endif()
 find_program(MOLD mold)
 if(MOLD)
