@@ -3,6 +3,8 @@
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
 #include "engine/scene/Put.h"
+#include "exercise/common/ExplanationPage.h"
+#include "exercise/common/QuestionView.h"
 #include "question/Parser.h"
 #include "question/Question.h"
 #include "tests/support/Measuring.h"
@@ -54,6 +56,22 @@ Json narrowCell(int digits) {
     return Json{{"type", "table"}, {"value", Json::array({row})}};
 }
 
+// Every part of a question record that the exercise screens lay out, each such a table: the caption; the answer, with
+// a choice whose option is one and a blank; the solution, which shows that option again and a table of its own; the
+// analysis, the detail and the comment.
+Json hostileRecord(const Json& cell) {
+    const Json choice{
+        {"type", "select"}, {"index", 0}, {"options", Json::array({Json{{"tag", "A"}, {"option", cell}}})}};
+    const Json blank{{"type", "text"}, {"index", 1}};
+    return Json{{"id", 1},
+                {"type", 0},
+                {"content", {{"caption", cell}, {"answer", Json::array({choice, blank, cell})}}},
+                {"solution", Json::array({Json{{"value", "A"}}, Json{{"value", cell}}})},
+                {"analyze", cell},
+                {"detail", cell},
+                {"comment", cell}};
+}
+
 // Level i uses level i + 1 twice; the last is a plain node.
 Json doublingTemplates(int levels) {
     Json entries = Json::object();
@@ -94,6 +112,34 @@ public:
                            questionMebibytes));
         report.add({"question_ms", milliseconds, 100, "a question of two such tables"});
         report.add({"question_mib", questionMebibytes, 50, "the resident peak that it adds"});
+
+        // The whole question as the board shows it once the explanation is revealed, and as the explanation page
+        // shows it with the pupil's answer, which the service sends back as well.
+        const Json record = hostileRecord(question);
+        const QuestionView::Layout board{
+            .size = {1700, 835}, .textWidth = 1600, .inset = {50, 10}, .tallestShort = 750, .shortHeight = 810};
+        const auto measureWhole = [&](const char* name, const char* what, const auto& build) {
+            double wholeMilliseconds = 0;
+            int wholeNodes = 0;
+            const double wholeMebibytes = peakGrowth([&] {
+                const Stopwatch watch(Kind::Thread);
+                const RefPtr<Node> whole = build();
+                wholeMilliseconds = watch.elapsed();
+                wholeNodes = test::nodeCount(*whole);
+            });
+            report.note(format("%s: %.1f ms, %.1f MiB, %d nodes", what, wholeMilliseconds, wholeMebibytes, wholeNodes));
+            report.add({format("%s_ms", name), wholeMilliseconds, 100, what});
+            report.add({format("%s_mib", name), wholeMebibytes, 50, "the resident peak that it adds"});
+        };
+        measureWhole("view", "a question view with every part such a table, explained", [&] {
+            const auto view = QuestionView::create(board, record);
+            view->revealExplanation();
+            return RefPtr<Node>(view);
+        });
+        measureWhole("page", "an explanation page of the same question and such an answer", [&] {
+            return RefPtr<Node>(
+                ExplanationPage::create(record, Json::array({"A", question}), 30, ExplanationPage::Outcome::MyAnswer));
+        });
     }
 
     void styles(Report& report) {

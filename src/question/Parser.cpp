@@ -1,5 +1,7 @@
 #include "question/Parser.h"
 
+#include <algorithm>
+
 #include "base/Text.h"
 #include "engine/text/Label.h"
 #include "question/ElementTypes.h"
@@ -65,10 +67,26 @@ RefPtr<Label> Parser::createLabel(const std::string& text, StyleFlags flags) con
     return label;
 }
 
+void Parser::openRoom(int givenBack) {
+    if (allowance_) *allowance_ += givenBack;
+    room_ = allowance_ ? std::clamp(*allowance_, 0, kMaxLaidOut) : kMaxLaidOut;
+    roomAtOpening_ = room_;
+    open_ = true;
+}
+
+int Parser::closeRoom() {
+    open_ = false;
+    const int used = roomAtOpening_ - std::max(room_, 0);
+    if (allowance_) *allowance_ -= used;
+    return used;
+}
+
 RefPtr<OSection> Parser::parse(const Json& value, StyleFlags flags) {
     inputs_.clear();
     floatingImages_.emplace();
+    openRoom(0);
     Element content = parseObject(value, flags);
+    closeRoom();
     if (!floatingImages_->empty()) {
         std::vector<Element> parts{content};
         for (const Element& image : *floatingImages_) {
@@ -81,8 +99,22 @@ RefPtr<OSection> Parser::parse(const Json& value, StyleFlags flags) {
     return OSection::create(content, this, flags, maxWidth_);
 }
 
+Element Parser::parseAgain(const Json& value, StyleFlags flags, int& laidOut) {
+    // Within another rendering, as an input is made, it draws on that one's room.
+    if (open_ || depth_ > 0) {
+        const int before = room_;
+        Element element = parseObject(value, flags);
+        laidOut = before - room_;
+        return element;
+    }
+    openRoom(std::exchange(laidOut, 0));
+    Element element = parseObject(value, flags);
+    laidOut = closeRoom();
+    return element;
+}
+
 Element Parser::parseObject(const Json& value, StyleFlags flags) {
-    if (depth_ == 0) room_ = kMaxLaidOut;
+    if (depth_ == 0 && !open_) room_ = kMaxLaidOut;
     if (depth_ >= kMaxDepth || room_ <= 0) return OObject::create(this, flags);
     --room_;
     const std::size_t inputsBefore = inputs_.size();
@@ -132,7 +164,7 @@ Element Parser::parseImage(const Json& value, StyleFlags flags) {
 }
 
 std::string_view Parser::allowText(std::string_view text) {
-    if (depth_ == 0) room_ = kMaxLaidOut;
+    if (depth_ == 0 && !open_) room_ = kMaxLaidOut;
     const auto room = static_cast<std::size_t>(std::max(room_, 0));
     const std::size_t count = characterCount(text);
     if (count <= room) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ public:
 
     // The value broken into lines within the maximum width, anchored at its bottom left. Never null.
     RefPtr<OSection> parse(const Json& value, StyleFlags flags = 0);
+    // One element laid out afresh in place of an earlier layout of the same thing, such as a typed answer: what that
+    // took, in `laidOut`, is given back first, and `laidOut` becomes what this one takes.
+    Element parseAgain(const Json& value, StyleFlags flags, int& laidOut);
     // The answer inputs of the last `parse` in document order, valid while its section lives.
     const std::vector<OInput*>& inputs() const { return inputs_; }
 
@@ -58,6 +62,12 @@ public:
     // out, as they are beyond the deepest nesting: no real question comes near, and a hostile one would otherwise take
     // seconds and gigabytes, a line for each character in a narrow table column.
     static constexpr int kMaxLaidOut = 12'000;
+    // From now on every rendering of this parser draws on one allowance of kMaxLaidOut, shared with the parsers that
+    // join it: the parts of one question (caption, answer, solution, explanations, typed answers), which the service
+    // may each fill to the brim. A part laid out again keeps what it had, for it is kept and only its lines are broken
+    // anew, or it comes through `parseAgain`. Without this each outermost call has an allowance of its own.
+    void shareAllowance() { allowance_ = std::make_shared<int>(kMaxLaidOut); }
+    void shareAllowance(const Parser& other) { allowance_ = other.allowance_; }
     // The front of the text that the rendering still has room for, which it then uses up.
     std::string_view allowText(std::string_view text);
     // Whether another element may be laid out. Lists stop when it is false, rather than fill up with empty elements.
@@ -84,6 +94,9 @@ private:
     static constexpr float kStrokeRatio = 0.04f;
 
     Element dispatch(const Json& value, StyleFlags flags);
+    // Brackets one outermost rendering: what it may lay out, `givenBack` included, and what it left.
+    void openRoom(int givenBack);
+    int closeRoom();
     Element parseInput(const Json& element, StyleFlags flags);
     Element parseImage(const Json& value, StyleFlags flags);
 
@@ -99,8 +112,12 @@ private:
     // Present only during `parse`: elements hold their parser, so it must not hold them for longer.
     std::optional<std::vector<Element>> floatingImages_;
     int depth_ = 0;
-    // What the rendering in progress may still lay out. Each outermost call starts afresh.
+    // What the rendering in progress may still lay out. Each outermost call starts afresh, unless it is bracketed.
     int room_ = kMaxLaidOut;
+    int roomAtOpening_ = 0;
+    bool open_ = false;
+    // What the shared allowance has left between renderings; null when it is not shared.
+    std::shared_ptr<int> allowance_;
 };
 
 }  // namespace qm::object

@@ -2,6 +2,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/Put.h"
 #include "engine/text/Label.h"
+#include "exercise/common/ExplanationPage.h"
 #include "exercise/common/IdleTips.h"
 #include "exercise/common/QuestDebugNode.h"
 #include "exercise/common/QuestionView.h"
@@ -9,7 +10,9 @@
 #include "exercise/stage/header/ExerciseHeader.h"
 #include "platform/AudioManager.h"
 #include "platform/Settings.h"
+#include "question/text/TextTools.h"
 #include "rewards/award/ExtraAwardComeInPanel.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/ScreenTest.h"
 #include "ui/screen/ScreenSpace.h"
 
@@ -72,6 +75,53 @@ TEST_F(QuestionScreenParts, ATallQuestionScrollsAndItsTipComesBeforeTheInputTip)
     pupil.drag(Vec2{900, 300}, {900, 600});
     EXPECT_FALSE(tips->child("tip_scroll"));
     EXPECT_GT(view->getScrollTop(), 200);
+}
+
+std::string shownText(const Node& node) {
+    std::string text = node.isVisible() ? node.visibleText() : "";
+    for (const auto& child : node.children()) text += shownText(*child);
+    return text;
+}
+
+// Every part of a record that the question screens lay out, each as much as the service likes: a long text in a
+// table cell that the table narrows to a character a line, in the caption, an option, the answer, the solution and
+// each explanation, and the pupil's answer that comes back with a mistake.
+TEST_F(QuestionScreenParts, AHostileQuestionLaysOutOneAllowanceInAllItsParts) {
+    std::string digits;
+    while (digits.size() < 100'000) digits += "0123456789";
+    Json row = Json::array();
+    for (int i = 0; i < 63; ++i) row.PushBack(Json{{"value", "一二"}});
+    row.PushBack(Json{{"value", digits}});
+    const Json cell{{"type", "table"}, {"value", Json::array({row})}};
+    const Json choice{
+        {"type", "select"}, {"index", 0}, {"options", Json::array({Json{{"tag", "A"}, {"option", cell}}})}};
+    const Json record{
+        {"content", {{"caption", cell}, {"answer", Json::array({choice, {{"type", "text"}, {"index", 1}}, cell})}}},
+        {"solution", Json::array({Json{{"value", "A"}}, Json{{"value", cell}}})},
+        {"analyze", cell},
+        {"detail", cell},
+        {"comment", cell}};
+    // The page's own words, beyond what the service sent.
+    constexpr std::size_t kOwnWords = 40;
+    const auto expectBounded = [&](const Node& whole, const char* name) {
+        const std::string shown = shownText(whole);
+        EXPECT_LE(object::characterCount(shown), object::Parser::kMaxLaidOut + kOwnWords) << name;
+        EXPECT_LT(nodeCount(whole), 8 * object::Parser::kMaxLaidOut) << name;
+        EXPECT_NE(shown.find("0123456789"), std::string::npos) << name;
+        return shown;
+    };
+
+    auto* view = put(QuestionView::create({{1700, 835}, 1600, {50, 10}, 750, 810}, record, Json::array({"A", cell})))
+                     .in(stage());
+    view->revealExplanation();
+    const std::string before = expectBounded(*view, "the board");
+    // Breaking the lines anew, as for the keyboard, keeps what was laid out, neither more nor less.
+    view->question()->setWidth(900);
+    view->question()->setWidth(1600);
+    EXPECT_EQ(shownText(*view), before);
+
+    const auto page = ExplanationPage::create(record, Json::array({"A", cell}), 30, ExplanationPage::Outcome::MyAnswer);
+    expectBounded(*page, "the explanation page");
 }
 
 TEST_F(QuestionScreenParts, DebugLabelsShowAtOnceOnQuickTaps) {

@@ -161,6 +161,28 @@ TEST_F(Layout, AHostileQuestionShowsItsFrontWithinBounds) {
     EXPECT_TRUE(shownText(*parser->parse(fractions)).starts_with("a12"));
 }
 
+// The parts of one question share an allowance; a typed answer laid out again gets back what it took before, so it
+// may change as often as the pupil likes, and takes from the others only what it grows by.
+TEST_F(Layout, PartsOfAQuestionShareOneAllowance) {
+    parser->shareAllowance();
+    const auto question =
+        Question::create(parser, json("{'caption': 'x', 'answer': {'type': 'text', 'index': 1}}"), Json::array(), 1, 0);
+    const auto type = [&](int count) {
+        question->setAnswer(Json::array({digits(count)}));
+        return characterCount(shownText(*question));
+    };
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(type(9'000), 9'001u) << round;
+    EXPECT_EQ(type(20), 21u);
+
+    const auto joining = boardParser(480);
+    joining->shareAllowance(*parser);
+    const std::size_t rest = characterCount(shownText(*joining->parse(digits(20'000))));
+    EXPECT_LT(rest, std::size_t{Parser::kMaxLaidOut});
+    EXPECT_GT(rest, std::size_t{Parser::kMaxLaidOut - 100});
+    EXPECT_LT(type(9'000), 100u);
+    EXPECT_EQ(linesOf(*boardParser(480)->parse("x")), "x");
+}
+
 TEST_F(Layout, TallDenominatorLeavesRoomForTheNumerator) {
     const auto section = parse(
         "{'type': 'fraction', 'value': {'numerator': 1, 'denominator': {'type': 'fraction', 'value': {'numerator': 2, "

@@ -15,15 +15,23 @@ RefPtr<Node> words(const std::string& text, Color color = kPaperInk) {
     return putBoldLabel(text, 48, color).node();
 }
 
+// The solution and the pupil's answer are parts of the question, and share what it may lay out.
+RefPtr<object::Parser> partParser(Color color, const object::Parser& question) {
+    const auto parser = questionParser(color, kTextWidth);
+    parser->shareAllowance(question);
+    return parser;
+}
+
 }  // namespace
 
 ExplanationPage::ExplanationPage(const Json& question, const Json& answer, int seconds, Outcome outcome) {
     const auto parser = questionParser(kPaperInk, kTextWidth);
     parser->optionStyle = object::Parser::OPTIONSTYLE_S1;
+    parser->shareAllowance();
     question_ = object::Question::create(parser, question);
 
     const float rowY = addSections(*parser, question) + kRowGap;
-    addAnswerRow(rowY, answer, seconds, outcome);
+    addAnswerRow(*parser, rowY, answer, seconds, outcome);
     put(DrawNode::create())
         .at(0, rowY + kRowGap)
         .in(this)
@@ -49,19 +57,20 @@ float ExplanationPage::addSections(object::Parser& parser, const Json& question)
     return y;
 }
 
-void ExplanationPage::addAnswerRow(float y, const Json& answer, int seconds, Outcome outcome) {
+void ExplanationPage::addAnswerRow(const object::Parser& parser, float y, const Json& answer, int seconds,
+                                   Outcome outcome) {
     put(words("正确答案：")).at(165, y).in(this);
 
     float x = 280;
     const auto append = [&](RefPtr<Node> node, float gapAfter = 0) {
         x += put(node).anchored(anchor::kLeft).at(x, y).in(this)->width() + gapAfter;
     };
-    append(questionParser(kSolutionGreen, kTextWidth)->parse(question_->getSolutionObjectJson()), 100);
+    append(partParser(kSolutionGreen, parser)->parse(question_->getSolutionObjectJson()), 100);
     if (outcome == Outcome::Right) append(words("回答正确"));
     if (outcome == Outcome::Wrong) append(words("回答错误", kMistakeRed));
     if (outcome == Outcome::MyAnswer) {
         append(words("我的答案："));
-        const auto mine = questionParser(kMistakeRed, kTextWidth)->parse(question_->getAnswerObjectJson(answer));
+        const auto mine = partParser(kMistakeRed, parser)->parse(question_->getAnswerObjectJson(answer));
         mine->setName("myAnswer");
         append(mine, 100);
     }

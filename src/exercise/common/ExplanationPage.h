@@ -24,7 +24,7 @@ public:
 private:
     /// Returns the height that they take.
     float addSections(object::Parser& parser, const Json& question);
-    void addAnswerRow(float y, const Json& answer, int seconds, Outcome outcome);
+    void addAnswerRow(const object::Parser& parser, float y, const Json& answer, int seconds, Outcome outcome);
     void fitQuestion();
 
     RefPtr<object::Question> question_;

@@ -22,6 +22,7 @@ QuestionView::QuestionView(const Layout& layout, const Json& record, const Json&
       parser_(layout.makeParser ? layout.makeParser(layout.textWidth) : questionParser(kWhite, layout.textWidth)) {
     setSize(layout.size);
     listenForTaps();
+    parser_->shareAllowance();
 
     question_ = put(object::Question::create(parser_, record)).anchored(anchor::kTopLeft).in(this);
     if (!savedAnswer.isNull()) question_->setAnswer(savedAnswer);
@@ -82,7 +83,9 @@ RefPtr<Node> QuestionView::buildExplanation() const {
     if (const Json solution = question_->getSolutionObjectJson(); !solution.isNull()) {
         const auto row = VRowLayout::create();
         row->addChild(putBoldLabel("正确答案：", 48).node());
-        row->addChild(questionParser(kSolutionGreen, 1000)->parse(solution));
+        const auto green = questionParser(kSolutionGreen, 1000);
+        green->shareAllowance(*parser_);
+        row->addChild(green->parse(solution));
         column->addChild(row, kLineGap);
         column->addChild(nullptr, 30.f);
     }

@@ -99,7 +99,7 @@ bool RichTextinput::isEmpty() const {
 
 void RichTextinput::render() {
     if (content_) content_->removeFromParent();
-    content_ = put(parser_->parseObject(value_, flags_)).anchored(anchor::kCenter).z(1).in(this);
+    content_ = put(parser_->parseAgain(value_, flags_, laidOut_)).anchored(anchor::kCenter).z(1).in(this);
     if (content_->width() < 5 || content_->height() < 5) content_->setSize({1, parser_->getFontSize(flags_)});
 
     setSize({content_->width() + 2 * cursor_->width(), std::max(content_->height(), 1.05f * cursor_->height())});

@@ -50,6 +50,7 @@ private:
     RefPtr<Parser> parser_;
     StyleFlags flags_;
     Json value_ = Json::array();
+    int laidOut_ = 0;  // what the shown value took of the parser's allowance
     std::string extraKeys_;
     int maxLength_ = 0;
     bool focused_ = false;
