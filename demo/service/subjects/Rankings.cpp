@@ -144,7 +144,8 @@ void addRankings(Subjects& subjects) {
     subjects.read("clan", readClan);
     subjects.read("user_detail", readCard);
     subjects.action("join_clan", joinClan);
-    for (const char* play : {"exercise", "ks_exercise", "pd_round", "homework_question"}) subjects.onRecord(play, comeBack);
+    for (const char* play : {"exercise", "ks_exercise", "pd_round", "homework_question"})
+        subjects.onRecord(play, comeBack);
     subjects.onSync(followStars);
 }
 
