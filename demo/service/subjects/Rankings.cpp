@@ -66,11 +66,11 @@ void joinClan(Call& call) {
 }
 
 // A pupil without a clan is taken (back) into the one that their stars decide as soon as they play, so that the
-// board tells only a pupil who stays away that their place has gone.
+// board tells only a pupil who stays away that their place has gone. It goes unannounced, so that no news waits
+// in front of the stage map's replay.
 void comeBack(Call& call, const Json&) {
     if (ownClanId(call).asInt() != 0) return;
     ownClanId(call) = clanIdFor(call, call.profile());
-    announce(call, "JoinClan", describeClan(call, ownClanId(call).asInt()));
     call.include("clan");
 }
 
