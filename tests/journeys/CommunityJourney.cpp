@@ -147,6 +147,28 @@ TEST_F(CommunityJourney, TheOwnCardSharesAndAnUnknownPupilHasNone) {
     awaitPanel<BoardPanel>();
 }
 
+TEST_F(CommunityJourney, APupilWhoPlaysTodayIsNotToldTheyStayedAway) {
+    constexpr const char* kAway = "太久没来，排行榜已经没你的位置啦~";
+    openBoard();
+    EXPECT_TRUE(pupil.sees(kAway)) << "before playing, the board agrees with the clan's letter of yesterday";
+    pupil.back();
+    awaitNavigation();
+
+    openProduct("小学数学");
+    openChapter("认识分数");
+    startStage(1101);
+    for (int i = 0; i < 5; ++i) submitAnswer(true);
+    pupil.waitUntil([&] { return !service.records("exercise").empty(); }, "the record");
+    restart();
+    openBoard();
+    pupil.waitFor("rank");
+    EXPECT_FALSE(pupil.sees(kAway));
+    EXPECT_FALSE(pupil.sees("join_clan"));
+    EXPECT_TRUE(pupil.read("rank").starts_with("我的排名")) << pupil.read("rank");
+    EXPECT_EQ(service.user()["clan"], 2) << "back in 灵鹿, where the letter says the place was";
+    picture("back-in-clan");
+}
+
 TEST_F(CommunityJourney, TheBoardSurvivesDataOfAnyShape) {
     for (const char* text : {"7", R"({"id": 3, "type": 99, "members": {"a": 1}})", R"([{"groups": [7, null]}, 3])",
                              R"({"id": 1, "level": 1, "members": [null, {"no": -2147483648}]})"}) {

@@ -8,6 +8,7 @@
 #include "exercise/stage/ExerciseScene.h"
 #include "exercise/video/ExplainVideoScene.h"
 #include "exercise/video/VideoPanel.h"
+#include "exercise/video/VideoScreen.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "navigation/stages/KnowledgeScene.h"
 #include "navigation/stages/StageScene.h"
@@ -192,6 +193,21 @@ TEST_F(VideoJourney, TheControlsFollowThePlayer) {
     pupil.wait(5);
     EXPECT_EQ(reported, std::pair(200'000, 200'000));
     EXPECT_TRUE(barsShown() && pupil.sees("play"));
+}
+
+TEST_F(VideoJourney, ALongSummaryStaysClearOfThePlayButton) {
+    const std::string sentence = "分子和分母同时乘或除以一个不是 0 的数，分数的大小不变。";
+    for (const int sentences : {1, 4, 12}) {
+        addPanel();
+        std::string brief;
+        for (int i = 0; i < sentences; ++i) brief += sentence;
+        setVideoHeading(panel, "分数的基本性质", Json(brief));
+        pupil.wait(0.5f);
+        const Rect summary = pupil.look("brief")->worldBounds();
+        const Rect button = pupil.look("play")->worldBounds();
+        EXPECT_GT(summary.y, button.y + button.height) << sentences << " sentences";
+        pupil.picture(format("video-summary-%d", sentences));
+    }
 }
 
 TEST_F(VideoJourney, ARefusedStartLeavesThePanelUntouched) {

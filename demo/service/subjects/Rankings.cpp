@@ -65,6 +65,15 @@ void joinClan(Call& call) {
     call.include("clan");
 }
 
+// A pupil without a clan is taken (back) into the one that their stars decide as soon as they play, so that the
+// board tells only a pupil who stays away that their place has gone. It goes unannounced, so that no news waits
+// in front of the stage map's replay.
+void comeBack(Call& call, const Json&) {
+    if (ownClanId(call).asInt() != 0) return;
+    ownClanId(call) = clanIdFor(call, call.profile());
+    call.include("clan");
+}
+
 void followStars(Call& call) {
     const int before = ownClanId(call).asInt();
     const int now = clanIdFor(call, call.profile());
@@ -135,6 +144,8 @@ void addRankings(Subjects& subjects) {
     subjects.read("clan", readClan);
     subjects.read("user_detail", readCard);
     subjects.action("join_clan", joinClan);
+    for (const char* play : {"exercise", "ks_exercise", "pd_round", "homework_question"})
+        subjects.onRecord(play, comeBack);
     subjects.onSync(followStars);
 }
 

@@ -1,7 +1,10 @@
 #include "exercise/video/VideoScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/render/ClipRect.h"
 #include "exercise/video/VideoPanel.h"
 #include "platform/PlatformUtils.h"
 #include "question/Parser.h"
@@ -45,7 +48,25 @@ void setVideoHeading(VideoPanel* panel, const std::string& name, const Json& bri
     putLabel(title, 64).anchored(anchor::kLeft).at(175, videoMiddleY() + 360).in(board);
     if (brief.isNull()) return;
     const auto parser = object::Parser::create(kBoldFont, "Symbola.ttf", 48, kWhite, 1480);
-    put(parser->parse(brief)).anchored(0, 1).at(200, videoMiddleY() + 280).named("brief").in(board);
+    const RefPtr<Node> summary = parser->parse(brief);
+    if (!summary) return;
+
+    // A long summary ends above the big play button in the middle, or else above the bottom bar: it shrinks to
+    // half its size at most, and what still finds no room is cut at the bottom.
+    constexpr float kGap = 30;
+    constexpr float kSmallest = 0.5f;
+    const float top = videoMiddleY() + 280;
+    const Node* play = panel->child("play");
+    const float floor = play ? play->worldBounds().y + play->worldBounds().height : videoMiddleY() - 335;
+    const float room = std::max(top - floor - kGap, 0.f);
+    const float scale = summary->height() > room ? std::max(room / summary->height(), kSmallest) : 1;
+    // The cut falls between lines.
+    const RefPtr<Node> oneLine = parser->parse(Json("字"));
+    const float line = oneLine && oneLine->height() > 0 ? oneLine->height() * scale : 1;
+    const float height = summary->height() * scale;
+    const Size shown{summary->width() * scale, height > room ? std::floor(room / line) * line : height};
+    auto* clip = put(ClipRect::create(shown)).anchored(0, 1).at(200, top).named("brief").in(board);
+    put(summary).anchored(0, 1).at(0, shown.height).scaled(scale).in(clip);
 }
 
 void addStreamingPrompt(Node* parent, const std::string& message, std::function<void()> onContinue) {
