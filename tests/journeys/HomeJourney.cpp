@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDefaults.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Stage.h"
 #include "framework/VEventDispatcher.h"
 #include "framework/VMessage.h"
@@ -50,7 +51,10 @@ TEST_F(HomeJourney, AVisitorIsOfferedTheSignInAndTheAgreement) {
     launch();
     while (!pupil.sees("logo")) Stage::getInstance()->step(0);  // the pupil would wait for the loading to end
     pupil.picture("start");
+    const auto cachesBackdrop = [] { return TextureCache::getInstance()->getTextureForKey("start_bg.png") != nullptr; };
+    EXPECT_TRUE(cachesBackdrop());
     awaitScene<HomeScene>();
+    EXPECT_FALSE(cachesBackdrop()) << "the start's backdrop, shown once, is kept for the whole run";
     const std::string firstTip = pupil.wait(1).read("tip_sp");
     pupil.tap("tree").wait(3.5f).picture("home-visitor");
     EXPECT_TRUE(pupil.sees("login"));

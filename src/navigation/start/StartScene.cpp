@@ -7,6 +7,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDefaults.h"
+#include "engine/render/TextureCache.h"
 #include "framework/TextureManager.h"
 #include "navigation/home/HomeScene.h"
 #include "navigation/start/AppListeners.h"
@@ -21,6 +22,8 @@
 namespace qm {
 namespace {
 
+constexpr const char* kBackdrop = "start_bg.png";
+constexpr const char* kLogo = "start_logo.png";
 constexpr const char* kPackagedStyle = "default";
 constexpr const char* kStyleVersion = "1.0";
 constexpr const char* kStyleSubversion = "1";
@@ -76,14 +79,21 @@ void StartScene::willLoad() {
 }
 
 void StartScene::willEnter() {
-    putBackdrop("start_bg.png").in(root);
-    putSprite("start_logo.png").at(screenCenter()).named("logo").in(root);
+    putBackdrop(kBackdrop).in(root);
+    putSprite(kLogo).at(screenCenter()).named("logo").in(root);
 
     // Holds the count above zero until the next frame, however quickly the other tasks end.
     root->scheduleOnce("min_remain", 0, startTask());
     loadStyle();
     restoreAccount();
     restorePartnerAccount();
+}
+
+// The start shows but once, and its backdrop is as large as a screen's: the cache need not keep it for the rest of
+// the run. The sprites hold their own pictures while the scene fades out.
+void StartScene::willExit() {
+    if (!isLeaving()) return;
+    for (const char* picture : {kBackdrop, kLogo}) TextureCache::getInstance()->removeTextureForKey(picture);
 }
 
 void StartScene::incStartTask() {

@@ -13,6 +13,7 @@ public:
 protected:
     void willLoad() override;
     void willEnter() override;
+    void willExit() override;
 
 private:
     void incStartTask();
