@@ -19,13 +19,14 @@ namespace {
 using namespace std::chrono_literals;
 using RealTime = std::chrono::steady_clock;
 
-// Sanitized work that is merely slow must not pass for held up.
+// Sanitized work that is merely slow must not pass for held up, nor for hung on a busy machine.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr auto kHeldUpAfter = 8s;
+constexpr auto kLongestRealWait = 180s;
 #else
 constexpr auto kHeldUpAfter = 1500ms;
-#endif
 constexpr auto kLongestRealWait = 60s;
+#endif
 
 Node& stageRoot() {
     return *Stage::getInstance()->root();
