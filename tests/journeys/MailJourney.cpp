@@ -5,6 +5,7 @@
 #include "community/messages/MessageDetailPanel.h"
 #include "community/messages/MessageListPanel.h"
 #include "data/player/Player.h"
+#include "engine/input/Input.h"
 #include "exercise/homework/HomeworkListPanel.h"
 #include "mall/MallPanel.h"
 #include "tests/support/Road.h"
@@ -142,6 +143,25 @@ TEST_F(CommunityJourney, NewsPlaysInTurnAndOnlyOnce) {
     pupil.waitFor("你已降阶至萌兔");
     awaitNoPanel();
     EXPECT_EQ(service.records("view_message").size(), 3);
+}
+
+// In a real window the clans' fonts take a while to decode, and a pupil who taps the bubble and then the dimmed
+// screen does so before they arrive: the tap must not end the effect unseen, nor the bubble count it as played.
+TEST_F(CommunityJourney, ATapBeforeTheClanFontsArriveLetsTheEffectPlay) {
+    pupil.tap("email_btn").waitFor("new_level");
+    pupil.tapAt({960, 100}).waitUntilGone("effect");
+    ASSERT_EQ(pupil.read("email_btn"), "4");
+
+    // Both taps within one frame, so that no picture can be decoded in between.
+    const Vec2 bubble = pupil.look("email_btn")->worldBounds().center();
+    for (const Vec2 point : {bubble, Vec2{960, 100}}) {
+        Input::getInstance()->touch(TouchPhase::Began, point);
+        Input::getInstance()->touch(TouchPhase::Ended, point);
+    }
+    ASSERT_TRUE(pupil.sees("effect")) << "the bubble's tap starts the effect";
+    pupil.waitFor("你已退出灵鹿部落", 2).wait(1.5f).picture("community-quit-clan-tapped-early");
+    pupil.waitUntilGone("effect");
+    EXPECT_EQ(pupil.read("email_btn"), "3");
 }
 
 TEST_F(CommunityJourney, NewsWithoutAPictureIsSkippedOrToasted) {

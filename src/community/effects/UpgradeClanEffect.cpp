@@ -71,6 +71,7 @@ bool UpgradeClanEffect::init(ClanEffectKind kind, const Json& oldClan, const Jso
 }
 
 void UpgradeClanEffect::play() {
+    played_ = true;
     const int fromType = oldClan_["type"].asInt();
     const int toType = newClan_["type"].asInt();
     const std::string name = newClan_["name"].asString();

@@ -20,7 +20,11 @@ public:
 
     /// It plays as soon as the clans' fonts are loaded.
     bool init(ClanEffectKind kind, const Json& oldClan, const Json& newClan);
-    void hide() override { shrinkAway(content_); }
+    /// Until the fonts are there only the veil shows, so a tap in that moment would end an effect that showed
+    /// nothing; it is ignored and the effect plays when they arrive.
+    void hide() override {
+        if (played_) shrinkAway(content_);
+    }
 
 private:
     void play();
@@ -37,6 +41,7 @@ private:
     Json oldClan_;
     Json newClan_;
     Node* content_ = nullptr;
+    bool played_ = false;
 };
 
 }  // namespace qm
