@@ -10,7 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "tests/support/DeflatedZip.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/DownloadCacheTest.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace qm::test {
@@ -33,10 +33,8 @@ std::uintmax_t bytesBelow(const std::string& directory) {
     return total;
 }
 
-class FileServerTest : public ServiceTest {
+class FileServerTest : public DownloadCacheTest {
 protected:
-    static FileServer* server() { return FileServer::getInstance(); }
-
     DownloadCallback note(const std::string& who) {
         return [this, who](bool ok, const std::string& path) {
             heard.push_back(who + ":" + (ok ? *files::read(path) : "failed"));
@@ -48,23 +46,6 @@ protected:
         return {{"url", service.addFile(name, bytes)}, {"filename", name}, {"size", bytes.size()}};
     }
 
-    void startGroup(const Json& list, const std::string& group = "pack") {
-        server()->groupDownload(list, group, this, [this](const GroupDownloadContext& context) {
-            heard.push_back(format("%d%s", static_cast<int>(context.state), context.message));
-        });
-    }
-
-    // What the callbacks have said by the time all is done.
-    std::string outcome() {
-        settle();
-        return join(std::exchange(heard, {}), " ");
-    }
-
-    static std::optional<std::string> inPack(const std::string& name) {
-        return files::read(server()->getGroupPath("pack") + name);
-    }
-
-    std::vector<std::string> heard;
     const std::string url = service.addFile("a.png", "picture");
 };
 

@@ -5,7 +5,7 @@
 #include "data/files/FileServer.h"
 #include "engine/io/Files.h"
 #include "net/VDataRequest.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/DownloadCacheTest.h"
 #include "tests/support/WebServer.h"
 
 namespace qm::test {
@@ -20,34 +20,17 @@ std::string randomBytes(size_t count, unsigned seed) {
     return bytes;
 }
 
-class GroupDownloadRealServerTest : public ServiceTest {
+class GroupDownloadRealServerTest : public DownloadCacheTest {
 protected:
     GroupDownloadRealServerTest() {
         VDataRequest::getInstance()->setStallTimeout(500ms);
         web.put("files/big.bin", first, 1'700'000'000);
     }
 
-    static FileServer* server() { return FileServer::getInstance(); }
-
     Json listed(const std::string& path, const std::string& filename, int64_t size = 0) const {
         Json file{{"url", web.url(path)}, {"filename", filename}};
         if (size > 0) file.SetMember("size", size);
         return file;
-    }
-
-    void startGroup(const Json& list, const std::string& group = "pack") {
-        server()->groupDownload(list, group, this, [this](const GroupDownloadContext& context) {
-            heard.push_back(format("%d%s", static_cast<int>(context.state), context.message));
-        });
-    }
-
-    std::string outcome() {
-        settle();
-        return join(std::exchange(heard, {}), " ");
-    }
-
-    static std::optional<std::string> inPack(const std::string& name) {
-        return files::read(server()->getGroupPath("pack") + name);
     }
 
     // An archive as the zip tool makes it, of the given files.
@@ -62,7 +45,6 @@ protected:
 
     WebServer web;
     const std::string first = randomBytes(2'500'000, 1);
-    std::vector<std::string> heard;
 };
 
 TEST_F(GroupDownloadRealServerTest, APackFromTheZipToolIsUnpackedBesideItsFiles) {
