@@ -1,5 +1,9 @@
 #include "tests/support/Sandbox.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
@@ -17,6 +21,22 @@ Size screenSize() {
     return {width, height};
 }
 
+// The app's workers are detached threads, and a test may end while a request or a decode that it started is still
+// winding down. LeakSanitizer's check at exit stops every thread to read its stack and thread-local blocks, and a
+// thread caught as it starts or ends can crash that check. So a test ends once it is the one thread left, or after a
+// while.
+void waitForWorkers() {
+    const auto count = [] {
+        std::error_code error;
+        const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+        return error ? 1 : std::distance(begin(tasks), end(tasks));
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (count() > 1 && std::chrono::steady_clock::now() < start + std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 }  // namespace
 
 Sandbox::Sandbox() {
@@ -29,6 +49,7 @@ Sandbox::Sandbox() {
 
 Sandbox::~Sandbox() {
     shutDown();
+    waitForWorkers();
 }
 
 Node* Sandbox::stage() const {
