@@ -5,12 +5,14 @@
 
 #include <csignal>
 #include <iostream>
+#include <set>
 
 #include "app/AppShell.h"
 #include "base/Deployment.h"
 #include "demo/service/DemoService.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/FrameLoop.h"
 #include "engine/shell/Window.h"
@@ -92,6 +94,7 @@ bool runApplication(const Options& options, std::string& error) {
         error = window->getError();
         return false;
     }
+    reportMissingPictures(std::cerr);
     app->didFinishLaunching();
     if (options.screenshot.empty()) {
         runFrameLoop(*app);
@@ -105,6 +108,13 @@ bool runApplication(const Options& options, std::string& error) {
 }
 
 }  // namespace
+
+void reportMissingPictures(std::ostream& out) {
+    SpriteFrameCache::getInstance()->onMissing = [&out,
+                                                  told = std::set<std::string>()](const std::string& name) mutable {
+        if (told.insert(name).second) out << "quillmoor: missing " << name << std::endl;
+    };
+}
 
 bool runDesktopProgram(const Options& options, std::string& error) {
     if (options.help) {

@@ -1,5 +1,9 @@
+#include <sstream>
+
 #include "engine/io/Files.h"
+#include "engine/render/Sprite.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopProgram.h"
 #include "platform/PlatformUtils.h"
 #include "platform/QuillUtils.h"
 #include "platform/System.h"
@@ -34,6 +38,16 @@ TEST_F(DesktopHostTest, ReportsTheDeviceAndTheChosenNetwork) {
     System::setScreenBrightness(999);
     EXPECT_EQ(System::getVolumn(), 35);
     EXPECT_EQ(System::getScreenBrightness(), 255);
+}
+
+// The program tells of a glyph that a bitmap font lacks, which the screen shows only as a gap.
+TEST_F(DesktopHostTest, TellsOnceOfEachMissingFrame) {
+    std::ostringstream told;
+    reportMissingPictures(told);
+    for (const char* frame : {"b_bmfont_4e2d.png", "absent.png", "b_bmfont_4e2d.png"}) {
+        EXPECT_EQ(Sprite::createWithFrameName(frame), nullptr);
+    }
+    EXPECT_EQ(told.str(), "quillmoor: missing b_bmfont_4e2d.png\nquillmoor: missing absent.png\n");
 }
 
 TEST_F(DesktopHostTest, WithoutASimulationNothingOutsideSucceeds) {

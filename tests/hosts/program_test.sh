@@ -19,7 +19,10 @@ fails_with "--network takes" --network
 fails_with "cannot write to the data directory" --data-dir /dev/null/data
 DISPLAY='' WAYLAND_DISPLAY='' fails_with "display" --data-dir "$work/data"
 
-"$program" --headless --size 640x360 --data-dir "$work/data" --screenshot "$work/headless.png" | grep "Demo account"
+"$program" --headless --size 640x360 --data-dir "$work/data" --screenshot "$work/headless.png" 2>"$work/errors" |
+    grep "Demo account"
+# The start and the first screen find every frame and glyph that they ask for.
+if [[ -s $work/errors ]]; then cat "$work/errors"; exit 1; fi
 xvfb-run --auto-servernum "$program" --size 640x360 --data-dir "$work/data" --screenshot "$work/window.png"
 
 # An empty screen would pack into a few kilobytes.

@@ -106,7 +106,8 @@ TEST_F(ArtBuild, SheetHoldsItsFramesWhereItSays) {
     EXPECT_EQ(sheet.row(field("y") + 15)[field("x") + 30], 0xffff0000);
 }
 
-// A font for the service's captions takes the strings under the members named, at any depth, and nothing else.
+// A font for the service's captions takes the strings under the members named, at any depth, and nothing else; a
+// member that is not there is an error, as a misspelt one would leave the font without its texts.
 TEST_F(ArtBuild, FontTakesOnlyTheNamedMembersOfJson) {
     write("service/notices.json", R"({"notices": [{"title": "标题", "button": {"name": "知道", "target": "关"}},
                                                   {"body": "正文", "button": "好"}]})");
@@ -121,7 +122,15 @@ TEST_F(ArtBuild, FontTakesOnlyTheNamedMembersOfJson) {
     for (const std::string left : {"6807", "6b63", "4e0d"})
         EXPECT_THAT(plist, Not(HasSubstr("f_" + left + ".png"))) << left;
 
-    for (const char* bad : {"from=service/absent.json:button", "from=service/notes.txt:button"}) {
+    // A path of members: "name" straight under "button", past arrays; 知 道, but not 关 好
+    write("resources/art/sheet/a.art", "g 0x40 font from=service/notices.json:notices.button.name");
+    ASSERT_THAT(run().errors, IsEmpty());
+    const std::string paths = readFile(folder / "out/texture/sheet.plist");
+    for (const std::string kept : {"77e5", "9053"}) EXPECT_THAT(paths, HasSubstr("g_" + kept + ".png")) << kept;
+    for (const std::string left : {"5173", "597d"}) EXPECT_THAT(paths, Not(HasSubstr("g_" + left + ".png"))) << left;
+
+    for (const char* bad : {"from=service/absent.json:button", "from=service/notes.txt:button",
+                            "from=service/notices.json:button.label", "from=service/notices.json:button..name"}) {
         write("resources/art/sheet/a.art", std::string("f 0x40 font ") + bad);
         EXPECT_THAT(run().errors, ElementsAre(HasSubstr("a.art:1: error: "))) << bad;
     }

@@ -7,7 +7,8 @@
 namespace qm {
 
 // The standard text button. Its skin ("bs", "bm", "bmf", "gm" or "gmf") selects the faces and the bitmap font of the
-// caption, so every character of the caption needs a frame in that font.
+// caption, so every character of the caption needs a frame in that font: a fixed caption goes in captions.json beside
+// this file.
 class VaButton : public VButtonBase {
 public:
     // Null when the skin has no normal face.

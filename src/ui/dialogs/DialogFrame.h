@@ -22,7 +22,8 @@ public:
     void comeIn();
     void hideCloseButton();
 
-    /// Replaces the title bar. `icon` is a frame name or empty; `font` is "boxt_tf" or a system font.
+    /// Replaces the title bar. `icon` is a frame name or empty; `font` is "boxt_tf" or a system font. A fixed title in
+    /// "boxt_tf" goes in titles.json beside this file, which the font's characters are made from.
     void setTitle(const std::string& icon, const std::string& text, const std::string& font = "boxt_tf");
 
 protected:

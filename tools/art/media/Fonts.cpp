@@ -33,24 +33,46 @@ void addStrings(Characters& characters, const rapidjson::Value& value) {
     }
 }
 
-// The strings beneath members of those names, at any depth.
-void addStringsOf(Characters& characters, const rapidjson::Value& value, const std::vector<std::string>& keys) {
+// A member's name, or a path of them such as "button.name": the first may be at any depth, and each later one is a
+// member of the one before, past any arrays between. Each counts the members that it reached.
+struct KeyPath {
+    std::string text;
+    std::vector<std::string> names;
+    int found = 0;
+};
+
+void addStringsAt(Characters& characters, const rapidjson::Value& value, KeyPath& key, size_t depth) {
+    if (depth == key.names.size()) {
+        ++key.found;
+        addStrings(characters, value);
+    } else if (value.IsArray()) {
+        for (const auto& item : value.GetArray()) addStringsAt(characters, item, key, depth);
+    } else if (value.IsObject()) {
+        const auto member = value.FindMember(key.names[depth].c_str());
+        if (member != value.MemberEnd()) addStringsAt(characters, member->value, key, depth + 1);
+    }
+}
+
+// The strings beneath the members that the keys name.
+void addStringsOf(Characters& characters, const rapidjson::Value& value, std::vector<KeyPath>& keys) {
     if (value.IsArray()) {
         for (const auto& item : value.GetArray()) addStringsOf(characters, item, keys);
     } else if (value.IsObject()) {
         for (const auto& member : value.GetObject()) {
             const std::string name(member.name.GetString(), member.name.GetStringLength());
-            if (std::ranges::find(keys, name) != keys.end()) {
-                addStrings(characters, member.value);
-            } else {
-                addStringsOf(characters, member.value, keys);
+            bool taken = false;
+            for (KeyPath& key : keys) {
+                if (key.names[0] != name) continue;
+                addStringsAt(characters, member.value, key, 1);
+                taken = taken || key.names.size() == 1;
             }
+            if (!taken) addStringsOf(characters, member.value, keys);
         }
     }
 }
 
 // Several fonts draw on the same folders, which are read once. "FILE:KEY|KEY" takes only the strings under those
-// members of a JSON file (or of the JSON files in a folder), for a font that shows just those of the service's texts.
+// members of a JSON file (or of the JSON files in a folder), for a font that shows just those texts.
 class CharacterSources {
 public:
     explicit CharacterSources(fs::path project) : project_(std::move(project)) {}
@@ -64,7 +86,12 @@ public:
             for (const fs::path& file : filesUnder(path)) addCharacters(known->second, readFile(file), 0x80);
             return known->second;
         }
-        const std::vector<std::string> keys = split(source.substr(colon + 1), "|");
+        std::vector<KeyPath> keys;
+        for (const std::string& key : split(source.substr(colon + 1), "|")) {
+            keys.push_back({key, split(key, ".")});
+            if (std::ranges::count(keys.back().names, "") > 0)
+                throw std::runtime_error("from= has an empty member name in " + source);
+        }
         const auto files = filesUnder(path, fs::is_directory(path) ? ".json" : "");
         if (files.empty()) throw std::runtime_error("from= finds nothing at " + path.string());
         for (const fs::path& file : files) {
@@ -72,6 +99,10 @@ public:
             if (document.Parse(readFile(file).c_str()).HasParseError())
                 throw std::runtime_error("from= cannot read the JSON of " + file.string());
             addStringsOf(known->second, document, keys);
+        }
+        // A misspelt member would leave the font without the texts it is for.
+        for (const KeyPath& key : keys) {
+            if (key.found == 0) throw std::runtime_error("from= finds no member " + key.text + " in " + path.string());
         }
         return known->second;
     }
