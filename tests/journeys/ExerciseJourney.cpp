@@ -101,6 +101,8 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.tapAt({500, middleY() - 250});
     pressKeys(pupil, "3");
     pupil.picture("exercise-typing");
+    EXPECT_EQ(coveredByKeyboard(pupil, {"back", "starBg1", "starBg2", "starBg3", "prog", "submit", "draft"}),
+              std::vector<std::string>{});
     const Json halfTyped = questionOnScreen(pupil)->val();
     pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard").tap("hint");
     awaitScene<KnowledgeScene>();

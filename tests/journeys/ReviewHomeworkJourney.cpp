@@ -69,6 +69,7 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
 
     pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").wait(0.5f).picture("homework-typing");
     EXPECT_LT(questionOnScreen(pupil)->worldBounds().right(), pupil.look("keyboard")->worldBounds().x);
+    EXPECT_EQ(coveredByKeyboard(pupil, {"close", "bg", "next", "submit"}), std::vector<std::string>{});
     pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard");
     answerRightly(pupil);
     pupil.wait(1).picture("homework-question");
@@ -116,6 +117,13 @@ TEST_F(ReviewJourney, ExpiredHomeworkCanOnlyBeExplained) {
     service.addFault(demo::Fault::status(503).on("homework"));
     pupil.back().tap("homework_505 > hw_do").waitFor("网络");
     awaitPanel<HomeworkListPanel>();
+}
+
+TEST_F(ReviewJourney, CloseButtonWorksWhileTheKeyboardIsUp) {
+    openDirectly(kBegunHomework);
+    pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").wait(0.5f);
+    pupil.tap("close").waitFor("当前作业进度已保存");
+    EXPECT_EQ(dynamic_cast<HomeworkScene*>(VDirector::getInstance()->getCurrentScene()), nullptr);
 }
 
 TEST_F(ReviewJourney, HintPlaysOnlyItsOwnQuestionsVideoAndReturnsToTheStep) {

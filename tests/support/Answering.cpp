@@ -100,6 +100,15 @@ void pressKeys(Pupil& pupil, std::string_view keys) {
     }
 }
 
+std::vector<std::string> coveredByKeyboard(Pupil& pupil, const std::vector<std::string>& whats) {
+    const Rect keyboard = pupil.look("keyboard")->worldBounds();
+    std::vector<std::string> covered;
+    for (const std::string& what : whats) {
+        if (keyboard.intersects(pupil.look(what)->worldBounds())) covered.push_back(what);
+    }
+    return covered;
+}
+
 Json questionBank(const std::string& topic) {
     return Json::parse(files::read(buildPaths::demoContent() + "/questions/" + topic + ".json").value());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "question/Question.h"
 #include "tests/support/Pupil.h"
 
@@ -18,6 +21,9 @@ void giveAnswer(Pupil& pupil, const Json& answers);
 
 // Taps one key for each character; "\b" is Backspace and "\r" is Enter.
 void pressKeys(Pupil& pupil, std::string_view keys);
+
+// Those of the things named that the keyboard on screen covers, in part or whole.
+std::vector<std::string> coveredByKeyboard(Pupil& pupil, const std::vector<std::string>& whats);
 
 // The question records of demo/content/questions/TOPIC.json.
 Json questionBank(const std::string& topic);

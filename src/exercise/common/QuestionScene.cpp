@@ -5,6 +5,7 @@
 #include "exercise/common/PaintPanel.h"
 #include "exercise/common/QuestionView.h"
 #include "exercise/common/TimeMagicButton.h"
+#include "question/keyboards/RichKeyboard.h"
 #include "rewards/magic/MagicExchangePanel.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/AStarFlash.h"
@@ -15,6 +16,7 @@ namespace {
 // A new question takes this long to settle on screen; the submit buttons wait for it, so that a burst of taps
 // answers one question and does not hand in the next ones blank.
 constexpr float kSettleSeconds = 0.4f;
+constexpr float kKeyboardGap = 8;
 
 constexpr QuestionView::Layout kBoardLayout{
     .size = {1700, 835}, .textWidth = 1600, .inset = {50, 10}, .tallestShort = 750, .shortHeight = 810};
@@ -49,8 +51,12 @@ void QuestionScene::addControls(Color sourceColor) {
         .in(root);
     submitButton_ =
         putButton("e_submit", [this] { onSubmit(Verdict::Judged); }).at(onTray(1550)).named("submit").in(root);
-    putBackButton(this).at(1827, middleY() + 443).in(root);
+    const auto* back = putBackButton(this).at(1827, middleY() + 443).in(root);
     put(AStarFlash::create(2)).at(393, middleY() + 433).in(root);
+    // The answer keyboard stands between the buttons on the tray and the header, whose stars and training box come
+    // down about as far as the back button.
+    object::RichKeyboard::markRoom(root, submitButton_->worldBounds().top() + kKeyboardGap,
+                                   back->worldBounds().y - kKeyboardGap);
 }
 
 void QuestionScene::play(float musicDelay) {

@@ -39,7 +39,7 @@ void QuestionView::makeWayForKeyboard() {
     const Node* keyboard = keyboards->activeKeyboard();
     float width = layout_.textWidth;
     if (keyboard && keyboards->isKeyboardShowed()) {
-        const float keyboardLeft = windowSize().width - keyboard->width();
+        const float keyboardLeft = windowSize().width - keyboard->width() * keyboard->scaleX();
         const float left = question_->parent()->toLocal({keyboardLeft, 0}).x - question_->x();
         width = std::clamp(left - kKeyboardGap, kNarrowest, layout_.textWidth);
     }

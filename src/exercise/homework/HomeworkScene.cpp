@@ -11,6 +11,7 @@
 #include "exercise/homework/HomeworkVideoScene.h"
 #include "exercise/video/VideoPanel.h"
 #include "exercise/video/VideoScreen.h"
+#include "question/keyboards/RichKeyboard.h"
 #include "services/screen/ScreenKit.h"
 
 namespace qm {
@@ -22,6 +23,7 @@ constexpr QuestionView::Layout kQuestionLayout{
     .size = {1660, 890}, .textWidth = 1500, .inset = {80, 55}, .tallestShort = 800, .shortHeight = 890};
 
 constexpr int kUnavailableOpacity = 110;
+constexpr float kKeyboardGap = 4;
 
 Answer judge(const object::Question& question) {
     if (question.isEmpty()) return Answer::None;
@@ -49,7 +51,10 @@ void HomeworkScene::willEnter() {
     initTop();
     switchTo(instanceData["saved_index"].asInt(getHomeworkNextIndex(steps(), -1)));
     resetTop();
-    putCloseButton(this).at(1776, middleY() + 482).in(root);
+    auto* close = putCloseButton(this).at(1776, middleY() + 482).in(root);
+    // The answer keyboard stands between the buttons at the bottom and the close button, clear of both.
+    object::RichKeyboard::markRoom(root, root->child("next")->worldBounds().top() + kKeyboardGap,
+                                   close->worldBounds().y - kKeyboardGap);
     if (isSubmitted()) showResult(true);
 }
 

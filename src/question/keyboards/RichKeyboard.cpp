@@ -1,5 +1,6 @@
 #include "question/keyboards/RichKeyboard.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/actions/Actions.h"
@@ -24,6 +25,13 @@ constexpr std::string_view kMainKeys = "+-\b1234567890.\r";
 
 constexpr float kSlideSeconds = 0.1f;
 constexpr int kKeyboardZ = 200000000;
+constexpr float kAboveMiddle = 100;
+constexpr std::string_view kRoomName = "keyboard_room";
+
+const Node* roomOfCurrentScene() {
+    const VScene* scene = VDirector::getInstance()->getCurrentScene();
+    return scene && scene->root ? scene->root->child(kRoomName) : nullptr;
+}
 
 }  // namespace
 
@@ -95,15 +103,33 @@ bool RichKeyboard::boxContains(Vec2 worldPoint) const {
     return (narrowBox_->isVisible() ? narrowBox_ : wideBox_)->containsWorldPoint(worldPoint);
 }
 
+void RichKeyboard::markRoom(Node* screenRoot, float bottom, float top) {
+    screenRoot->removeChildByName(kRoomName);
+    put(Node::create({windowSize().width, top - bottom})).at(0, bottom).named(std::string(kRoomName)).in(screenRoot);
+}
+
+void RichKeyboard::fitRoom() {
+    const Node* room = roomOfCurrentScene();
+    setScale(room ? std::min(1.f, room->worldBounds().height / height()) : 1.f);
+}
+
+// At its right edge; the room only ever moves it down or up as far as it must.
 Vec2 RichKeyboard::shownPosition() const {
-    return {windowSize().width - width() / 2, windowSize().height / 2 + 100};
+    const Size size = this->size() * scaleX();
+    float y = windowSize().height / 2 + kAboveMiddle;
+    if (const Node* room = roomOfCurrentScene()) {
+        const Rect band = room->worldBounds();
+        y = std::max(std::min(y, band.top() - size.height / 2), band.y + size.height / 2);
+    }
+    return {windowSize().width - size.width / 2, y};
 }
 
 Vec2 RichKeyboard::hiddenPosition() const {
-    return shownPosition() + Vec2{width(), 0};
+    return shownPosition() + Vec2{width() * scaleX(), 0};
 }
 
 bool RichKeyboard::show(Textinput* input, const Json& value, int maxLength, const std::string& extraKeys) {
+    if (!isShowed()) fitRoom();
     appendToScene();
     setExtraKeys(extraKeys);
     if (!Keyboard::show(input, value, maxLength, extraKeys)) return false;

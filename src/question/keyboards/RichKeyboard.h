@@ -7,10 +7,18 @@ namespace qm::object {
 
 // The answer keyboard. It slides in from the right over the current scene, repeats what is typed on a display of its
 // own, and grows a column of extra keys when the solution needs letters or signs. A tap outside puts it away.
+//
+// It stands a little above the middle of the right edge. A screen whose own controls stand there marks the band
+// between them that the keyboard may cover, and the keyboard then keeps inside that band: lower, and smaller when the
+// band is shorter than the keyboard.
 class RichKeyboard : public Keyboard {
 public:
     static RefPtr<RichKeyboard> create();
     RichKeyboard();
+
+    // The band lies between the heights `bottom` and `top` of the world, across the screen. It goes with the screen's
+    // nodes.
+    static void markRoom(Node* screenRoot, float bottom, float top);
 
     bool show(Textinput* input, const Json& value, int maxLength, const std::string& extraKeys) override;
     bool hide(Textinput* input) override;
@@ -26,6 +34,8 @@ private:
     void appendToScene();
     void onValueChanged() override { showValue(); }
     void showValue();
+    // Takes the size that the room of the current screen allows.
+    void fitRoom();
     Vec2 shownPosition() const;
     Vec2 hiddenPosition() const;
 
