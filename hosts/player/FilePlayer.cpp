@@ -10,13 +10,15 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qm {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
-constexpr std::size_t kPicturesAhead = 3;
+// Each picture ahead takes as much memory as the one shown. The decoder holds the next few, smaller.
+constexpr std::size_t kPicturesAhead = 1;
 constexpr double kSoundAhead = 0.3;
 // Sound this far off the clock is put right, by skipping or waiting.
 constexpr double kSoundSlack = 0.04;
@@ -25,7 +27,8 @@ constexpr double kRefill = 1;
 constexpr std::int64_t kMostQueuedFromNetwork = 32 << 20;
 constexpr std::int64_t kMostQueuedFromFile = 8 << 20;
 constexpr auto kIdle = std::chrono::milliseconds(10);
-constexpr int kVideoThreads = 2;
+// More threads hold more pictures at once; one keeps up with a full-sized picture at 30 a second.
+constexpr int kVideoThreads = 1;
 // Rows of a multiple of this many pixels scale faster.
 constexpr int kRowAlignment = 16;
 constexpr int kLargestSide = 8192;
@@ -78,6 +81,7 @@ FilePlayer::FilePlayer(bool video, bool sound) : video_(video), sound_(sound) {
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     lastBeforeTarget_ = av_frame_alloc();
+    nextPicture_ = av_frame_alloc();
     if (sound_) {
         device_ = std::make_unique<SoundDevice>(
             [this](float* samples, int frames, int channels, int rate) { fillSound(samples, frames, channels, rate); });
@@ -95,6 +99,7 @@ FilePlayer::~FilePlayer() {
     wake_.notify_all();
     worker_.join();
     device_.reset();
+    av_frame_free(&nextPicture_);
     av_frame_free(&lastBeforeTarget_);
     av_frame_free(&frame_);
     av_packet_free(&packet_);
@@ -187,21 +192,21 @@ bool FilePlayer::isAtEnd() const {
     return atEnd();
 }
 
-std::optional<MediaEngine::PictureSize> FilePlayer::takePicture(std::vector<std::uint8_t>& pixels) {
+bool FilePlayer::takePicture(const std::function<std::uint8_t*(PictureSize)>& into) {
     const std::scoped_lock lock(mutex_);
     const double now = clock();
     std::optional<Picture> due;
     while (!pictures_.empty() && (showNextPicture_ || pictures_.front().time <= now)) {
-        if (due) sparePixels_.push_back(std::move(due->pixels));
         due = std::move(pictures_.front());
         pictures_.pop_front();
         showNextPicture_ = false;
     }
-    if (!due) return std::nullopt;
-    pixels.swap(due->pixels);
-    if (!due->pixels.empty() && sparePixels_.size() < kPicturesAhead) sparePixels_.push_back(std::move(due->pixels));
+    if (!due) return false;
+    std::uint8_t* pixels = into(due->size);
+    if (pixels) std::memcpy(pixels, due->pixels.data(), due->pixels.size());
+    if (sparePixels_.empty()) sparePixels_.push_back(std::move(due->pixels));
     wake_.notify_all();
-    return due->size;
+    return pixels != nullptr;
 }
 
 // The clock, with the lock held.
@@ -349,6 +354,7 @@ void FilePlayer::close() {
     swr_free(&resampler_);
     stretch_.reset();
     av_frame_unref(lastBeforeTarget_);
+    av_frame_unref(nextPicture_);
     bytesQueued_ = 0;
     reachedEnd_ = false;
 }
@@ -371,10 +377,11 @@ void FilePlayer::seekTo(double target, bool fromStart) {
     }
     if (stretch_) stretch_->reset();
     av_frame_unref(lastBeforeTarget_);
+    av_frame_unref(nextPicture_);
     bytesQueued_ = 0;
     reachedEnd_ = false;
     fileEnd_ = 0;
-    gotPicture_ = gotSound_ = false;
+    gotPicture_ = gotSound_ = pictureShown_ = false;
     target_ = target;
 
     const std::scoped_lock lock(mutex_);
@@ -394,8 +401,13 @@ bool FilePlayer::step() {
     }
     bool busy = false;
     if (!reachedEnd_ && bytesQueued_ < mostQueued_) busy |= readPacket();
-    if (videoStream_.decodes() && !videoStream_.done && wantsPicture) busy |= decode(videoStream_);
-    if (soundStream_.decodes() && !soundStream_.done && wantsSound) busy |= decode(soundStream_);
+    if (wantsPicture && nextPicture_->buf[0]) {
+        publishPicture(nextPicture_, nextPictureTime_);
+        av_frame_unref(nextPicture_);
+        busy = true;
+    }
+    if (videoStream_.decodes() && !videoStream_.done && !nextPicture_->buf[0]) busy |= decodeVideo();
+    if (soundStream_.decodes() && !soundStream_.done && wantsSound) busy |= decodeSound();
     noteProgress();
     return busy;
 }
@@ -445,7 +457,8 @@ bool FilePlayer::readPacket() {
     return true;
 }
 
-bool FilePlayer::decode(Stream& stream) {
+// Sends the decoder its next packet, or tells it that none come; false when it has to wait for one.
+bool FilePlayer::feed(Stream& stream) {
     AVPacket* packet = nullptr;
     if (!stream.packets.empty()) {
         packet = stream.packets.front();
@@ -458,18 +471,36 @@ bool FilePlayer::decode(Stream& stream) {
     }
     avcodec_send_packet(stream.codec, packet);
     av_packet_free(&packet);
+    return true;
+}
+
+// One picture at a time, so that the next waits in the decoder's own smaller form until there is room for it.
+bool FilePlayer::decodeVideo() {
+    const int result = avcodec_receive_frame(videoStream_.codec, frame_);
+    if (result < 0 && result != AVERROR_EOF) return feed(videoStream_);
+    if (result >= 0) {
+        takeVideoFrame(frame_);
+        av_frame_unref(frame_);
+        return true;
+    }
+    videoStream_.done = true;
+    // Past the last picture, the last one stays.
+    if (!gotPicture_ && lastBeforeTarget_->buf[0]) {
+        av_frame_move_ref(nextPicture_, lastBeforeTarget_);
+        nextPictureTime_ = target_;
+        gotPicture_ = true;
+    }
+    return true;
+}
+
+bool FilePlayer::decodeSound() {
+    if (!feed(soundStream_)) return false;
     int result = 0;
-    while ((result = avcodec_receive_frame(stream.codec, frame_)) >= 0) {
-        &stream == &videoStream_ ? takeVideoFrame(frame_) : takeSoundFrame(frame_);
+    while ((result = avcodec_receive_frame(soundStream_.codec, frame_)) >= 0) {
+        takeSoundFrame(frame_);
         av_frame_unref(frame_);
     }
-    if (result == AVERROR_EOF) {
-        stream.done = true;
-        // Past the last picture, the last one stays.
-        if (&stream == &videoStream_ && !gotPicture_ && lastBeforeTarget_->buf[0]) {
-            publishPicture(lastBeforeTarget_, target_);
-        }
-    }
+    soundStream_.done = result == AVERROR_EOF;
     return true;
 }
 
@@ -488,10 +519,13 @@ void FilePlayer::takeVideoFrame(AVFrame* frame) {
         return;
     }
     if (gotPicture_ && time >= stopAt_) return;
-    publishPicture(frame, time);
+    av_frame_move_ref(nextPicture_, frame);
+    nextPictureTime_ = time;
+    gotPicture_ = true;
 }
 
 void FilePlayer::publishPicture(AVFrame* frame, double time) {
+    pictureShown_ = true;
     const PictureSize size = pictureSizeOf(*frame);
     scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                    size.width, size.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -508,8 +542,6 @@ void FilePlayer::publishPicture(AVFrame* frame, double time) {
     std::uint8_t* planes[4] = {pixels.data()};
     const int strides[4] = {size.width * 4};
     sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, planes, strides);
-    gotPicture_ = true;
-
     const std::scoped_lock lock(mutex_);
     if (isCurrent()) pictures_.push_back({time, size, std::move(pixels)});
 }
@@ -569,7 +601,7 @@ void FilePlayer::noteProgress() {
     const std::scoped_lock lock(mutex_);
     if (!isCurrent()) return;
     if (!ready_) {
-        const bool pictureReady = !videoStream_.decodes() || gotPicture_ || videoStream_.done;
+        const bool pictureReady = !videoStream_.decodes() || pictureShown_ || (videoStream_.done && !gotPicture_);
         const bool soundReady = videoStream_.decodes() || !soundStream_.decodes() || gotSound_ || soundStream_.done;
         if (pictureReady && soundReady) {
             ready_ = true;
@@ -581,7 +613,8 @@ void FilePlayer::noteProgress() {
     const auto dry = [](const Stream& stream, bool nothingDecoded) {
         return stream.decodes() && !stream.done && stream.packets.empty() && nothingDecoded;
     };
-    const bool starving = !reachedEnd_ && (dry(videoStream_, pictures_.empty()) || dry(soundStream_, sounds_.empty()));
+    const bool starving = !reachedEnd_ && (dry(videoStream_, pictures_.empty() && !nextPicture_->buf[0]) ||
+                                           dry(soundStream_, sounds_.empty()));
     if (starving && !status_.buffering) {
         rebaseClock();
         status_.buffering = true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "hosts/player/MediaEngine.h"
 #include "hosts/player/SoundDevice.h"
@@ -40,7 +41,7 @@ public:
     std::optional<Event> takeEvent() override;
     Status status() const override;
     bool isAtEnd() const override;
-    std::optional<PictureSize> takePicture(std::vector<std::uint8_t>& pixels) override;
+    bool takePicture(const std::function<std::uint8_t*(PictureSize)>& into) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -75,7 +76,9 @@ private:
     void seekTo(double target, bool fromStart);
     bool step();
     bool readPacket();
-    bool decode(Stream& stream);
+    bool feed(Stream& stream);
+    bool decodeVideo();
+    bool decodeSound();
     void takeVideoFrame(AVFrame* frame);
     void publishPicture(AVFrame* frame, double time);
     void takeSoundFrame(AVFrame* frame);
@@ -135,6 +138,8 @@ private:
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVFrame* lastBeforeTarget_ = nullptr;
+    AVFrame* nextPicture_ = nullptr;  // decoded, waiting for room
+    double nextPictureTime_ = 0;
     SwsContext* scaler_ = nullptr;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<TimeStretch> stretch_;
@@ -144,7 +149,8 @@ private:
     double target_ = 0;  // of the last seek: what comes before it is not shown
     double fileEnd_ = 0;
     bool reachedEnd_ = false;
-    bool gotPicture_ = false;
+    bool gotPicture_ = false;  // since the seek
+    bool pictureShown_ = false;
     bool gotSound_ = false;
     std::int64_t bytesQueued_ = 0;
     std::int64_t mostQueued_ = 0;

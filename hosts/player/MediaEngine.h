@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace qm {
 
@@ -51,9 +51,9 @@ public:
     virtual std::optional<Event> takeEvent() = 0;
     virtual Status status() const = 0;
     virtual bool isAtEnd() const = 0;
-    // The picture due now, if it is not the one taken last: its size, and its pixels (opaque RGBA rows)
-    // exchanged with those of `pixels`.
-    virtual std::optional<PictureSize> takePicture(std::vector<std::uint8_t>& pixels) = 0;
+    // Copies the picture due now, if it is not the one copied last, to where `into` says for its size: opaque
+    // RGBA rows, four bytes a pixel. False when there is none, or `into` gives null.
+    virtual bool takePicture(const std::function<std::uint8_t*(PictureSize)>& into) = 0;
 };
 
 // What the module exports, under the name kCreateMediaEngine. Without `sound`, or without a sound device,

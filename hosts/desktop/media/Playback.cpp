@@ -1,7 +1,5 @@
 #include "hosts/desktop/media/Playback.h"
 
-#include <cstring>
-
 #include "engine/audio/Audio.h"
 #include "engine/io/FileUtils.h"
 #include "hosts/desktop/media/MediaModule.h"
@@ -37,15 +35,14 @@ void Playback::followVolume() {
 }
 
 void Playback::updatePicture() {
-    const auto size = engine_->takePicture(pixels_);
-    if (!size) return;
-    if (!picture_ || picture_->getPixelsWide() != size->width || picture_->getPixelsHigh() != size->height) {
-        picture_ = Texture::create(Image(size->width, size->height), Texture::Usage::Changing);
-        if (!picture_) return;
-        picture_->setOpaque(true);
-    }
-    std::memcpy(picture_->edit().row(0), pixels_.data(),
-                std::min(pixels_.size(), std::size_t(size->width) * size->height * 4));
+    engine_->takePicture([this](MediaEngine::PictureSize size) -> std::uint8_t* {
+        if (!picture_ || picture_->getPixelsWide() != size.width || picture_->getPixelsHigh() != size.height) {
+            picture_ = Texture::create(Image(size.width, size.height), Texture::Usage::Changing);
+            if (!picture_) return nullptr;
+            picture_->setOpaque(true);
+        }
+        return picture_->edit().row(0);
+    });
 }
 
 }  // namespace qm

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/render/Texture.h"
 #include "hosts/player/MediaEngine.h"
@@ -50,7 +48,6 @@ private:
     std::unique_ptr<MediaEngine> engine_;
     Status status_;
     RefPtr<Texture> picture_;
-    std::vector<std::uint8_t> pixels_;
     float volume_ = -1;
 };
 
