@@ -314,9 +314,14 @@ void FilePlayer::open(const std::string& source, double start, double end) {
             av_channel_layout_copy(&in, &codec->ch_layout);
         }
         av_channel_layout_default(&out, device_->channels());
-        if (swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, device_->rate(), &in, codec->sample_fmt,
-                                codec->sample_rate, 0, nullptr) >= 0 &&
-            swr_init(resampler_) >= 0) {
+        const bool made = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, device_->rate(), &in,
+                                              codec->sample_fmt, codec->sample_rate, 0, nullptr) >= 0;
+        // One channel is heard as loud from both sides, as the app's own sounds are.
+        if (made && in.nb_channels == 1) {
+            const std::vector<double> everySide(out.nb_channels, 1.0);
+            swr_set_matrix(resampler_, everySide.data(), 1);
+        }
+        if (made && swr_init(resampler_) >= 0) {
             soundStream_.index = soundIndex_;
             stretch_ = std::make_unique<TimeStretch>(device_->channels(), device_->rate());
         } else {
