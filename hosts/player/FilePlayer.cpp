@@ -19,9 +19,11 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 // Each picture ahead takes as much memory as the one shown. The decoder holds the next few, smaller.
 constexpr std::size_t kPicturesAhead = 1;
-constexpr double kSoundAhead = 0.3;
-// Sound this far off the clock is put right, by skipping or waiting.
+constexpr double kSoundAhead = 0.5;
+// Sound this far off the clock puts the clock right; sound further off, as after decoding fell behind, is put
+// right by skipping or waiting.
 constexpr double kSoundSlack = 0.04;
+constexpr double kSoundAdrift = 0.5;
 // How far ahead of the clock the file must be read before playing on after running dry.
 constexpr double kRefill = 1;
 constexpr std::int64_t kMostQueuedFromNetwork = 32 << 20;
@@ -635,7 +637,7 @@ void FilePlayer::fillSound(float* samples, int frames, int channels, int rate) {
     std::fill(samples, samples + static_cast<std::ptrdiff_t>(frames) * channels, 0.f);
     const std::scoped_lock lock(mutex_);
     if (!clockRuns()) return;
-    const double now = clock();
+    double now = clock();
     int written = 0;
     while (written < frames && !sounds_.empty()) {
         Sound& sound = sounds_.front();
@@ -648,6 +650,13 @@ void FilePlayer::fillSound(float* samples, int frames, int channels, int rate) {
             break;
         }
         std::size_t moved = 0;
+        if (std::abs(head - playsAt) > kSoundSlack && std::abs(head - playsAt) < kSoundAdrift) {
+            // The clock follows the device, which may run a little faster or slower than it.
+            clockBase_ = head - written * speed_ / rate;
+            clockSince_ = Clock::now();
+            now = clockBase_;
+            continue;
+        }
         if (head < playsAt - kSoundSlack) {
             // Late: what should have played already is skipped.
             moved = std::min(held - sound.used, static_cast<std::size_t>(std::ceil((playsAt - head) / sound.step)));

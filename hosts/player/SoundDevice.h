@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <functional>
 
 namespace qm {
@@ -28,8 +29,9 @@ private:
     Fill fill_;
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;
-    int channels_ = 2;
-    int rate_ = 48000;
+    // Known once the device is open, when its thread already runs.
+    std::atomic<int> channels_ = 2;
+    std::atomic<int> rate_ = 48000;
 };
 
 }  // namespace qm

@@ -7,9 +7,10 @@
 namespace qm {
 namespace {
 
-// Places and frames compared when looking for the best place, to keep the search cheap.
-constexpr int kPlaceStep = 3;
-constexpr int kFrameStep = 4;
+// The best place is looked for among every few places, then next to the best of those; and every few frames
+// are compared. That keeps the search cheap.
+constexpr int kPlaceStep = 6;
+constexpr int kFrameStep = 6;
 
 }  // namespace
 
@@ -58,9 +59,15 @@ void TimeStretch::process(const float* input, int frames, double speed, std::vec
         int best = low;
         if (last_ >= 0) {
             float bestLikeness = -2;
-            for (int start = low; start <= high; start += kPlaceStep) {
+            const auto tryPlace = [&](int start) {
                 const float likeness = similarity(start, last_ + hop_);
                 if (likeness > bestLikeness) bestLikeness = likeness, best = start;
+            };
+            for (int start = low; start <= high; start += kPlaceStep) tryPlace(start);
+            const int coarse = best;
+            for (int start = std::max(coarse - kPlaceStep + 1, low); start < std::min(coarse + kPlaceStep, high + 1);
+                 ++start) {
+                tryPlace(start);
             }
         }
         for (int frame = 0; frame < hop_; ++frame) {
