@@ -42,21 +42,25 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
-    // Plays the tone to its end, and listens to what the device received: two channels of floats.
-    Heard play(double speed) {
-        {
-            const auto playback = Playback::create(Playback::Kind::Sound);
-            if (!playback) return {};
-            playback->setSpeed(speed);
-            playback->load(tone);
-            std::vector<Playback::Event> events;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (events.size() < 2 && std::chrono::steady_clock::now() < until) {
-                if (const auto event = playback->poll()) events.push_back(*event);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            EXPECT_EQ(events, (std::vector{Playback::Event::Ready, Playback::Event::Finished}));
+    // Plays the tone to its end, by the real clock, and tells how long that took.
+    static double playToTheEnd(const std::string& file, double speed) {
+        const auto playback = Playback::create(Playback::Kind::Sound);
+        if (!playback) return 0;
+        playback->setSpeed(speed);
+        playback->load(file);
+        std::vector<Playback::Event> events;
+        const auto start = std::chrono::steady_clock::now();
+        while (events.size() < 2 && std::chrono::steady_clock::now() < start + std::chrono::seconds(10)) {
+            if (const auto event = playback->poll()) events.push_back(*event);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        EXPECT_EQ(events, (std::vector{Playback::Event::Ready, Playback::Event::Finished}));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // Plays the tone, and listens to what the device received: two channels of floats.
+    Heard play(double speed) {
+        playToTheEnd(tone, speed);
         const auto bytes = files::read(output).value_or("");
         std::vector<float> left(bytes.size() / 8);
         for (std::size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], bytes.data() + 8 * i, sizeof(float));
@@ -99,6 +103,12 @@ TEST_F(PlaybackSoundTest, PlaysAtTheAppsVolumeAndAtTheSpeedAskedWithThePitchKept
         EXPECT_LT(heard.steepest, 1.5 * 2 * std::numbers::pi * kTone / kRate * kLoudness * volume) << speed;
     }
     Audio::getInstance()->setVolume(1);
+}
+
+TEST_F(PlaybackSoundTest, PlaysSilentlyWithoutASoundDevice) {
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    EXPECT_NEAR(playToTheEnd(tone, 2), 0.5, 0.2);
+    EXPECT_FALSE(files::isFile(output));
 }
 
 }  // namespace
