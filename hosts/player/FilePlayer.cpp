@@ -275,7 +275,9 @@ void FilePlayer::work() {
 void FilePlayer::fail(int code) {
     close();
     const std::scoped_lock lock(mutex_);
-    if (!isCurrent()) return;
+    // A seek asked for meanwhile has nothing left to seek in.
+    if (request_ != Request::None) return;
+    seekWanted_.reset();
     status_.errorCode = code;
     events_.push_back(Event::Failed);
 }
@@ -307,7 +309,8 @@ void FilePlayer::open(const std::string& source, double start, double end) {
         videoStream_.index = videoIndex;
     }
     // Without a sound device the sound is not decoded, but still read for where the file ends.
-    if (device_ && soundIndex_ >= 0 && openDecoder(format_, soundIndex_, 1, &soundStream_.codec) == 0) {
+    const int soundResult = device_ && soundIndex_ >= 0 ? openDecoder(format_, soundIndex_, 1, &soundStream_.codec) : 0;
+    if (device_ && soundIndex_ >= 0 && soundResult == 0) {
         const AVCodecContext* codec = soundStream_.codec;
         AVChannelLayout in{}, out{};
         if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
@@ -333,6 +336,9 @@ void FilePlayer::open(const std::string& source, double start, double end) {
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
     }
+    // A video plays on without the sound it cannot decode; a sound alone would be only silence.
+    if (videoIndex < 0 && device_ && !soundStream_.decodes())
+        return fail(soundResult < 0 ? soundResult : AVERROR_UNKNOWN);
     offset_ = format_->start_time != AV_NOPTS_VALUE ? static_cast<double>(format_->start_time) / AV_TIME_BASE : 0;
     mostQueued_ = network ? kMostQueuedFromNetwork : kMostQueuedFromFile;
 
@@ -606,7 +612,8 @@ void FilePlayer::takeSoundFrame(AVFrame* frame) {
 // What the worker has done may make the file ready, or show that it has run dry.
 void FilePlayer::noteProgress() {
     const std::scoped_lock lock(mutex_);
-    if (!isCurrent()) return;
+    // Nothing is open after a failure.
+    if (!format_ || !isCurrent()) return;
     if (!ready_) {
         const bool pictureReady = !videoStream_.decodes() || pictureShown_ || (videoStream_.done && !gotPicture_);
         const bool soundReady = videoStream_.decodes() || !soundStream_.decodes() || gotSound_ || soundStream_.done;
