@@ -20,6 +20,8 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 // Each picture ahead takes as much memory as the one shown. The decoder holds the next few, smaller.
 constexpr std::size_t kPicturesAhead = 1;
 constexpr double kSoundAhead = 0.5;
+// Of which this much is stretched to the speed. A buffer of the device's is about 0.02 s.
+constexpr double kStretchedAhead = 0.15;
 // Sound this far off the clock puts the clock right; sound further off, as after decoding fell behind, is put
 // right by skipping or waiting.
 constexpr double kSoundSlack = 0.04;
@@ -366,6 +368,8 @@ void FilePlayer::close() {
     scaler_ = nullptr;
     swr_free(&resampler_);
     stretch_.reset();
+    decodedSound_.clear();
+    decodedSeconds_ = 0;
     av_frame_unref(lastBeforeTarget_);
     av_frame_unref(nextPicture_);
     bytesQueued_ = 0;
@@ -389,6 +393,9 @@ void FilePlayer::seekTo(double target, bool fromStart) {
         swr_init(resampler_);
     }
     if (stretch_) stretch_->reset();
+    decodedSound_.clear();
+    decodedSeconds_ = 0;
+    stretchedSinceSeek_ = false;
     av_frame_unref(lastBeforeTarget_);
     av_frame_unref(nextPicture_);
     bytesQueued_ = 0;
@@ -410,7 +417,7 @@ bool FilePlayer::step() {
     {
         const std::scoped_lock lock(mutex_);
         wantsPicture = pictures_.size() < kPicturesAhead;
-        wantsSound = soundQueued() < kSoundAhead;
+        wantsSound = soundQueued() + decodedSeconds_ < kSoundAhead;
     }
     bool busy = false;
     if (!reachedEnd_ && bytesQueued_ < mostQueued_) busy |= readPacket();
@@ -421,6 +428,7 @@ bool FilePlayer::step() {
     }
     if (videoStream_.decodes() && !videoStream_.done && !nextPicture_->buf[0]) busy |= decodeVideo();
     if (soundStream_.decodes() && !soundStream_.done && wantsSound) busy |= decodeSound();
+    busy |= stretchSound();
     noteProgress();
     return busy;
 }
@@ -582,14 +590,29 @@ void FilePlayer::takeSoundFrame(AVFrame* frame) {
         if (samples.empty()) return;
     }
     if (time >= stopAt_) return;
+    gotSound_ = true;
+    decodedSeconds_ += static_cast<double>(frames) / rate;
+    decodedSound_.push_back({time, 1 / rate, std::move(samples)});
+}
 
+// Stretches the next piece of decoded sound to the speed, when the device will soon need it.
+bool FilePlayer::stretchSound() {
+    if (decodedSound_.empty()) return false;
     double speed = 1;
     {
         const std::scoped_lock lock(mutex_);
+        if (soundQueued() >= kStretchedAhead) return false;
         speed = speed_;
     }
+    Sound piece = std::move(decodedSound_.front());
+    decodedSound_.pop_front();
+    const int channels = device_->channels();
+    const double rate = device_->rate();
+    decodedSeconds_ = std::max(decodedSeconds_ - piece.samples.size() / channels / rate, 0.0);
+    double time = piece.time;
+    std::vector<float> samples = std::move(piece.samples);
     if (std::abs(speed - 1) > 1e-3) {
-        if (!gotSound_ || speed != stretchSpeed_) {
+        if (!stretchedSinceSeek_ || speed != stretchSpeed_) {
             stretch_->reset();
             stretchedUntil_ = time;
         }
@@ -600,13 +623,14 @@ void FilePlayer::takeSoundFrame(AVFrame* frame) {
         stretchedUntil_ = time + samples.size() / channels * speed / rate;
     }
     stretchSpeed_ = speed;
-    gotSound_ = true;
-    if (samples.empty()) return;
+    stretchedSinceSeek_ = true;
+    if (samples.empty()) return true;
 
     const std::scoped_lock lock(mutex_);
-    if (!isCurrent()) return;
+    if (!isCurrent()) return true;
     soundFramesQueued_ += static_cast<double>(samples.size()) / channels;
     sounds_.push_back({time, speed / rate, std::move(samples)});
+    return true;
 }
 
 // What the worker has done may make the file ready, or show that it has run dry.
@@ -628,7 +652,7 @@ void FilePlayer::noteProgress() {
         return stream.decodes() && !stream.done && stream.packets.empty() && nothingDecoded;
     };
     const bool starving = !reachedEnd_ && (dry(videoStream_, pictures_.empty() && !nextPicture_->buf[0]) ||
-                                           dry(soundStream_, sounds_.empty()));
+                                           dry(soundStream_, sounds_.empty() && decodedSound_.empty()));
     if (starving && !status_.buffering) {
         rebaseClock();
         status_.buffering = true;

@@ -82,7 +82,7 @@ private:
     void takeVideoFrame(AVFrame* frame);
     void publishPicture(AVFrame* frame, double time);
     void takeSoundFrame(AVFrame* frame);
-    void pushSound(std::vector<float> samples, double time, double speed);
+    bool stretchSound();
     void noteProgress();
     bool isCurrent() const { return request_ == Request::None && !seekWanted_; }
     static int interrupted(void* self);
@@ -143,6 +143,11 @@ private:
     SwsContext* scaler_ = nullptr;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<TimeStretch> stretch_;
+    // Decoded sound at its own speed, stretched only shortly before the device needs it, so that another speed
+    // is soon heard.
+    std::deque<Sound> decodedSound_;
+    double decodedSeconds_ = 0;
+    bool stretchedSinceSeek_ = false;
     double stretchedUntil_ = 0;  // the time of what comes out of it next
     double stretchSpeed_ = 1;
     double offset_ = 0;  // the file's start time

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -109,6 +110,36 @@ TEST_F(PlaybackSoundTest, PlaysSilentlyWithoutASoundDevice) {
     setenv("SDL_AUDIODRIVER", "none", 1);
     EXPECT_NEAR(playToTheEnd(tone, 2), 0.5, 0.2);
     EXPECT_FALSE(files::isFile(output));
+}
+
+
+// The pupil picks another rate while the clip plays: the clock, which the pictures follow too, takes it up soon.
+TEST_F(PlaybackSoundTest, AnotherSpeedIsHeardSoonAfterItIsAsked) {
+    const std::string longTone = temporary.path("long.m4a");
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t):d=3:s=22050' -c:a aac '" + longTone + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto playback = Playback::create(Playback::Kind::Sound);
+    ASSERT_TRUE(playback);
+    playback->load(longTone);
+    const auto pollFor = [&](double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::optional<Playback::Event> last;
+        while (std::chrono::steady_clock::now() < until) {
+            if (const auto event = playback->poll()) last = event;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return last;
+    };
+    for (int frame = 0; frame < 1000 && playback->poll() != Playback::Event::Ready; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pollFor(0.5);
+    const double before = playback->status().position;
+    playback->setSpeed(2);
+    pollFor(0.5);
+    // At once it would be 1 second further; with the old speed kept for all that was ahead, 0.5.
+    EXPECT_NEAR(playback->status().position - before, 0.9, 0.15);
 }
 
 }  // namespace
