@@ -30,6 +30,9 @@ constexpr double kSoundAdrift = 0.5;
 constexpr double kRefill = 1;
 constexpr std::int64_t kMostQueuedFromNetwork = 32 << 20;
 constexpr std::int64_t kMostQueuedFromFile = 8 << 20;
+// A stream that has run out of packets while the other holds all that is queued is read for further, up to this:
+// its next packet, or the end that lets its decoder give what it holds, lies further on.
+constexpr std::int64_t kMostQueuedForAStarvedStream = 64 << 20;
 constexpr auto kIdle = std::chrono::milliseconds(10);
 // More threads hold more pictures at once; one keeps up with a full-sized picture at 30 a second.
 constexpr int kVideoThreads = 1;
@@ -419,8 +422,14 @@ bool FilePlayer::step() {
         wantsPicture = pictures_.size() < kPicturesAhead;
         wantsSound = soundQueued() + decodedSeconds_ < kSoundAhead;
     }
+    const auto starved = [](const Stream& stream) {
+        return stream.decodes() && !stream.done && stream.packets.empty();
+    };
+    const std::int64_t most = starved(videoStream_) || starved(soundStream_)
+                                  ? std::max(mostQueued_, kMostQueuedForAStarvedStream)
+                                  : mostQueued_;
     bool busy = false;
-    if (!reachedEnd_ && bytesQueued_ < mostQueued_) busy |= readPacket();
+    if (!reachedEnd_ && bytesQueued_ < most) busy |= readPacket();
     if (wantsPicture && nextPicture_->buf[0]) {
         publishPicture(nextPicture_, nextPictureTime_);
         av_frame_unref(nextPicture_);

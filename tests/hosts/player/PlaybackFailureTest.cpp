@@ -137,5 +137,21 @@ TEST_F(PlaybackFailureTest, AFailureIsToldEvenWhenASeekWasAskedFor) {
     }
 }
 
+// A lesson of one still picture over a long narration: the picture's decoder holds it until more comes, and more
+// comes only after more than the player reads ahead of the sound.
+TEST_F(PlaybackFailureTest, AVideoOfOnePictureOverLongSoundBecomesReady) {
+    const std::string still = temporary.path("still.mov");
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i color=red:s=320x240:r=25:d=0.04 -f lavfi -i "
+        "sine=d=60:r=48000 -ac 2 -c:v libx264 -c:a pcm_s16le '" +
+        still + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto playback = Playback::create(Playback::Kind::Video);
+    ASSERT_TRUE(playback);
+    playback->load(still);
+    EXPECT_EQ(eventsOf(*playback, 2), std::vector{Ready});
+    EXPECT_TRUE(playback->picture());
+}
+
 }  // namespace
 }  // namespace qm::test
