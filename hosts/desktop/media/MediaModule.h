@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "hosts/player/MediaEngine.h"
+
+namespace qm {
+
+// The module that plays video and sound, beside this library. Linking it would make every start load the codecs,
+// so it is loaded when first needed.
+class MediaModule {
+public:
+    // Null when the module or the libraries that it needs are missing.
+    static std::unique_ptr<MediaEngine> create(bool video);
+};
+
+}  // namespace qm
