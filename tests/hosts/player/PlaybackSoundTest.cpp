@@ -112,7 +112,6 @@ TEST_F(PlaybackSoundTest, PlaysSilentlyWithoutASoundDevice) {
     EXPECT_FALSE(files::isFile(output));
 }
 
-
 // The pupil picks another rate while the clip plays: the clock, which the pictures follow too, takes it up soon.
 TEST_F(PlaybackSoundTest, AnotherSpeedIsHeardSoonAfterItIsAsked) {
     const std::string longTone = temporary.path("long.m4a");
