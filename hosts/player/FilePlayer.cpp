@@ -287,11 +287,10 @@ void FilePlayer::fail(int code) {
     events_.push_back(Event::Failed);
 }
 
-void FilePlayer::open(const std::string& source, double start, double end) {
-    // Only what the source names is reached: the file, or the web server over http(s), TLS verified.
-    const bool network = isNetworkSource(source);
+// Only what the source names is reached: the file, or the web server over http(s), TLS verified.
+int FilePlayer::openInput(const std::string& source, bool network) {
     AVFormatContext* format = avformat_alloc_context();
-    if (!format) return fail(AVERROR(ENOMEM));
+    if (!format) return AVERROR(ENOMEM);
     format->interrupt_callback = {&FilePlayer::interrupted, this};
     AVDictionary* options = nullptr;
     const std::string timeout = std::to_string(kNetworkTimeoutSeconds * 1'000'000LL);
@@ -299,48 +298,58 @@ void FilePlayer::open(const std::string& source, double start, double end) {
     av_dict_set(&options, "rw_timeout", timeout.c_str(), 0);
     av_dict_set(&options, "timeout", timeout.c_str(), 0);
     av_dict_set(&options, "tls_verify", "1", 0);
-    int result = avformat_open_input(&format, (network ? source : "file:" + source).c_str(), nullptr, &options);
+    const int result = avformat_open_input(&format, (network ? source : "file:" + source).c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (result < 0) return fail(result);
+    if (result < 0) return result;
     format_ = format;
-    if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return fail(result);
+    return avformat_find_stream_info(format_, nullptr);
+}
+
+// Converts the decoded sound to what the device takes, and makes ready to stretch it. Without a conversion the
+// sound decoder is given up.
+void FilePlayer::prepareSoundConversion() {
+    const AVCodecContext* codec = soundStream_.codec;
+    AVChannelLayout in{}, out{};
+    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&in, std::max(codec->ch_layout.nb_channels, 1));
+    } else {
+        av_channel_layout_copy(&in, &codec->ch_layout);
+    }
+    av_channel_layout_default(&out, device_->channels());
+    const bool made = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, device_->rate(), &in, codec->sample_fmt,
+                                          codec->sample_rate, 0, nullptr) >= 0;
+    // One channel is heard as loud from both sides, as the app's own sounds are.
+    if (made && in.nb_channels == 1) {
+        const std::vector<double> everySide(out.nb_channels, 1.0);
+        swr_set_matrix(resampler_, everySide.data(), 1);
+    }
+    if (made && swr_init(resampler_) >= 0) {
+        soundStream_.index = soundIndex_;
+        stretch_ = std::make_unique<TimeStretch>(device_->channels(), device_->rate());
+    } else {
+        swr_free(&resampler_);
+        avcodec_free_context(&soundStream_.codec);
+    }
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+}
+
+void FilePlayer::open(const std::string& source, double start, double end) {
+    const bool network = isNetworkSource(source);
+    if (const int result = openInput(source, network); result < 0) return fail(result);
 
     int videoIndex = video_ ? av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
     if (videoIndex >= 0 && (format_->streams[videoIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC)) videoIndex = -1;
     soundIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (soundIndex_ < 0 && videoIndex < 0) return fail(AVERROR_STREAM_NOT_FOUND);
     if (videoIndex >= 0) {
-        if ((result = openDecoder(format_, videoIndex, kVideoThreads, &videoStream_.codec)) < 0) return fail(result);
+        if (const int result = openDecoder(format_, videoIndex, kVideoThreads, &videoStream_.codec); result < 0)
+            return fail(result);
         videoStream_.index = videoIndex;
     }
     // Without a sound device the sound is not decoded, but still read for where the file ends.
     const int soundResult = device_ && soundIndex_ >= 0 ? openDecoder(format_, soundIndex_, 1, &soundStream_.codec) : 0;
-    if (device_ && soundIndex_ >= 0 && soundResult == 0) {
-        const AVCodecContext* codec = soundStream_.codec;
-        AVChannelLayout in{}, out{};
-        if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-            av_channel_layout_default(&in, std::max(codec->ch_layout.nb_channels, 1));
-        } else {
-            av_channel_layout_copy(&in, &codec->ch_layout);
-        }
-        av_channel_layout_default(&out, device_->channels());
-        const bool made = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, device_->rate(), &in,
-                                              codec->sample_fmt, codec->sample_rate, 0, nullptr) >= 0;
-        // One channel is heard as loud from both sides, as the app's own sounds are.
-        if (made && in.nb_channels == 1) {
-            const std::vector<double> everySide(out.nb_channels, 1.0);
-            swr_set_matrix(resampler_, everySide.data(), 1);
-        }
-        if (made && swr_init(resampler_) >= 0) {
-            soundStream_.index = soundIndex_;
-            stretch_ = std::make_unique<TimeStretch>(device_->channels(), device_->rate());
-        } else {
-            swr_free(&resampler_);
-            avcodec_free_context(&soundStream_.codec);
-        }
-        av_channel_layout_uninit(&in);
-        av_channel_layout_uninit(&out);
-    }
+    if (device_ && soundIndex_ >= 0 && soundResult == 0) prepareSoundConversion();
     // A video plays on without the sound it cannot decode; a sound alone would be only silence.
     if (videoIndex < 0 && device_ && !soundStream_.decodes())
         return fail(soundResult < 0 ? soundResult : AVERROR_UNKNOWN);

@@ -71,6 +71,8 @@ private:
     // On the worker's thread.
     void work();
     void open(const std::string& source, double start, double end);
+    int openInput(const std::string& source, bool network);
+    void prepareSoundConversion();
     void close();
     void fail(int code);
     void seekTo(double target, bool fromStart);
