@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/io/Files.h"
 #include "hosts/desktop/media/Playback.h"
+#include "tests/hosts/player/Hearing.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace qm::test {
@@ -20,13 +21,6 @@ namespace {
 constexpr int kRate = 48000;
 constexpr double kTone = 440;
 constexpr double kLoudness = 0.5;
-
-struct Heard {
-    double seconds;
-    double pitch;
-    double loudness;
-    double steepest;  // step between samples, to tell a smooth tone from one that jumps
-};
 
 // SDL's "disk" device writes what the player sends it to a file, by the real clock.
 class PlaybackSoundTest : public ::testing::Test {
@@ -70,18 +64,7 @@ protected:
         const auto first = std::ranges::find_if(left, audible);
         const auto last = std::ranges::find_if(left.rbegin(), left.rend(), audible).base();
         if (first >= last) return {};
-        // The middle half, away from the fades.
-        const std::ptrdiff_t length = last - first;
-        const auto from = first + length / 4, to = first + 3 * length / 4;
-        int crossings = 0;
-        double energy = 0, steepest = 0;
-        for (auto sample = from; sample != to; ++sample) {
-            crossings += (*sample >= 0) != (*(sample - 1) >= 0);
-            energy += *sample * *sample;
-            steepest = std::max<double>(steepest, std::abs(*sample - *(sample - 1)));
-        }
-        const double middle = static_cast<double>(to - from) / kRate;
-        return {static_cast<double>(length) / kRate, crossings / 2 / middle, std::sqrt(energy / (to - from)), steepest};
+        return hear({&*first, static_cast<std::size_t>(last - first)}, kRate);
     }
 
     TemporaryDirectory temporary;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "hosts/player/TimeStretch.h"
+#include "tests/hosts/player/Hearing.h"
 
 namespace qm::test {
 namespace {
@@ -11,12 +12,6 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr double kTone = 440;
-
-struct Heard {
-    double seconds;
-    double pitch;  // from the zero crossings of the first channel
-    double loudness;
-};
 
 // Stretches two seconds of a tone, fed in pieces of the size that a decoder gives.
 Heard stretchTone(double speed) {
@@ -32,18 +27,10 @@ Heard stretchTone(double speed) {
         stretch.process(tone.data() + at, frames, speed, out);
     }
 
-    // The middle, away from the fade in and the end.
-    const std::size_t frames = out.size() / kChannels;
-    const std::size_t from = frames / 4, to = 3 * frames / 4;
-    int crossings = 0;
-    double energy = 0;
-    for (std::size_t frame = from; frame < to; ++frame) {
-        const float sample = out[frame * kChannels];
-        crossings += (sample >= 0) != (out[(frame - 1) * kChannels] >= 0);
-        energy += sample * sample;
-    }
-    const double seconds = static_cast<double>(to - from) / kRate;
-    return {static_cast<double>(frames) / kRate, crossings / 2 / seconds, std::sqrt(energy / (to - from))};
+    // The first channel.
+    std::vector<float> first(out.size() / kChannels);
+    for (std::size_t frame = 0; frame < first.size(); ++frame) first[frame] = out[frame * kChannels];
+    return hear(first, kRate);
 }
 
 TEST(TimeStretchTest, ChangesTheLengthButNotThePitchNorTheLoudness) {
