@@ -22,9 +22,8 @@ Size screenSize() {
 }
 
 // The app's workers are detached threads, and a test may end while a request or a decode that it started is still
-// winding down. LeakSanitizer's check at exit stops every thread to read its stack and thread-local blocks, and a
-// thread caught as it starts or ends can crash that check. So a test ends once it is the one thread left, or after a
-// while.
+// winding down. A test ends once it is the one thread left, or after a while, so that no worker of one test is still
+// running when the next begins or when the leak check at exit reads every thread.
 void waitForWorkers() {
     const auto count = [] {
         std::error_code error;
