@@ -97,17 +97,25 @@ Header webpHeader(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
-// A picture stored row by row must hold every row; only a run-length coded one may stop early.
+// A picture stored row by row must hold every row. A run-length coded one may stop early, but a run stands for at
+// most 255 pixels of one row in two bytes, so a file with fewer bytes than that for every row leaves most of its
+// picture undefined, and is refused as a PNG or JPEG too short for its size is.
 Header bmpHeader(std::span<const std::uint8_t> bytes) {
-    const std::uint32_t infoSize = numberAt(bytes, 14, 4, false);
-    if (infoSize == 12) return {numberAt(bytes, 18, 2, false), numberAt(bytes, 20, 2, false)};
+    // The oldest header has 16-bit sides and no compression.
+    const bool core = numberAt(bytes, 14, 4, false) == 12;
     const auto height = static_cast<std::int32_t>(numberAt(bytes, 22, 4, false));
-    Header header{static_cast<std::int32_t>(numberAt(bytes, 18, 4, false)), std::abs(std::int64_t{height})};
-    const std::uint32_t bits = numberAt(bytes, 28, 2, false), compression = numberAt(bytes, 30, 4, false);
-    const bool rowByRow = compression == 0 || compression == 3 || compression == 6;
-    if (rowByRow && fits(header.width, header.height)) {
+    Header header =
+        core ? Header{numberAt(bytes, 18, 2, false), numberAt(bytes, 20, 2, false)}
+             : Header{static_cast<std::int32_t>(numberAt(bytes, 18, 4, false)), std::abs(std::int64_t{height})};
+    const std::uint32_t bits = numberAt(bytes, core ? 24 : 28, 2, false);
+    const std::uint32_t compression = core ? 0 : numberAt(bytes, 30, 4, false);
+    if (!fits(header.width, header.height)) return header;
+    const std::uint64_t offset = numberAt(bytes, 10, 4, false);
+    if (compression == 0 || compression == 3 || compression == 6) {
         const std::uint64_t row = (header.width * bits + 7) / 8, stride = (header.width * bits + 31) / 32 * 4;
-        header.leastFile = numberAt(bytes, 10, 4, false) + stride * (header.height - 1) + row;
+        header.leastFile = offset + stride * (header.height - 1) + row;
+    } else if (compression == 1 || compression == 2) {
+        header.leastFile = offset + header.height * ((header.width + 254) / 255) * 2;
     }
     return header;
 }

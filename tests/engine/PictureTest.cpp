@@ -174,6 +174,12 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
         {"webp canvas of an absurd size", "RIFF" + littleEndian(30, 4) + "WEBPVP8X" + littleEndian(10, 4) +
                                               std::string(4, '\0') + std::string(6, '\xFF') + std::string(8, '\0')},
         {"bmp of 8192 x 8192 without its rows", bmp(8192, 8192, 24, 0, std::string(16, '\0'))},
+        {"bmp with the oldest header of 8192 x 8192 without its rows",
+         "BM" + littleEndian(42, 4) + littleEndian(0, 4) + littleEndian(26, 4) + littleEndian(12, 4) +
+             littleEndian(8192, 2) + littleEndian(8192, 2) + littleEndian(1, 2) + littleEndian(24, 2) +
+             std::string(16, '\0')},
+        {"run-length bmp of 8192 x 8192 in 70 bytes", bmp(8192, 8192, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
+        {"run-length bmp of 8192 x 8192, each row ended at once", bmp(8192, 8192, 8, 1, std::string(2 * 8192, '\0'))},
         {"webp of 16384 x 16384 in 41 bytes", cutWebp},
         {"png of 8192 x 8192 without data", png(8192, 8192, 6, "")},
         {"grey png of 8192 x 8192 with little data", png(8192, 8192, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
