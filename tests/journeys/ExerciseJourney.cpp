@@ -276,6 +276,31 @@ TEST_F(ExerciseJourney, QuickTapsOnSubmitAnswerOneQuestion) {
     EXPECT_EQ(timesPlayed("q_wrong.mp3"), 1);
 }
 
+TEST_F(ExerciseJourney, TheMapAndTheQuestionsFillATallWindow) {
+    startSignedIn();
+    quit();
+    Stage::getInstance()->setFrameSize({900, 1200});
+    launch();
+    awaitNavigation();
+    ASSERT_EQ(windowSize().height, 2560);
+    // Heights down the left edge, clear of the header, where nothing but the ground or the sky is drawn.
+    const auto bare = [&] {
+        std::vector<int> heights;
+        for (int y = 40; y < windowSize().height - 300; y += 120) {
+            const Color color = pupil.colorAt({8, static_cast<float>(y)});
+            if (color.r < 10 && color.g < 10 && color.b < 10) heights.push_back(y);
+        }
+        return heights;
+    };
+    openProduct("小学数学");
+    openChapter("认识分数");
+    pupil.wait(1);
+    EXPECT_EQ(bare(), std::vector<int>{}) << "the stage map";
+    startStage(1101);
+    pupil.waitUntilGone("comet");
+    EXPECT_EQ(bare(), std::vector<int>{}) << "a question";
+}
+
 TEST_F(ExerciseJourney, AStageWithoutItsQuestionsReturnsToTheMap) {
     service.addFault(demo::Fault::status(503).on("exercise"));
     openMap({1102});

@@ -1,5 +1,7 @@
 #include "exercise/common/QuestionScene.h"
 
+#include <algorithm>
+
 #include "exercise/common/IdleTips.h"
 #include "exercise/common/MarkTimeMagicEffect.h"
 #include "exercise/common/PaintPanel.h"
@@ -28,7 +30,9 @@ Vec2 onTray(float x) {
 }  // namespace
 
 void QuestionScene::addSky() {
-    if (auto* sky = putSprite("e_bg_sky.png").at(screenCenter()).in(root)) sky->setScaleX(3000 / sky->width());
+    // Taller too on a screen taller than the picture.
+    if (auto* sky = putSprite("e_bg_sky.png").at(screenCenter()).in(root))
+        sky->setScale(3000 / sky->width(), std::max(1.f, screenHeight() / sky->height()));
 }
 
 void QuestionScene::addBoard() {

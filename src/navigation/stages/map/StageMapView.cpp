@@ -14,6 +14,7 @@ enum Depth { kGroundZ = -6, kSceneryZ, kVergeZ, kRoadZ, kDotZ, kBandZ };
 
 // How far the ground goes on past the map's end, for when it is pulled beyond it.
 constexpr float kSpareGround = 740;
+constexpr float kGroundStretch = 1.3f;
 
 struct Ornament {
     const char* frame;
@@ -44,9 +45,17 @@ std::string itemName(int stageId) {
 
 }  // namespace
 
+// Stretched further on a screen taller than 4:3, so that the ground still reaches the horizon and the bottom edge.
 void addGround(Node* parent, float right, int z) {
-    for (float x = -555; x < right; x += 202)
-        putSprite("g_bg.png").at(x, middleY() - 50).scaled(1, 1.3f).z(z).in(parent);
+    for (float x = -555; x < right; x += 202) {
+        putSprite("g_bg.png")
+            .at(x, middleY() - 50)
+            .with([](Sprite& ground) {
+                ground.setScale(1, std::max(kGroundStretch, (screenHeight() - 100) / ground.height()));
+            })
+            .z(z)
+            .in(parent);
+    }
 }
 
 StageMapView::StageMapView(const Json& stages, const Options& options) {
