@@ -5,6 +5,7 @@
 #include "hosts/desktop/BuildPaths.h"
 #include "question/elements/LineNode.h"
 #include "question/elements/OImage.h"
+#include "question/inputs/RichTextinput.h"
 #include "question/keyboards/KeyboardManager.h"
 #include "question/keyboards/RichKeyboard.h"
 #include "tests/question/QuestionFixture.h"
@@ -189,6 +190,21 @@ TEST_F(QuestionJourney, EveryQuestionOfTheBankCanBeAnswered) {
             question = pose(record);
             answerWrongly(pupil);
             EXPECT_FALSE(question->isEmpty() || question->isRight(kAcceptEquivalentFractions));
+        }
+    }
+}
+
+TEST_F(QuestionJourney, NoKeyboardOffersOnlyTheAnswer) {
+    // A keyboard whose one extra key is the whole answer gives it away.
+    for (const char* topic : kTopics) {
+        const Json bank = questionBank(topic);
+        for (const Json& record : bank.elements()) {
+            if (record["content"].dump().find("\"type\":\"text\"") == std::string::npos) continue;
+            for (const Json& solution : record["solution"].elements()) {
+                const std::string keys = RichTextinput::keysToAnswer(solution);
+                const bool onlyOneKey = !keys.empty() && keys.find_first_not_of(keys[0]) == std::string::npos;
+                EXPECT_FALSE(onlyOneKey && solution["value"] == keys.substr(0, 1)) << record["id"].asInt();
+            }
         }
     }
 }
