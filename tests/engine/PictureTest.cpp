@@ -262,8 +262,9 @@ TEST_F(PictureTest, TheBytesOfTexturesHeldFollowTheirLives) {
     const std::size_t before = Texture::bytesHeld();
     auto still = Texture::create(Image(40, 10));
     auto smooth = Texture::create(Image(64, 64), Texture::Usage::Mipmapped);
-    EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4 + 64 * 64 * 4 * 4 / 3);
-    smooth = nullptr;
+    auto coverage = Texture::createPatched(32, 8, Texture::Format::Alpha);
+    EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4 + 64 * 64 * 4 * 4 / 3 + 32 * 8);
+    smooth = coverage = nullptr;
     EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4);
     still = nullptr;
     EXPECT_EQ(Texture::bytesHeld(), before);
