@@ -106,6 +106,17 @@ TEST_F(LabelTest, GlyphPagesKeepOnlyWhatTheGpuHasNotSeen) {
     EXPECT_EQ(page->bytesKept(), 0u);
 }
 
+// Emoji lie on pages in colour, beside those of coverage alone: the text's colour does not tint them.
+TEST_F(LabelTest, AnEmojiKeepsItsColoursWhateverTheTextColour) {
+    auto* label = put(Label::create("😀", "Arial", 100)).at(500, 500).in(stage());
+    const Vec2 middle = label->toWorldTransform().apply(label->getInkBounds()).center();
+    label->setTextColor(kRed);
+    const Color face = pupil.colorAt(middle);
+    EXPECT_GT(std::min(face.r, face.g) - face.b, 100);  // yellow, neither white nor the text's colour
+    label->setTextColor(kBlue);
+    EXPECT_EQ(pupil.colorAt(middle), face);
+}
+
 // The pages lived in the context that has gone, so the glyphs are drawn anew.
 TEST_F(LabelTest, TextIsDrawnInANewGlContext) {
     auto* label = put(Label::create("■", "Arial", 100)).at(500, 500).in(stage());
