@@ -12,6 +12,7 @@
 #include "bench/Stopwatch.h"
 #include "bench/Tour.h"
 #include "community/board/BoardPanel.h"
+#include "engine/render/PixelAllocator.h"
 #include "engine/render/Texture.h"
 #include "mall/MallPanel.h"
 #include "navigation/stages/KnowledgeScene.h"
@@ -23,10 +24,11 @@ constexpr int kRounds = 200;
 // Rounds in which caches fill, before growth is counted.
 constexpr int kWarmingRounds = 5;
 
-// In MiB. It shows a leak that still fits into pages freed earlier.
+// In MiB, with the pages that large pictures hold apart from the heap. It shows a leak that still fits into pages
+// freed earlier.
 double heapInUse() {
     const auto heap = mallinfo2();
-    return (heap.uordblks + heap.hblkhd) / 1048576.0;
+    return (heap.uordblks + heap.hblkhd + pixelBytesMapped()) / 1048576.0;
 }
 
 double texturesHeld() {

@@ -8,6 +8,7 @@
 
 #include "engine/render/Damage.h"
 #include "engine/render/Overdraw.h"
+#include "engine/render/PixelAllocator.h"
 
 namespace qm {
 namespace {
@@ -46,6 +47,7 @@ constexpr const char* kFragmentHead = R"(
 )";
 constexpr const char* kPlain = "void main() { gl_FragColor = tint; }";
 constexpr const char* kTextured = "void main() { gl_FragColor = texture2D(picture, uv) * tint; }";
+constexpr const char* kInked = "void main() { gl_FragColor = tint * texture2D(picture, uv).a; }";
 constexpr const char* kCopy = "void main() { gl_FragColor = texture2D(picture, uv); }";
 constexpr const char* kCutOut = R"(
     void main() {
@@ -100,14 +102,14 @@ void drawQuads(std::size_t first, std::size_t count) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
-GLuint createTexture(int width, int height, const void* pixels, bool mipmapped) {
+GLuint createTexture(int width, int height, const void* pixels, bool mipmapped, GLenum format = GL_RGBA) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     return name;
 }
@@ -143,7 +145,12 @@ private:
     GLuint framebuffer_ = 0;
 };
 
-GlPainter::GlPainter() : plain_(link(kPlain)), textured_(link(kTextured)), cutOut_(link(kCutOut)), copy_(link(kCopy)) {
+GlPainter::GlPainter()
+    : plain_(link(kPlain)),
+      textured_(link(kTextured)),
+      inked_(link(kInked)),
+      cutOut_(link(kCutOut)),
+      copy_(link(kCopy)) {
     constexpr GLushort kCorners[] = {0, 1, 2, 0, 2, 3};
     std::vector<GLushort> indices(kQuadsPerCall * 6);
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<GLushort>(i / 6 * 4 + kCorners[i % 6]);
@@ -159,6 +166,8 @@ GlPainter::GlPainter() : plain_(link(kPlain)), textured_(link(kTextured)), cutOu
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     windowHasStencil_ = stencilBits >= 8;
 
+    // The rows of an alpha texture's patch follow one another without padding.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
     glEnable(GL_SCISSOR_TEST);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -208,7 +217,7 @@ bool GlPainter::prepareFor(const DrawList& list) {
     canvas_ = std::make_unique<Canvas>(list.width, list.height);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     glViewport(0, 0, list.width, list.height);
-    for (const Program* program : {&plain_, &textured_, &cutOut_, &copy_}) {
+    for (const Program* program : {&plain_, &textured_, &inked_, &cutOut_, &copy_}) {
         glUseProgram(program->name);
         glUniform2f(program->pixelToClip, 2.f / list.width, 2.f / list.height);
     }
@@ -276,7 +285,8 @@ void GlPainter::paintBatch(const DrawList& list, const DrawList::Batch& batch, c
     if (batch.state.operation == Operation::ClearStencil) return glClear(GL_STENCIL_BUFFER_BIT);
 
     const bool cutsOut = batch.state.operation == Operation::WriteStencil;
-    const Program& shown = std::ranges::all_of(list.quadsOf(batch), isUntinted) ? copy_ : textured_;
+    const bool inked = batch.texture && batch.texture->getFormat() == Texture::Format::Alpha;
+    const Program& shown = inked ? inked_ : std::ranges::all_of(list.quadsOf(batch), isUntinted) ? copy_ : textured_;
     const Program& program = !batch.texture ? plain_ : cutsOut ? cutOut_ : shown;
     glUseProgram(program.name);
     if (cutsOut) glUniform1f(program.alphaThreshold, batch.state.alphaThreshold);
@@ -287,6 +297,7 @@ void GlPainter::paintBatch(const DrawList& list, const DrawList::Batch& batch, c
 }
 
 void GlPainter::upload(Texture& texture) {
+    if (texture.usage_ == Texture::Usage::Patched) return uploadPatches(texture);
     Image& image = texture.image_;
     if (texture.retiredNames_.expired()) {
         const bool mipmapped = texture.usage_ == Texture::Usage::Mipmapped;
@@ -301,6 +312,25 @@ void GlPainter::upload(Texture& texture) {
                         image.row(texture.dirtyBegin_));
     }
     texture.dirtyBegin_ = texture.dirtyEnd_ = 0;
+}
+
+// A fresh texture starts from pages that the system has never had to fill: they read as zero.
+void GlPainter::uploadPatches(Texture& texture) {
+    const GLenum format = texture.format_ == Texture::Format::Alpha ? GL_ALPHA : GL_RGBA;
+    if (texture.retiredNames_.expired()) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(texture.width_) * texture.height_ * (format == GL_ALPHA ? 1 : 4);
+        void* clear = mapPixelPages(bytes);
+        texture.glName_ = createTexture(texture.width_, texture.height_, clear, false, format);
+        unmapPixelPages(clear, bytes);
+        texture.retiredNames_ = retiredNames_;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture.glName_);
+    for (const auto& patch : texture.patches_) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.width, patch.height, format, GL_UNSIGNED_BYTE,
+                        patch.pixels.data());
+    }
+    texture.patches_ = {};
 }
 
 void GlPainter::deleteRetiredTextures() {

@@ -42,10 +42,12 @@ private:
     void paintArea(const DrawList& list, const std::vector<PixelBox>& reaches, const PixelBox& area);
     void paintBatch(const DrawList& list, const DrawList::Batch& batch, const PixelBox& scissor);
     void upload(Texture& texture);
+    void uploadPatches(Texture& texture);
     void deleteRetiredTextures();
 
     Program plain_;
     Program textured_;
+    Program inked_;
     Program cutOut_;
     Program copy_;
     unsigned vertexBuffer_ = 0;

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/PixelAllocator.h"
 
 namespace qm {
+
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
 // A picture in memory: 8-bit RGBA with premultiplied alpha, rows from the top. A plain value that
 // touches no shared state, so any thread may decode its own.
@@ -51,7 +54,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    PixelBytes pixels_;
 };
 
 }  // namespace qm

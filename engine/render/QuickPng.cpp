@@ -60,9 +60,9 @@ std::string joinDataChunks(std::string_view chunks) {
 }
 
 // Touching a sheet's worth of small pages for the first time would take longer than decoding into them.
-std::vector<std::uint8_t> allocate(std::size_t size) {
+std::vector<std::uint8_t, PixelAllocator<std::uint8_t>> allocate(std::size_t size) {
     constexpr std::size_t kHugePage = 2 << 20;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t, PixelAllocator<std::uint8_t>> bytes;
     bytes.reserve(size);
     void* start = bytes.data();
     if (std::size_t room = size; std::align(kHugePage, kHugePage, start, room))

@@ -5,12 +5,14 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/PixelAllocator.h"
+
 namespace qm {
 
 struct RgbaPixels {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> bytes;  // rows from the top; not premultiplied
+    std::vector<std::uint8_t, PixelAllocator<std::uint8_t>> bytes;  // rows from the top; not premultiplied
 };
 
 // Decodes the kind of PNG that sheets are, 8-bit RGBA without interlacing, several times as fast as the general

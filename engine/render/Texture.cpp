@@ -11,8 +11,8 @@ namespace {
 // Textures may be made on worker threads.
 std::atomic<std::size_t> heldBytes;
 
-std::size_t bytesOf(int width, int height, Texture::Usage usage) {
-    const auto base = std::size_t(width) * std::size_t(height) * 4;
+std::size_t bytesOf(int width, int height, Texture::Usage usage, Texture::Format format) {
+    const auto base = std::size_t(width) * std::size_t(height) * (format == Texture::Format::Alpha ? 1 : 4);
     return usage == Texture::Usage::Mipmapped ? base + base / 3 : base;
 }
 
@@ -27,6 +27,11 @@ RefPtr<Texture> Texture::create(Image image, Usage usage) {
     return makeRef<Texture>(std::move(image), usage);
 }
 
+RefPtr<Texture> Texture::createPatched(int width, int height, Format format) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return makeRef<Texture>(width, height, format);
+}
+
 Texture::Texture(Image image, Usage usage)
     : image_(std::move(image)),
       usage_(usage),
@@ -34,12 +39,23 @@ Texture::Texture(Image image, Usage usage)
       height_(image_.getHeight()),
       opaque_(usage != Usage::Changing && image_.isOpaque()),
       dirtyEnd_(height_) {
-    heldBytes.fetch_add(bytesOf(width_, height_, usage_), std::memory_order_relaxed);
+    heldBytes.fetch_add(bytesOf(width_, height_, usage_, format_), std::memory_order_relaxed);
+}
+
+Texture::Texture(int width, int height, Format format)
+    : usage_(Usage::Patched), format_(format), width_(width), height_(height), opaque_(false), dirtyEnd_(0) {
+    heldBytes.fetch_add(bytesOf(width_, height_, usage_, format_), std::memory_order_relaxed);
 }
 
 Texture::~Texture() {
-    heldBytes.fetch_sub(bytesOf(width_, height_, usage_), std::memory_order_relaxed);
+    heldBytes.fetch_sub(bytesOf(width_, height_, usage_, format_), std::memory_order_relaxed);
     if (const auto retired = retiredNames_.lock()) retired->push_back(glName_);
+}
+
+std::size_t Texture::bytesKept() const {
+    std::size_t bytes = static_cast<std::size_t>(image_.getWidth()) * image_.getHeight() * 4;
+    for (const Patch& patch : patches_) bytes += patch.pixels.size();
+    return bytes;
 }
 
 Size Texture::getContentSize() const {
@@ -48,10 +64,25 @@ Size Texture::getContentSize() const {
 }
 
 Image& Texture::edit(int firstRow, int rowCount) {
-    const bool clean = !hasPendingEdit();
+    const bool clean = dirtyBegin_ == dirtyEnd_;
     dirtyBegin_ = clean ? firstRow : std::min(dirtyBegin_, firstRow);
     dirtyEnd_ = clean ? firstRow + rowCount : std::max(dirtyEnd_, firstRow + rowCount);
     return image_;
+}
+
+void Texture::patch(int x, int y, const Image& picture) {
+    const int width = picture.getWidth(), height = picture.getHeight();
+    if (usage_ != Usage::Patched || picture.isEmpty() || x < 0 || y < 0 || x + width > width_ || y + height > height_)
+        return;
+    Patch& laid = patches_.emplace_back(Patch{x, y, width, height, {}});
+    const std::uint8_t* first = picture.row(0);
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    if (format_ == Format::Rgba) {
+        laid.pixels.assign(first, first + pixels * 4);
+        return;
+    }
+    laid.pixels.resize(pixels);
+    for (std::size_t at = 0; at < pixels; ++at) laid.pixels[at] = first[at * 4 + 3];
 }
 
 }  // namespace qm

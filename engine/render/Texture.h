@@ -18,16 +18,26 @@ public:
         Still,      // the pixels are dropped from memory once uploaded
         Mipmapped,  // still, and smooth at any reduction; the sides must be powers of two
         Changing,   // the pixels are kept, for `edit`
+        Patched,    // starts clear and takes `patch`es, of which it keeps only those that the GPU has not seen
+    };
+    enum class Format {
+        Rgba,
+        Alpha,  // one byte a pixel, its coverage: drawn as the tint, to that extent
     };
 
     // Null for an empty image.
     static RefPtr<Texture> create(Image image, Usage usage = Usage::Still);
+    // A clear patched texture.
+    static RefPtr<Texture> createPatched(int width, int height, Format format);
 
     Texture(Image image, Usage usage);
+    Texture(int width, int height, Format format);
     ~Texture() override;
 
     // The bytes that every texture alive takes on the GPU, with its smaller copies when mipmapped.
     static std::size_t bytesHeld();
+    // The bytes of pixels that this one keeps in memory besides the GPU's copy.
+    std::size_t bytesKept() const;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -37,7 +47,12 @@ public:
     // The pixels of a changing texture, for the caller to rewrite the given rows before the next draw.
     Image& edit(int firstRow, int rowCount);
     Image& edit() { return edit(0, height_); }
-    bool hasPendingEdit() const { return dirtyBegin_ != dirtyEnd_; }
+    bool hasPendingEdit() const { return dirtyBegin_ != dirtyEnd_ || !patches_.empty(); }
+    // Lays the picture on a patched texture, its top left at the pixel. An Alpha texture takes the alpha alone.
+    void patch(int x, int y, const Image& picture);
+    Format getFormat() const { return format_; }
+    // Whether the GL context that held a patched texture's pixels has gone, and they with it.
+    bool isLost() const { return usage_ == Usage::Patched && glName_ != 0 && retiredNames_.expired(); }
 
     // Opaque pictures are drawn without blending. Detected for still textures.
     bool isOpaque() const { return opaque_; }
@@ -46,13 +61,20 @@ public:
 private:
     friend class GlPainter;
 
+    struct Patch {
+        int x, y, width, height;
+        std::vector<std::uint8_t> pixels;
+    };
+
     Image image_;
     Usage usage_;
+    Format format_ = Format::Rgba;
     int width_;
     int height_;
     bool opaque_;
     int dirtyBegin_ = 0;  // rows that the GPU has not seen yet
     int dirtyEnd_;
+    std::vector<Patch> patches_;  // in the order laid
     unsigned glName_ = 0;
     // Where the GL name goes when the texture dies; expires with the context that issued it.
     std::weak_ptr<std::vector<unsigned>> retiredNames_;

@@ -182,7 +182,8 @@ Fonts::Bitmap Fonts::renderEmoji(GlyphId glyph, float pixelsPerEm) {
     }
     const auto pixels = [pixelsPerEm](float ems) { return static_cast<int>(std::lround(ems * pixelsPerEm)); };
     return {resample(source->glyph->bitmap, pixels(kEmojiBox.width), pixels(kEmojiBox.height)),
-            {0, pixels(kEmojiBox.y)}};
+            {0, pixels(kEmojiBox.y)},
+            true};
 }
 
 }  // namespace qm

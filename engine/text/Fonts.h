@@ -21,8 +21,9 @@ public:
         float advance = 0;
     };
     struct Bitmap {
-        Image image;  // white, except for emoji
-        Vec2 corner;  // its bottom left, in pixels from the pen
+        Image image;            // white, except for emoji
+        Vec2 corner;            // its bottom left, in pixels from the pen
+        bool coloured = false;  // an emoji, whose colours count
     };
 
     Fonts();

@@ -19,46 +19,52 @@ std::uint64_t quarters(float pixels, float most) {
 }  // namespace
 
 const GlyphAtlas::Entry& GlyphAtlas::find(GlyphId glyph, float pixelsPerEm, float outlinePixels) {
+    // A new GL context has none of the glyphs that the pages had.
+    for (const Shelves* shelves : {&coverage_, &colours_}) {
+        if (std::ranges::any_of(shelves->pages, [](const auto& page) { return page->isLost(); })) startAfresh();
+    }
     const std::uint64_t size = quarters(pixelsPerEm, kLargestPixelsPerEm);
     const std::uint64_t outline = quarters(outlinePixels, kWidestOutline);
     const std::uint64_t key = outline << 48 | size << 32 | static_cast<std::uint64_t>(glyph.face) << 16 | glyph.index;
     if (const auto known = entries_.find(key); known != entries_.end()) return known->second;
 
     const auto bitmap = Fonts::getInstance()->render(glyph, size / 4.f, outline / 4.f);
-    const Entry entry = store(bitmap.image, bitmap.corner);
+    const Entry entry = store(bitmap.image, bitmap.corner, bitmap.coloured ? colours_ : coverage_);
     return entries_[key] = entry;
 }
 
 // Each glyph keeps a clear border of one pixel, so that it stays smooth when scaled or turned.
-GlyphAtlas::Entry GlyphAtlas::store(const Image& image, Vec2 corner) {
+GlyphAtlas::Entry GlyphAtlas::store(const Image& image, Vec2 corner, Shelves& shelves) {
     const int width = image.getWidth() + 2;
     const int height = image.getHeight() + 2;
     if (image.isEmpty() || width > kPageSide || height > kPageSide) return {};
-    makeRoom(width, height);
+    makeRoom(width, height, shelves);
 
-    Texture* page = pages_.back();
-    Image& pixels = page->edit(shelfTop_, height);
-    for (int y = 0; y < image.getHeight(); ++y) {
-        std::copy_n(image.row(y), image.getWidth() * 4, pixels.row(shelfTop_ + 1 + y) + (shelfUsed_ + 1) * 4);
-    }
-    const Rect area{Vec2{shelfUsed_, shelfTop_} / kPageSide, Size{width, height} / kPageSide};
-    shelfUsed_ += width;
-    shelfHeight_ = std::max(shelfHeight_, height);
+    Texture* page = shelves.pages.back();
+    page->patch(shelves.used + 1, shelves.top + 1, image);
+    const Rect area{Vec2{shelves.used, shelves.top} / kPageSide, Size{width, height} / kPageSide};
+    shelves.used += width;
+    shelves.height = std::max(shelves.height, height);
     return {page, area, {corner - Vec2{1, 1}, Size{width, height}}};
 }
 
-void GlyphAtlas::makeRoom(int width, int height) {
-    if (shelfUsed_ + width > kPageSide) {
-        shelfTop_ += shelfHeight_;
-        shelfUsed_ = shelfHeight_ = 0;
+void GlyphAtlas::makeRoom(int width, int height, Shelves& shelves) {
+    if (shelves.used + width > kPageSide) {
+        shelves.top += shelves.height;
+        shelves.used = shelves.height = 0;
     }
-    if (!pages_.empty() && shelfTop_ + height <= kPageSide) return;
-    if (pages_.size() == kMostPages) {
-        pages_.clear();
-        entries_.clear();
+    if (!shelves.pages.empty() && shelves.top + height <= kPageSide) return;
+    if (coverage_.pages.size() + colours_.pages.size() == kMostPages) startAfresh();
+    shelves.pages.push_back(Texture::createPatched(kPageSide, kPageSide, shelves.format));
+    shelves.top = shelves.used = shelves.height = 0;
+}
+
+void GlyphAtlas::startAfresh() {
+    entries_.clear();
+    for (Shelves* shelves : {&coverage_, &colours_}) {
+        shelves->pages.clear();
+        shelves->top = shelves->used = shelves->height = 0;
     }
-    pages_.push_back(Texture::create(Image(kPageSide, kPageSide), Texture::Usage::Changing));
-    shelfTop_ = shelfUsed_ = shelfHeight_ = 0;
 }
 
 }  // namespace qm

@@ -9,8 +9,9 @@
 
 namespace qm {
 
-// Glyphs drawn at the size at which they reach the screen, packed into shared textures. When those are
-// full it starts afresh, so a glyph is looked up every time it is drawn.
+// Glyphs drawn at the size at which they reach the screen, packed into shared textures: their coverage alone, a byte
+// a pixel, and emoji in colour. The GPU holds the only copy of a page. When the pages are full it starts afresh, so a
+// glyph is looked up every time it is drawn.
 class GlyphAtlas : public Singleton<GlyphAtlas> {
 public:
     static constexpr float kLargestPixelsPerEm = 256;
@@ -25,15 +26,22 @@ public:
     const Entry& find(GlyphId glyph, float pixelsPerEm, float outlinePixels);
 
 private:
-    Entry store(const Image& image, Vec2 corner);
-    void makeRoom(int width, int height);
+    // Pages of one format, filled in shelves from the top left of the newest.
+    struct Shelves {
+        Texture::Format format;
+        std::vector<RefPtr<Texture>> pages;
+        int top = 0;
+        int height = 0;
+        int used = 0;
+    };
+
+    Entry store(const Image& image, Vec2 corner, Shelves& shelves);
+    void makeRoom(int width, int height, Shelves& shelves);
+    void startAfresh();
 
     std::unordered_map<std::uint64_t, Entry> entries_;
-    std::vector<RefPtr<Texture>> pages_;
-    // Glyphs fill the newest page in shelves, from its top left.
-    int shelfTop_ = 0;
-    int shelfHeight_ = 0;
-    int shelfUsed_ = 0;
+    Shelves coverage_{Texture::Format::Alpha};
+    Shelves colours_{Texture::Format::Rgba};
 };
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #include "engine/scene/Put.h"
+#include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
@@ -86,6 +87,46 @@ TEST_F(LabelTest, OutlineAndShadowStillDrawAfterTheAtlasStartedAfresh) {
             GlyphAtlas::getInstance()->find({Typeface::Regular, glyph}, 256, 0);
         }
     }
+}
+
+// A page of glyphs is their coverage alone, and the GPU holds the only copy: the tint gives the text its colour.
+TEST_F(LabelTest, GlyphPagesKeepOnlyWhatTheGpuHasNotSeen) {
+    auto* label = put(Label::create("■", "Arial", 100)).at(500, 500).in(stage());
+    const Rect ink = label->toWorldTransform().apply(label->getInkBounds());
+    for (const Color color : {kWhite, kRed, kBlue}) {
+        label->setTextColor(color);
+        EXPECT_TRUE(looksLike(pupil.colorAt(ink.center()), color));
+    }
+    Texture* page = GlyphAtlas::getInstance()->find({Typeface::Regular, 10000}, 100, 0).page;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getFormat(), Texture::Format::Alpha);
+    EXPECT_GT(page->bytesKept(), 0u);
+    EXPECT_LT(page->bytesKept(), 100u * 100u);
+    pupil.colorAt(ink.center());
+    EXPECT_EQ(page->bytesKept(), 0u);
+}
+
+// Emoji lie on pages in colour, beside those of coverage alone: the text's colour does not tint them.
+TEST_F(LabelTest, AnEmojiKeepsItsColoursWhateverTheTextColour) {
+    auto* label = put(Label::create("😀", "Arial", 100)).at(500, 500).in(stage());
+    const Vec2 middle = label->toWorldTransform().apply(label->getInkBounds()).center();
+    label->setTextColor(kRed);
+    const Color face = pupil.colorAt(middle);
+    EXPECT_GT(std::min(face.r, face.g) - face.b, 100);  // yellow, neither white nor the text's colour
+    label->setTextColor(kBlue);
+    EXPECT_EQ(pupil.colorAt(middle), face);
+}
+
+// The pages lived in the context that has gone, so the glyphs are drawn anew.
+TEST_F(LabelTest, TextIsDrawnInANewGlContext) {
+    auto* label = put(Label::create("■", "Arial", 100)).at(500, 500).in(stage());
+    label->setTextColor(kRed);
+    const Rect ink = label->toWorldTransform().apply(label->getInkBounds());
+    EXPECT_TRUE(looksLike(pupil.colorAt(ink.center()), kRed));
+    const Size frame = Stage::getInstance()->frameSize();
+    ASSERT_TRUE(Window::getInstance()->open(
+        {.width = static_cast<int>(frame.width), .height = static_cast<int>(frame.height), .headless = true}));
+    EXPECT_TRUE(looksLike(pupil.colorAt(ink.center()), kRed));
 }
 
 TEST_F(LabelTest, ATextFieldEditsByCharacterAndHoldsTheKeyboardAlone) {

@@ -1,7 +1,11 @@
+#include <malloc.h>
+#include <unistd.h>
 #include <webp/encode.h>
 #include <zlib.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
@@ -234,13 +238,33 @@ TEST_F(PictureTest, UnloadingASheetSparesOtherSheetsAndLiveSprites) {
     EXPECT_TRUE(looksLike(pupil.colorAt({698, 200}), kRed));
 }
 
+// Pictures are made on workers and let go on the main thread once the GPU has them. The desktop host asks the
+// allocator to keep freed blocks up to the size of a sheet; none of those pixels may stay behind for the worker.
+TEST_F(PictureTest, PixelsMadeOnAWorkerGoBackToTheSystemWhenLetGo) {
+    mallopt(M_MMAP_THRESHOLD, 12 << 20);
+    mallopt(M_TRIM_THRESHOLD, 24 << 20);
+    const auto resident = [] {
+        long pages = 0, residentPages = 0;
+        std::ifstream("/proc/self/statm") >> pages >> residentPages;
+        return residentPages * sysconf(_SC_PAGESIZE);
+    };
+    std::vector<Image> pictures(8);
+    std::thread([&] {
+        for (Image& picture : pictures) picture = Image(512, 512);
+    }).join();
+    const long held = resident();
+    pictures.clear();
+    EXPECT_GT(held - resident(), static_cast<long>(7 * kMiB));
+}
+
 // The figure that the memory budget is measured by: a texture counts while it lives.
 TEST_F(PictureTest, TheBytesOfTexturesHeldFollowTheirLives) {
     const std::size_t before = Texture::bytesHeld();
     auto still = Texture::create(Image(40, 10));
     auto smooth = Texture::create(Image(64, 64), Texture::Usage::Mipmapped);
-    EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4 + 64 * 64 * 4 * 4 / 3);
-    smooth = nullptr;
+    auto coverage = Texture::createPatched(32, 8, Texture::Format::Alpha);
+    EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4 + 64 * 64 * 4 * 4 / 3 + 32 * 8);
+    smooth = coverage = nullptr;
     EXPECT_EQ(Texture::bytesHeld() - before, 40 * 10 * 4);
     still = nullptr;
     EXPECT_EQ(Texture::bytesHeld(), before);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/PixelAllocator.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QM_TEST_SANITIZED 1
 // The sanitizers' runtimes have these; the compiler ships no header for them.
@@ -63,10 +65,15 @@ std::size_t peakMemoryOf(const std::function<void()>& work) {
 #ifdef QM_TEST_SANITIZED
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
     if (!hooked) return 0;
+    // Large pictures keep their pixels apart from the heap. The sum of the two peaks is never less than the peak of
+    // the sum.
     const std::int64_t before = inUse.load();
     mostInUse = before;
+    resetMostPixelBytes();
+    const std::size_t pixelsBefore = pixelBytesMapped();
     work();
-    return static_cast<std::size_t>(std::max<std::int64_t>(mostInUse.load() - before, 0));
+    return static_cast<std::size_t>(std::max<std::int64_t>(mostInUse.load() - before, 0)) + mostPixelBytesMapped() -
+           pixelsBefore;
 #else
     // Freed memory that the allocator keeps would be reused unseen.
     malloc_trim(0);
