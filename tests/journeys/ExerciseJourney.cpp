@@ -278,27 +278,16 @@ TEST_F(ExerciseJourney, QuickTapsOnSubmitAnswerOneQuestion) {
 
 TEST_F(ExerciseJourney, TheMapAndTheQuestionsFillATallWindow) {
     startSignedIn();
-    quit();
-    Stage::getInstance()->setFrameSize({900, 1200});
-    launch();
+    ASSERT_NO_FATAL_FAILURE(relaunchInATallWindow());
     awaitNavigation();
-    ASSERT_EQ(windowSize().height, 2560);
-    // Heights down the left edge, clear of the header, where nothing but the ground or the sky is drawn.
-    const auto bare = [&] {
-        std::vector<int> heights;
-        for (int y = 40; y < windowSize().height - 300; y += 120) {
-            const Color color = pupil.colorAt({8, static_cast<float>(y)});
-            if (color.r < 10 && color.g < 10 && color.b < 10) heights.push_back(y);
-        }
-        return heights;
-    };
+    // Down the left edge nothing but the ground or the sky is drawn.
     openProduct("小学数学");
     openChapter("认识分数");
     pupil.wait(1);
-    EXPECT_EQ(bare(), std::vector<int>{}) << "the stage map";
+    EXPECT_EQ(bareHeights(), std::vector<int>{}) << "the stage map";
     startStage(1101);
     pupil.waitUntilGone("comet");
-    EXPECT_EQ(bare(), std::vector<int>{}) << "a question";
+    EXPECT_EQ(bareHeights(), std::vector<int>{}) << "a question";
 }
 
 TEST_F(ExerciseJourney, AStageWithoutItsQuestionsReturnsToTheMap) {

@@ -91,6 +91,15 @@ TEST_F(HomeJourney, TheFullScreenChoiceSetsTheSectionToo) {
     EXPECT_EQ(service.user()["profile"]["grade_id"], 30);
 }
 
+TEST_F(HomeJourney, TheFullScreenChoiceFillsATallWindow) {
+    ASSERT_NO_FATAL_FAILURE(relaunchInATallWindow());
+    awaitScene<HomeScene>();
+    logIn();
+    openScene<SetGradeScene>();
+    pupil.waitFor("section_30").wait(1.5f);
+    EXPECT_EQ(bareHeights(), std::vector<int>{});
+}
+
 TEST_F(HomeJourney, ALaunchIntentOpensItsChapterAndAStyleReloadDoublesNoListener) {
     signInAndQuit(13);
     host.extras = {{"target", "category"}, {"grade_id", 10}, {"course_id", 1}, {"category_id", 11}};

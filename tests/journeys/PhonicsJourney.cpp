@@ -39,12 +39,15 @@ protected:
     void openStep(int stage) { pupil.wait(0.7f).scrollTo(format("step_%d", stage)).tap(format("step_%d", stage)); }
     // For a pupil who has done the steps before it.
     void goStraightTo(int stage) {
-        service.editUser([&](Json& user) {
-            for (int done = kLook; done < stage; ++done) user.at("phonics").at(std::to_string(done)) = true;
-        });
+        finishStepsBefore(stage);
         openMap();
         openCategory();
         openStep(stage);
+    }
+    void finishStepsBefore(int stage) {
+        service.editUser([&](Json& user) {
+            for (int done = kLook; done < stage; ++done) user.at("phonics").at(std::to_string(done)) = true;
+        });
     }
     void editCategory(const std::function<void(Json&)>& edit) { service.editContent("phonics/letter_a", edit); }
     void editStage(int stage, const std::function<void(Json&)>& edit) {
@@ -213,6 +216,23 @@ TEST_F(PhonicsJourney, AWholeCategoryFromItsDownloadToItsPass) {
         EXPECT_EQ(host.tracked(event).at(0)["finished"], 1) << event;
 
     pupil.tap("category_42").waitFor("step_4201");
+}
+
+TEST_F(PhonicsJourney, TheWordGamesFillATallWindow) {
+    finishStepsBefore(kJump);
+    startSignedIn();
+    ASSERT_NO_FATAL_FAILURE(relaunchInATallWindow());
+    awaitNavigation();
+    openProduct("自然拼读");
+    awaitScene<PdStageScene>();
+    openCategory();
+    for (const int stage : {kSelect, kJump}) {
+        openStep(stage);
+        pupil.waitFor("no_label").wait(1.5f);
+        EXPECT_EQ(bareHeights(), std::vector<int>{}) << stage;
+        pupil.tap("close");
+        awaitScene<PdStepScene>();
+    }
 }
 
 TEST_F(PhonicsJourney, LeavingEarlyCompletesNothing) {

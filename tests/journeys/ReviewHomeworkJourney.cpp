@@ -103,6 +103,18 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     pupil.tap("homework_504 > hw_detail").waitFor("67分").wait(1.3f).picture("homework-detail-scored");
 }
 
+TEST_F(ReviewJourney, HomeworkFillsATallWindow) {
+    startInClass();
+    ASSERT_NO_FATAL_FAILURE(relaunchInATallWindow());
+    awaitNavigation();
+    openScene<HomeworkScene>({{"homework_id", kShortHomework}});
+    awaitScene<HomeworkScene>();
+    pupil.wait(1);
+    EXPECT_EQ(bareHeights(), std::vector<int>{}) << "the video step";
+    pupil.tap("next").wait(1);
+    EXPECT_EQ(bareHeights(), std::vector<int>{}) << "a question";
+}
+
 TEST_F(ReviewJourney, ExpiredHomeworkCanOnlyBeExplained) {
     openList();
     pupil.scrollTo("homework_501").tap("homework_501 > hw_detail");

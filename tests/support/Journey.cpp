@@ -59,6 +59,22 @@ void Journey::quit() {
     watchResources();
 }
 
+void Journey::relaunchInATallWindow() {
+    quit();
+    Stage::getInstance()->setFrameSize({900, 1200});
+    launch();
+    ASSERT_EQ(windowSize().height, 2560);
+}
+
+std::vector<int> Journey::bareHeights() const {
+    std::vector<int> heights;
+    for (int y = 40; y < windowSize().height - 300; y += 120) {
+        const Color color = pupil.colorAt({8, static_cast<float>(y)});
+        if (color.r < 10 && color.g < 10 && color.b < 10) heights.push_back(y);
+    }
+    return heights;
+}
+
 void Journey::logIn(const std::string& phone, const std::string& password) {
     Client::getInstance()->login(
         "phone", {{"phone_no", phone}, {"phone_action", "login"}, {"password", MD5(password).toStr()}},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "demo/service/DemoService.h"
 #include "engine/shell/Application.h"
@@ -24,6 +25,11 @@ protected:
     void launchWithoutScenes();
     // Ends the app and leaves the engine as in a new process, with the same data directory. Launch it again next.
     void quit();
+
+    // Ends the app and starts it again in a window of 900 x 1200, taller than 4:3, whose screen is 2560 high.
+    void relaunchInATallWindow();
+    // Heights down the left edge, clear of the header, where nothing is drawn: what the backdrop leaves black.
+    std::vector<int> bareHeights() const;
 
     // Signs in without the screens; after one of the launches.
     void logIn(const std::string& phone = demo::kDemoPhone, const std::string& password = demo::kDemoPassword);

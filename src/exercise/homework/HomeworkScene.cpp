@@ -24,6 +24,9 @@ constexpr QuestionView::Layout kQuestionLayout{
 
 constexpr int kUnavailableOpacity = 110;
 constexpr float kKeyboardGap = 4;
+// The frame's pieces reach this far above and below the middle of the screen.
+constexpr float kFrameHalfHeight = 720;
+constexpr float kWallOverlap = 2;
 
 Answer judge(const object::Question& question) {
     if (question.isEmpty()) return Answer::None;
@@ -97,6 +100,23 @@ void HomeworkScene::addLayers() {
     putSprite("hw_bg_bottom.png").at(957, middleY() - 594).in(frame);
     putSprite("hw_bg_right.png").at(1828, middleY() - 5).in(frame);
     putSprite("hw_bg_left.png").at(93, middleY() - 5).in(frame);
+    addSpareWall(frame);
+}
+
+// The frame meets both edges of a 4:3 screen; a taller one gets plain wall above and below it.
+void HomeworkScene::addSpareWall(Node* frame) {
+    const float spare = middleY() - kFrameHalfHeight;
+    if (spare <= 0) return;
+    for (const bool above : {true, false}) {
+        // Reaching a little under the frame's edge, so that no seam shows.
+        putPicture("hw_bg_wall.png")
+            .anchored(above ? anchor::kBottom : anchor::kTop)
+            .at(kMiddleX, above ? screenHeight() - spare - kWallOverlap : spare + kWallOverlap)
+            .with([&](Sprite& wall) {
+                wall.setScale(kScreenWidth / wall.width(), (spare + kWallOverlap) / wall.height());
+            })
+            .in(frame);
+    }
 }
 
 void HomeworkScene::addButtons() {

@@ -43,6 +43,7 @@ private:
     bool isSubmitted() const { return instanceData["show_result"].asInt() >= 1; }
 
     void addLayers();
+    void addSpareWall(Node* frame);
     void addButtons();
     void initTop();
     void resetTop();

@@ -1,5 +1,7 @@
 #include "navigation/home/SetGradeScene.h"
 
+#include <algorithm>
+
 #include "navigation/grade/NavigationScene.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/ACloud.h"
@@ -21,8 +23,10 @@ void SetGradeScene::willEnter() {
 void SetGradeScene::addScenery() {
     const auto* ground = putSprite("gsb_bg_bottom.png").anchored(anchor::kBottom).at(kMiddleX, 0).in(root);
     if (auto* sky = putSprite("gsb_bg_top.png").anchored(anchor::kBottom).in(root); sky && ground) {
-        sky->setScale(3000 / sky->width(), 1.5f);
-        sky->setPosition(kMiddleX, ground->height() - 70);
+        // Taller still when the screen is, so that it reaches the top edge.
+        const float bottom = ground->height() - 70;
+        sky->setScale(3000 / sky->width(), std::max(1.5f, (screenHeight() - bottom) / sky->height()));
+        sky->setPosition(kMiddleX, bottom);
     }
     const float top = screenHeight();
     put(ACloud::create("g_cloud_1.png", 7)).at(kScreenWidth - 500, top - 300).in(root);

@@ -1,5 +1,7 @@
 #include "products/phonics/games/PdGameGoScene.h"
 
+#include <algorithm>
+
 #include "products/phonics/games/JumpingRole.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/ACloud.h"
@@ -8,6 +10,8 @@ namespace qm {
 namespace {
 
 constexpr float kWidestWord = 240;
+// Where the sky starts on the screen, behind the hills.
+constexpr float kSkyBottom = 50;
 
 Placement<VButton> putWordBrick(const std::string& word) {
     const auto face = putSprite("pd_go_brick.png").node();
@@ -54,10 +58,13 @@ void PdGameGoScene::addMap() {
 
 void PdGameGoScene::addGround() {
     const float width = std::max(road_.width(), kScreenWidth);
+    // Taller on a screen taller than 4:3, so that the sky reaches the top edge.
     putSprite("gsb_bg_top.png")
         .anchored(anchor::kBottom)
-        .at(width / 2, 50 - middleY())
-        .scaled(width * 90 / kScreenWidth, 2)
+        .at(width / 2, kSkyBottom - middleY())
+        .with([width](Sprite& sky) {
+            sky.setScale(width * 90 / kScreenWidth, std::max(2.f, (screenHeight() - kSkyBottom) / sky.height()));
+        })
         .in(map_);
     for (int screen = 0; screen * kScreenWidth < width; ++screen)
         putSprite("pd_go_bg.png").anchored(anchor::kBottomLeft).at(screen * kScreenWidth, -middleY()).in(map_);

@@ -1,5 +1,7 @@
 #include "products/phonics/games/PdGameSelScene.h"
 
+#include <algorithm>
+
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/ACloud.h"
 
@@ -10,6 +12,8 @@ namespace {
 constexpr Vec2 kFewPlaces[]{{560, -180}, {960, -320}, {1360, -180}};
 constexpr Vec2 kManyPlaces[]{{350, -210}, {640, -285}, {960, -320}, {1275, -285}, {1575, -210}};
 constexpr float kWidestWord = 230;
+// Where the sky starts, behind the hills.
+constexpr float kSkyBottom = 150;
 
 Vec2 roleCenter() {
     return {kMiddleX, middleY() + 150};
@@ -32,7 +36,12 @@ void PdGameSelScene::willEnter() {
 }
 
 void PdGameSelScene::addScenery() {
-    putSprite("gsb_bg_top.png").anchored(anchor::kBottom).at(kMiddleX, 150).scaled(90, 2).in(root);
+    // Taller on a screen taller than 4:3, so that the sky reaches the top edge.
+    putSprite("gsb_bg_top.png")
+        .anchored(anchor::kBottom)
+        .at(kMiddleX, kSkyBottom)
+        .with([](Sprite& sky) { sky.setScale(90, std::max(2.f, (screenHeight() - kSkyBottom) / sky.height())); })
+        .in(root);
     putSprite("pd_sel_bg.png").anchored(anchor::kBottom).at(kMiddleX, 0).in(root);
     put(ACloud::create("g_cloud_1.png", 7)).at(1420, screenHeight() - 300).in(root);
     put(ACloud::create("g_cloud_2.png", 13)).at(100, screenHeight() - 300).in(root);
