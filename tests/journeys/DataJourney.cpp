@@ -85,7 +85,8 @@ TEST_F(DataJourney, PackIsPausedResumedAfterARestartAndFoundOffline) {
     player().downloadCategory(kChapter);
     const std::string partial = VDataRequestTask::partialPath(FileServer::getInstance()->getGroupPath("category-11") +
                                                               FileServer::urlToFilename(videoUrl));
-    waitUntil([] { return player().getDownloadInfo(kChapter)["downloaded_size"].asInt() >= kPausedAt; });
+    // The pack's other files count towards its size too, and may arrive first.
+    waitUntil([&] { return files::size(partial) >= kPausedAt; });
     player().pauseDownload(kChapter);
     settle();
     EXPECT_GE(player().getDownloadInfo(kChapter)["downloaded_size"].asInt(), kPausedAt);
