@@ -138,6 +138,22 @@ TEST_F(Director, DirectEndHearsOnlyTheTopScene) {
     EXPECT_TRUE(Stage::getInstance()->hasEnded());
 }
 
+TEST_F(Director, ADirectEndQueuedBehindAnotherFinishHearsOnlyTheTopScene) {
+    director->setDirectEnd(true);
+    const auto a = startedScene("A");
+    const auto b = scene("B");
+    // Both finishes are asked for while B is still on top, so both are queued; by the second one's turn A is on top.
+    b->onEnter = [&] {
+        director->finishScene(b.get());
+        director->finishScene(b.get());
+    };
+    director->startScene(b);
+    advance(0.15f);
+    EXPECT_EQ(story(), "A.exit0 B.load0 B.enter B.exit1 A.load1 A.enter");
+    EXPECT_FALSE(Stage::getInstance()->hasEnded());
+    EXPECT_EQ(director->getCurrentScene(), a.get());
+}
+
 TEST_F(Director, ToastEventsCarryTextOnly) {
     std::string toasted;
     director->hooks.makeToast = [&](const std::string& text, int type) {
