@@ -59,6 +59,7 @@ TEST_F(ExerciseJourney, ADownloadedStageAndItsVideoPlayWithoutANetworkAndTheReco
     const Json report = host.tracked("cr_video_out").at(0);
     EXPECT_EQ(report["prog"], "playing");
     EXPECT_EQ(report["action"], "exercise");
+    EXPECT_EQ(report["speedup"], 0) << "watched at its own pace";
     for (int i = 0; i < 5; ++i) submitAnswer(true);
     pupil.waitFor("explain");
     EXPECT_TRUE(service.records("exercise").empty());
