@@ -131,10 +131,14 @@ void measureMemory(Report& report) {
     report.add({"peak_before_video_mib", beforeVideo, 200, "the same, before the map's video brings in the player"});
     report.add({"own_mib", tour.ownPeak(), NAN, "heap (the in-process player's too) and textures held, at most"});
 
+    // The painter gives the heap's free pages back in the first frame with nothing new to show, which may or may
+    // not have come by either end; at both they go back first.
     tour.playRounds(kWarmingRounds);
+    returnFreedHeapPages();
     const double before = mebibytes("VmRSS");
     const double heapBefore = heapInUse();
     tour.playRounds(kRounds);
+    returnFreedHeapPages();
     report.note(format("%.1f MiB resident before the rounds; the heap in use grew by %.2f MiB", before,
                        heapInUse() - heapBefore));
     report.add({"growth_mib", mebibytes("VmRSS") - before, 5, "over 200 rounds of map, exercise, result and back"});

@@ -197,7 +197,13 @@ bool GlPainter::paint(const DrawList& list) {
 bool GlPainter::show(const DrawList& list) {
     if (!prepareFor(list)) return false;
     const auto areas = damagedAreas(painted_, list);
-    if (areas.empty() && shown_) return false;
+    if (areas.empty() && shown_) {
+        // A software driver keeps its copies of the textures in the heap, which keeps the pages of freed blocks for
+        // blocks to come that need not fit them. They go back to the system in a frame with nothing new to show:
+        // a few milliseconds once a screen has gone, which no screen that opens has to wait for.
+        if (std::exchange(heapToReturn_, false)) returnFreedHeapPages();
+        return false;
+    }
     if (windowHasStencil_ && isMostOf(list, areas)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         paintAreas(list, {wholeOf(list)});
@@ -334,9 +340,11 @@ void GlPainter::uploadPatches(Texture& texture) {
 }
 
 void GlPainter::deleteRetiredTextures() {
+    if (retiredNames_->empty()) return;
     glDeleteTextures(static_cast<GLsizei>(retiredNames_->size()), retiredNames_->data());
     for (const unsigned name : *retiredNames_) opacityMaps_.erase(name);
     retiredNames_->clear();
+    heapToReturn_ = true;
 }
 
 }  // namespace qm

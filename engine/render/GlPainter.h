@@ -58,6 +58,7 @@ private:
     DrawList painted_;
     bool canvasIsBehind_ = false;  // `painted_` went straight to the window
     bool shown_ = false;
+    bool heapToReturn_ = false;  // textures have gone since the heap last gave its free pages back
     bool windowHasStencil_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/PixelAllocator.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <atomic>
@@ -26,6 +27,12 @@ void* mapPixelPages(std::size_t bytes) {
 void unmapPixelPages(void* block, std::size_t bytes) {
     munmap(block, bytes);
     mappedBytes.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+void returnFreedHeapPages() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::size_t pixelBytesMapped() {

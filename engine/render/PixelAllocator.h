@@ -8,6 +8,10 @@ namespace qm {
 void* mapPixelPages(std::size_t bytes);
 void unmapPixelPages(void* block, std::size_t bytes);
 
+// The heap keeps the pages of freed blocks for blocks to come; this gives back those that are wholly free. A software
+// GL driver keeps its copies of the textures in the heap, and a screen that goes lets all of its pictures go at once.
+void returnFreedHeapPages();
+
 // Keeps the pixels of a large picture in pages of their own, which go back to the system the moment the picture is
 // freed. A picture is decoded on one thread and let go on another once the GPU has a copy; the heap would keep its
 // bytes for the decoding thread, so that every picture shown would be held twice for the rest of the run.

@@ -47,8 +47,9 @@ std::int64_t freeBytes(const std::string& directory) {
 }
 
 // Left alone, the allocator takes to keeping freed blocks as large as a start-up sheet, in each thread that
-// decoded one. A screen's own sheet is smaller and should be kept: fresh pages would stall the frame that uploads it.
-// Large pictures' own pixels bypass the allocator (see PixelAllocator); the GL driver's copies of them do not.
+// decoded one. A screen's own sheet is smaller and stays in the heap, whose free pages the painter gives back once a
+// screen's textures have gone (GlPainter::show). Large pictures' own pixels bypass the allocator (see PixelAllocator);
+// the GL driver's copies of them do not.
 void returnLargeBlocksWhenFreed() {
     constexpr int kLargeBlock = 12 << 20;
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);

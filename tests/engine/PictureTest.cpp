@@ -3,6 +3,7 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "engine/shell/Window.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
@@ -238,23 +240,56 @@ TEST_F(PictureTest, UnloadingASheetSparesOtherSheetsAndLiveSprites) {
     EXPECT_TRUE(looksLike(pupil.colorAt({698, 200}), kRed));
 }
 
-// Pictures are made on workers and let go on the main thread once the GPU has them. The desktop host asks the
-// allocator to keep freed blocks up to the size of a sheet; none of those pixels may stay behind for the worker.
-TEST_F(PictureTest, PixelsMadeOnAWorkerGoBackToTheSystemWhenLetGo) {
+long residentBytes() {
+    long pages = 0, residentPages = 0;
+    std::ifstream("/proc/self/statm") >> pages >> residentPages;
+    return residentPages * sysconf(_SC_PAGESIZE);
+}
+
+// As the desktop host asks: blocks up to the size of a sheet are kept in the heap when freed.
+void keepSheetSizedBlocks() {
     mallopt(M_MMAP_THRESHOLD, 12 << 20);
     mallopt(M_TRIM_THRESHOLD, 24 << 20);
-    const auto resident = [] {
-        long pages = 0, residentPages = 0;
-        std::ifstream("/proc/self/statm") >> pages >> residentPages;
-        return residentPages * sysconf(_SC_PAGESIZE);
-    };
+}
+
+// Pictures are made on workers and let go on the main thread once the GPU has them. None of their pixels may stay
+// behind in the heap of the worker.
+TEST_F(PictureTest, PixelsMadeOnAWorkerGoBackToTheSystemWhenLetGo) {
+    keepSheetSizedBlocks();
     std::vector<Image> pictures(8);
     std::thread([&] {
         for (Image& picture : pictures) picture = Image(512, 512);
     }).join();
-    const long held = resident();
+    const long held = residentBytes();
     pictures.clear();
-    EXPECT_GT(held - resident(), static_cast<long>(7 * kMiB));
+    EXPECT_GT(held - residentBytes(), static_cast<long>(7 * kMiB));
+}
+
+// The software GL driver that tests draw with keeps its copies of the textures in the heap. When the pictures of a
+// screen go, so do the pages that their copies took.
+TEST_F(PictureTest, TheDriversCopiesOfPicturesGoBackToTheSystemWithThem) {
+    if (isSanitized()) GTEST_SKIP() << "a sanitizer's heap holds freed blocks back";
+    keepSheetSizedBlocks();
+    // Frames drawn, then shown on the window and then left as they are: the driver has made all it needs for them.
+    const auto drawFrames = [] {
+        Window::getInstance()->capture();
+        for (int frame = 0; frame < 2; ++frame) Window::getInstance()->present();
+    };
+    std::vector<RefPtr<Sprite>> shown;
+    for (int i = 0; i < 6; ++i) {
+        Image picture(1024, 512);
+        std::fill_n(picture.row(0), 1024 * 512 * 4, 0xFF);
+        shown.push_back(Sprite::createWithFrame(SpriteFrame::create(Texture::create(std::move(picture)))));
+        put(shown.back()).at(100 + i * 50, 300).in(stage());
+    }
+    drawFrames();
+    const long held = residentBytes();
+    for (const auto& sprite : shown) sprite->removeFromParent();
+    shown.clear();
+    pupil.step();
+    // The frame drawn without them lets them go, and the first with nothing new to show gives their copies back.
+    drawFrames();
+    EXPECT_GT(held - residentBytes(), static_cast<long>(6 * kMiB));
 }
 
 // The figure that the memory budget is measured by: a texture counts while it lives.
