@@ -1,7 +1,5 @@
 #include "navigation/home/SetGradeScene.h"
 
-#include <algorithm>
-
 #include "navigation/grade/NavigationScene.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/ACloud.h"
@@ -25,7 +23,7 @@ void SetGradeScene::addScenery() {
     if (auto* sky = putSprite("gsb_bg_top.png").anchored(anchor::kBottom).in(root); sky && ground) {
         // Taller still when the screen is, so that it reaches the top edge.
         const float bottom = ground->height() - 70;
-        sky->setScale(3000 / sky->width(), std::max(1.5f, (screenHeight() - bottom) / sky->height()));
+        sky->setScale(3000 / sky->width(), scaleUpToTop(sky->height(), bottom, 1.5f));
         sky->setPosition(kMiddleX, bottom);
     }
     const float top = screenHeight();

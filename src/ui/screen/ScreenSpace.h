@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/scene/Stage.h"
 
 /// The screen is always 1920 units wide and at least 1080 high, so layouts hang from its middle or its top.
@@ -24,6 +26,12 @@ inline float middleY() {
 
 inline Vec2 screenCenter() {
     return {kMiddleX, middleY()};
+}
+
+/// The height scale that takes a picture `height` units high, standing `bottom` units above the screen's bottom edge,
+/// up to the top edge; never less than `least`, the scale that it has on a 4:3 screen.
+inline float scaleUpToTop(float height, float bottom, float least) {
+    return std::max(least, (screenHeight() - bottom) / height);
 }
 
 }  // namespace qm

@@ -63,7 +63,7 @@ void PdGameGoScene::addGround() {
         .anchored(anchor::kBottom)
         .at(width / 2, kSkyBottom - middleY())
         .with([width](Sprite& sky) {
-            sky.setScale(width * 90 / kScreenWidth, std::max(2.f, (screenHeight() - kSkyBottom) / sky.height()));
+            sky.setScale(width * 90 / kScreenWidth, scaleUpToTop(sky.height(), kSkyBottom, 2));
         })
         .in(map_);
     for (int screen = 0; screen * kScreenWidth < width; ++screen)

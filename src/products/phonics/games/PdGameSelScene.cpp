@@ -1,7 +1,5 @@
 #include "products/phonics/games/PdGameSelScene.h"
 
-#include <algorithm>
-
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/ACloud.h"
 
@@ -40,7 +38,7 @@ void PdGameSelScene::addScenery() {
     putSprite("gsb_bg_top.png")
         .anchored(anchor::kBottom)
         .at(kMiddleX, kSkyBottom)
-        .with([](Sprite& sky) { sky.setScale(90, std::max(2.f, (screenHeight() - kSkyBottom) / sky.height())); })
+        .with([](Sprite& sky) { sky.setScale(90, scaleUpToTop(sky.height(), kSkyBottom, 2)); })
         .in(root);
     putSprite("pd_sel_bg.png").anchored(anchor::kBottom).at(kMiddleX, 0).in(root);
     put(ACloud::create("g_cloud_1.png", 7)).at(1420, screenHeight() - 300).in(root);
