@@ -341,20 +341,23 @@ TEST_F(ExerciseJourney, TheIdleTipWaitsWhileTheScratchPaperIsInUse) {
         VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->root->child<DrawNode>("canvas");
     const auto isInked = [&](Vec2 point) { return pupil.colorAt(point) == Color{255, 0, 0}; };
 
-    pupil.trace({{300, 400}, {600, 400}, {450, 620}, {300, 400}}).tap("draft_clear");
+    // Over the board, on the paper above its tools.
+    const float tools = pupil.pointIn("menu", {0, 1}).y;
+    const auto paper = [tools](float x, float up) { return Vec2{x, tools + up}; };
+    pupil.trace({paper(300, 250), paper(600, 250), paper(450, 470), paper(300, 250)}).tap("draft_clear");
     EXPECT_TRUE(canvas->isEmpty());
-    pupil.tapAt({900, 500}).step();
-    EXPECT_TRUE(isInked({900, 500}));
+    pupil.tapAt(paper(900, 350)).step();
+    EXPECT_TRUE(isInked(paper(900, 350)));
     pupil.tap("draft_back").tap("draft_back").picture("exercise-scratch-paper");
-    EXPECT_TRUE(isInked({450, 400}));
-    EXPECT_FALSE(isInked({900, 500}));
-    pupil.trace({{800, 400}, {1000, 400}});
+    EXPECT_TRUE(isInked(paper(450, 250)));
+    EXPECT_FALSE(isInked(paper(900, 350)));
+    pupil.trace({paper(800, 250), paper(1000, 250)});
     EXPECT_FALSE(pupil.look<VButton>("draft_forward")->isEnabled());
 
-    pupil.dragTwoFingers({1200, 400}, {1200, 600}).step();
+    pupil.dragTwoFingers(paper(1200, 250), paper(1200, 450)).step();
     EXPECT_NEAR(canvas->y(), 200, 1);
-    EXPECT_TRUE(isInked({450, 600}));
-    pupil.dragTwoFingers({1200, 800}, {1200, 300});
+    EXPECT_TRUE(isInked(paper(450, 450)));
+    pupil.dragTwoFingers(paper(1200, 650), paper(1200, 150));
     EXPECT_EQ(canvas->y(), 0);
 
     pupil.wait(10).tap("close").wait(14);

@@ -49,7 +49,9 @@ TEST_F(FamilyJourney, ANoticeLeadsToAStageAndBackLeadsOutToTheExitReminder) {
     startSignedIn();
     restart();  // notices come with a day's second start
 
-    pupil.wait(1).tapAt({960, 500});
+    // The notice's picture has its button drawn on, under the middle.
+    pupil.waitFor("ad_1").wait(1.3f);
+    pupil.tapAt(pupil.pointIn("ad_1", {0.5f, 0.3f}));
     awaitPanel<StagePanel>();
     pupil.back().wait(0.5f);
     EXPECT_EQ(awaitScene<StageScene>()->intent["category_id"], 11);
@@ -137,7 +139,8 @@ TEST_F(FamilyJourney, TheMenuSnapsToItsRowsAndLeadsToAnotherFamily) {
         return static_cast<VuiScrollView*>(node);
     };
     EXPECT_FALSE(pupil.sees("up"));
-    pupil.press({125, 400}).moveTo({125, 450}, 0.5f).wait(0.3f).release().wait(0.5f);
+    const Vec2 onMenu = menu()->worldBounds().center();
+    pupil.press(onMenu).moveTo(onMenu + Vec2{0, 50}, 0.5f).wait(0.3f).release().wait(0.5f);
     EXPECT_EQ(menu()->getScrollTop(), 0);
 
     pupil.tap("down").wait(0.5f).tap("英语").wait(1);

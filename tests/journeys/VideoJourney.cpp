@@ -137,27 +137,30 @@ protected:
 TEST_F(VideoJourney, DragsSeekAndSetBrightnessAndVolume) {
     addPanel();
     play();
-    pupil.tapAt({600, 500}).tapAt({600, 500}).wait(0.5f);
+    // Heights are shares of the panel's, since the meters measure a drag by the screen's height.
+    const auto onPanel = [&](float x, float up) { return Vec2{x, pupil.pointIn("video_panel", {0, up}).y}; };
+    const Vec2 left = onPanel(600, 0.45f);
+    pupil.tapAt(left).tapAt(left).wait(0.5f);
     ASSERT_FALSE(player().playing);
     const double before = player().positionMs;
 
-    pupil.press({600, 500}).moveTo({614, 500}).release().wait(0.6f);
+    pupil.press(left).moveTo(left + Vec2{14, 0}).release().wait(0.6f);
     EXPECT_EQ(player().positionMs, before);
-    pupil.press({600, 500}).moveTo({1080, 510}, 0.2f).wait(1);
+    pupil.press(left).moveTo(left + Vec2{480, 10}, 0.2f).wait(1);
     EXPECT_EQ(pupil.read("currTime"), "01:00");
     EXPECT_EQ(player().positionMs, before);
     pupil.release().step(2);
     EXPECT_NEAR(player().positionMs, before + 60'000, 1);
-    pupil.drag(Vec2{1500, 500}, {200, 500}).step(2);
+    pupil.drag(onPanel(1500, 0.45f), onPanel(200, 0.45f)).step(2);
     EXPECT_EQ(player().positionMs, 0);
 
-    pupil.drag(Vec2{900, 950}, {900, 230});
+    pupil.drag(onPanel(900, 0.88f), onPanel(900, 0.21f));
     EXPECT_EQ(host.brightness, 25);
     EXPECT_TRUE(pupil.sees("brightness") && !pupil.sees("loudness"));
-    pupil.drag(Vec2{1000, 950}, {1000, 230});
+    pupil.drag(onPanel(1000, 0.88f), onPanel(1000, 0.21f));
     EXPECT_EQ(host.volume, 0);
     EXPECT_TRUE(pupil.sees("mute") && !pupil.sees("brightness"));
-    pupil.drag(Vec2{1000, 300}, {1000, 300 + screenHeight() / 3});
+    pupil.drag(onPanel(1000, 0.3f), onPanel(1000, 0.3f + 1.f / 3));
     EXPECT_NEAR(host.volume, 50, 1);
     pupil.waitUntilGone("loudness", 1.6f);
 }

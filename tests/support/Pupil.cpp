@@ -174,6 +174,12 @@ Node* Pupil::look(const std::string& what) {
     return waitFor(what).findAll(what).front();
 }
 
+Vec2 Pupil::pointIn(const std::string& what, Vec2 fraction) {
+    // What it finds is in view.
+    const Rect part = *partInView(*look(what));
+    return part.origin() + Vec2{part.width * fraction.x, part.height * fraction.y};
+}
+
 std::string Pupil::read(const std::string& what) {
     const std::function<std::string(const Node&)> textOf = [&](const Node& node) {
         std::string text = node.visibleText();
@@ -260,7 +266,7 @@ Pupil& Pupil::drag(Vec2 from, Vec2 to, float seconds) {
 }
 
 Pupil& Pupil::drag(const std::string& what, Vec2 by, float seconds) {
-    const Vec2 from = partInView(*look(what))->center();
+    const Vec2 from = pointIn(what);
     return drag(from, from + by, seconds);
 }
 

@@ -48,6 +48,9 @@ public:
         if (!node) giveUp("\"" + what + "\" is of another class");
         return node;
     }
+    // A point of the part of it in view, at `fraction` of that part's width and height from its lower left corner:
+    // {0.5, 0.5} is the middle, where a finger aims at it. Waits for it.
+    Vec2 pointIn(const std::string& what, Vec2 fraction = {0.5f, 0.5f});
     // All the text shown in it, in drawing order.
     std::string read(const std::string& what);
     // The names and texts on screen.
