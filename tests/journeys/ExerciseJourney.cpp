@@ -22,7 +22,6 @@
 #include "tests/support/Road.h"
 #include "ui/buttons/VButton.h"
 #include "ui/containers/VuiScrollView.h"
-#include "ui/screen/ScreenSpace.h"
 
 namespace qm::test {
 namespace {
@@ -98,18 +97,19 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     EXPECT_FALSE(pupil.sees("comet"));
 
     // Half an answer outlasts the knowledge video.
-    pupil.tapAt({500, middleY() - 250});
+    tapTheBoard(pupil);
     pressKeys(pupil, "3");
     pupil.picture("exercise-typing");
     EXPECT_EQ(coveredByKeyboard(pupil, {"back", "starBg1", "starBg2", "starBg3", "prog", "submit", "draft"}),
               std::vector<std::string>{});
     const Json halfTyped = questionOnScreen(pupil)->val();
-    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard").tap("hint");
+    tapTheBoard(pupil);
+    pupil.waitUntilGone("keyboard").tap("hint");
     awaitScene<KnowledgeScene>();
     pupil.back();
     awaitScene<ExerciseScene>();
     EXPECT_EQ(questionOnScreen(pupil)->val(), halfTyped);
-    pupil.tapAt({500, middleY() - 250});
+    tapTheBoard(pupil);
     pupil.waitFor("keyboard");
     pressKeys(pupil, "8");
     tapWhenEnabled("submit");
@@ -175,7 +175,8 @@ TEST_F(ExerciseJourney, ATimedStageEndsWhenItsTimeRunsOut) {
     answer("rw");
     pupil.wait(4.5f).picture("exercise-timed");
 
-    pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").waitFor("failed");
+    tapTheBoard(pupil);
+    pupil.waitFor("keyboard").waitFor("failed");
     EXPECT_EQ(pupil.read("count_down"), "00:00");
     pupil.wait(4).picture("exercise-result-failed");
     EXPECT_FALSE(pupil.sees("keyboard"));
@@ -372,7 +373,9 @@ TEST_F(ExerciseJourney, TheIdleTipStaysAwayWhileThePupilTypes) {
     service.editUser([](Json& user) { user.at("items") = Json::object(); });
     openMap();
     startStage(1101);
-    pupil.waitUntilGone("comet").tapAt({500, middleY() - 250}).waitFor("keyboard");
+    pupil.waitUntilGone("comet");
+    tapTheBoard(pupil);
+    pupil.waitFor("keyboard");
     pressKeys(pupil, "3");
     pupil.wait(16).picture("exercise-typing-idle");
     EXPECT_FALSE(pupil.sees("e_tip_input"));
@@ -380,7 +383,8 @@ TEST_F(ExerciseJourney, TheIdleTipStaysAwayWhileThePupilTypes) {
     // The question makes way for the keyboard while it is up, and takes the room back after.
     auto* question = questionOnScreen(pupil);
     EXPECT_LT(question->worldBounds().right(), pupil.look("keyboard")->worldBounds().x);
-    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard").step();
+    tapTheBoard(pupil);
+    pupil.waitUntilGone("keyboard").step();
     EXPECT_EQ(question->width(), 1600);
 }
 

@@ -13,7 +13,6 @@
 #include "tests/support/Road.h"
 #include "ui/buttons/VButton.h"
 #include "ui/screen/Opening.h"
-#include "ui/screen/ScreenSpace.h"
 
 namespace qm::test {
 namespace {
@@ -67,10 +66,12 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     EXPECT_NEAR(pupil.look<ProgressTimer>("step-0 > prog")->getPercentage(), 50, 12);
     pupil.waitUntilGone("prog").wait(2).tap("next");
 
-    pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").wait(0.5f).picture("homework-typing");
+    tapTheBoard(pupil);
+    pupil.waitFor("keyboard").wait(0.5f).picture("homework-typing");
     EXPECT_LT(questionOnScreen(pupil)->worldBounds().right(), pupil.look("keyboard")->worldBounds().x);
     EXPECT_EQ(coveredByKeyboard(pupil, {"close", "bg", "next", "submit"}), std::vector<std::string>{});
-    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard");
+    tapTheBoard(pupil);
+    pupil.waitUntilGone("keyboard");
     answerRightly(pupil);
     pupil.wait(1).picture("homework-question");
     pupil.tap("close").waitFor("当前作业进度已保存");
@@ -133,7 +134,8 @@ TEST_F(ReviewJourney, ExpiredHomeworkCanOnlyBeExplained) {
 
 TEST_F(ReviewJourney, CloseButtonWorksWhileTheKeyboardIsUp) {
     openDirectly(kBegunHomework);
-    pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").wait(0.5f);
+    tapTheBoard(pupil);
+    pupil.waitFor("keyboard").wait(0.5f);
     pupil.tap("close").waitFor("当前作业进度已保存");
     EXPECT_EQ(dynamic_cast<HomeworkScene*>(VDirector::getInstance()->getCurrentScene()), nullptr);
 }

@@ -83,9 +83,11 @@ TEST_F(ReviewJourney, MistakesAreBrowsedAndTrainedAway) {
     pupil.tap("mistake_train_11");
     train("RWR");
     pupil.wait(1).picture("train-question");
-    pupil.tapAt({500, middleY() - 250}).waitFor("keyboard").wait(0.5f).picture("train-typing");
+    tapTheBoard(pupil);
+    pupil.waitFor("keyboard").wait(0.5f).picture("train-typing");
     EXPECT_EQ(coveredByKeyboard(pupil, {"back", "box", "layout", "submit", "draft"}), std::vector<std::string>{});
-    pupil.tapAt({500, middleY() - 250}).waitUntilGone("keyboard");
+    tapTheBoard(pupil);
+    pupil.waitUntilGone("keyboard");
     train("WR");
     pupil.wait(1.5f).picture("train-box");
     pupil.waitFor("60%").wait(8).picture("train-result");

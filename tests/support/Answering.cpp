@@ -1,5 +1,6 @@
 #include "tests/support/Answering.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/Text.h"
@@ -91,6 +92,15 @@ void answerWrongly(Pupil& pupil) {
     for (const auto& input : question->inputs())
         answers.PushBack(wrongAnswer(*input, question->solution()[answers.size()]));
     giveAnswer(pupil, answers);
+}
+
+void tapTheBoard(Pupil& pupil) {
+    const object::Question* question = questionOnScreen(pupil);
+    const Node* board = question->parent();
+    while (board && !board->clipsChildren()) board = board->parent();
+    const Rect view = board ? board->worldBounds() : Rect{{}, windowSize()};
+    const float questionFoot = std::max(view.y, question->worldBounds().y);
+    pupil.tapAt({view.x + view.width / 4, (view.y + questionFoot) / 2});
 }
 
 void pressKeys(Pupil& pupil, std::string_view keys) {

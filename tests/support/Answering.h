@@ -19,6 +19,10 @@ void answerWrongly(Pupil& pupil);
 // One value for each input, as `Question::val` gives them.
 void giveAnswer(Pupil& pupil, const Json& answers);
 
+// Taps the bare board under the question on screen, a quarter of the way across: that gives the keyboard to the first
+// empty input, or puts the keyboard away.
+void tapTheBoard(Pupil& pupil);
+
 // Taps one key for each character; "\b" is Backspace and "\r" is Enter.
 void pressKeys(Pupil& pupil, std::string_view keys);
 
