@@ -28,16 +28,17 @@ protected:
         pupil.wait(1.3f);
     }
 
-    // Puts nine chapters with a mistake each before the demo's own, so that those must be scrolled to.
+    // Puts nineteen chapters with a mistake each before the demo's own, so that those must be scrolled to even in a
+    // tall window.
     void lengthenBook() {
         service.editContent("courses/primary_math", [](Json& product) {
             Json chapters = Json::array();
-            for (int id = 91; id <= 99; ++id) chapters.PushBack({{"id", id}, {"name", "一个名字长得写不下的复习章节"}});
+            for (int id = 81; id <= 99; ++id) chapters.PushBack({{"id", id}, {"name", "一个名字长得写不下的复习章节"}});
             for (const Json& chapter : product["chapters"].elements()) chapters.PushBack(chapter);
             product.at("chapters") = chapters;
         });
         service.editContent("mistakes/book", [](Json& book) {
-            for (int id = 91; id <= 99; ++id)
+            for (int id = 81; id <= 99; ++id)
                 book.at("demo").at("wrong").PushBack({{"stage_id", id * 100 + 1}, {"question_id", 1003}});
         });
     }
