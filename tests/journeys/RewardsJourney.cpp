@@ -36,6 +36,24 @@ protected:
         openMenuEntry("mypocket");
         pupil.waitFor("￥3.00").wait(kPopIn);
     }
+    // Brings back the demo's own announcements of these names.
+    void useDemoNotices(std::initializer_list<const char*> names) {
+        const Json demo = Json::parse(files::read(buildPaths::demoContent() + "/notices/notices.json").value_or(""));
+        service.editContent("notices/notices", [&](Json& notices) {
+            for (const char* name : names) notices.at(name) = demo[name];
+        });
+    }
+    // A finger comes down on the words of the line while they pass, and lifts a moment later.
+    void tapWhileItPasses(Node* line) {
+        const Rect strip = pupil.look("clip_node")->worldBounds();
+        const float before = line->worldBounds().x;
+        pupil.press({std::min(line->worldBounds().right(), strip.right()) - 150, strip.center().y})
+            .wait(0.15f)
+            .release();
+        EXPECT_LT(line->worldBounds().x, before) << "the line was still moving";
+        awaitPanel<DailyTaskPanel>();
+        EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
+    }
     static void answerShare(int code = 0) { host::onWeixinResult(code, WeixinResultType::Share, "", "{}"); }
     std::size_t withdrawals() const { return service.actions("pocket_draw").size(); }
     // As on a phone: WeChat asks to send a message and the pupil allows it; the app's notice of it leads to WeChat,
@@ -113,19 +131,21 @@ TEST_F(RewardsJourney, ATaskInAChapterWithoutStagesGoesNowhere) {
 }
 
 TEST_F(RewardsJourney, TheDemosTickerLineLeadsToTheDailyTaskWhileItScrolls) {
-    const Json demoNotices = Json::parse(files::read(buildPaths::demoContent() + "/notices/notices.json").value_or(""));
-    service.editContent("notices/notices", [&](Json& notices) { notices.at("news") = demoNotices["news"]; });
+    useDemoNotices({"news"});
     startSignedIn();
     Node* line = pupil.waitFor("今日任务").look("rolling > news");
     pupil.wait(2).picture("menu-ticker");
     pupil.wait(3).picture("menu-ticker-later");
-    const Rect strip = pupil.look("clip_node")->worldBounds();
-    const float before = line->worldBounds().x;
-    // A finger comes down on the words that are passing, and lifts a moment later.
-    pupil.press({std::min(line->worldBounds().right(), strip.right()) - 150, strip.center().y}).wait(0.15f).release();
-    EXPECT_LT(line->worldBounds().x, before) << "the line was still moving";
-    awaitPanel<DailyTaskPanel>();
-    EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
+    tapWhileItPasses(line);
+}
+
+// The second visit of a day brings a notice, and a pupil looks at both of its pictures before closing it.
+TEST_F(RewardsJourney, TheDemosTickerLineIsStillPassingOnceTheNoticeIsClosed) {
+    useDemoNotices({"news", "notice"});
+    startSignedIn();
+    restart();
+    pupil.waitFor("ad_11").waitUntilGone("ad_11").waitFor("ad_11").tap("close").waitUntilGone("ad_11");
+    tapWhileItPasses(pupil.waitFor("今日任务").look("rolling > news"));
 }
 
 TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArrives) {
