@@ -126,11 +126,11 @@ void Call::refuse(std::string message, Json result) {
 }
 
 void Call::spendCoins(int amount) {
-    spend("coins", amount, "金币不足");
+    spend("coins", amount, "万币不足");
 }
 
 void Call::spendGems(int amount) {
-    spend("gems", amount, "宝石不足");
+    spend("gems", amount, "万豆不足");
 }
 
 void Call::spend(const std::string& currency, int amount, const std::string& refusal) {

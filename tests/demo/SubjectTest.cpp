@@ -62,7 +62,7 @@ TEST_F(SubjectTest, ARefusalUndoesTheWholeCall) {
         call.spendGems(1'000'000);
     });
     EXPECT_EQ(reply["errcode"], 1);
-    EXPECT_EQ(reply["msg"], "宝石不足");
+    EXPECT_EQ(reply["msg"], "万豆不足");
     EXPECT_TRUE(reply["data"]["items"].empty());
     EXPECT_EQ(saved("profile"), before);
     EXPECT_TRUE(saved("basket").isNull());

@@ -175,6 +175,7 @@ TEST_F(BoardsJourney, HelpTabsOpenOnTheirFirstPage) {
     pupil.waitFor("picture").wait(1.5f).picture("navigation-help");
     pupil.tap("next").wait(1);
     EXPECT_EQ(shownPage(), 2);
+    pupil.tap("next").wait(1).picture("navigation-help-earnings");
     pupil.tap("advance").wait(0.5f).picture("navigation-help-advanced");
     pupil.tap("basic");
     EXPECT_EQ(shownPage(), 1);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "base/Text.h"
 #include "data/player/Player.h"
 #include "engine/render/DrawNode.h"
@@ -253,6 +255,33 @@ TEST_F(ExerciseJourney, LeavingEarlySendsTheAnswersAndPaysNothing) {
     EXPECT_EQ(event["action"], "close");
     EXPECT_EQ(event["dones_rate"], 40);
     EXPECT_EQ(event["corrects_rate"], 50);
+}
+
+TEST_F(ExerciseJourney, AStagePlayedAgainAfterARestartCountsEachQuestionAtItsOwnPlace) {
+    Json asks;
+    service.editContent("courses/primary_math",
+                        [&](Json& product) { asks = product["chapters"][0]["stages"][0]["asks"]; });
+    // What the counter says, and which of the stage's questions is on screen.
+    const auto shown = [&] {
+        const int place = toInt(pupil.read("current"));
+        const int id = record()["questions"][place - 1]["id"].asInt();
+        const auto& ids = asks.elements();
+        const auto found = std::ranges::find_if(ids, [&](const Json& ask) { return ask.asInt() == id; });
+        return std::pair{place, static_cast<int>(found - ids.begin()) + 1};
+    };
+    openMap();
+    startStage(1101);
+    answer("r");
+    pupil.waitUntil([&] { return pupil.read("current") == "2"; }, "the second question");
+    EXPECT_EQ(shown(), std::pair(2, 2));
+
+    restart();
+    openProduct("小学数学");
+    openChapter("认识分数");
+    startStage(1101);
+    const auto [place, ownPlace] = shown();
+    EXPECT_EQ(place, ownPlace) << "question " << ownPlace << " of the stage is counted as " << place;
+    pupil.picture("exercise-after-restart");
 }
 
 TEST_F(ExerciseJourney, QuickTapsOnSubmitAnswerOneQuestion) {

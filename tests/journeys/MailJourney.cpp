@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "exercise/homework/HomeworkListPanel.h"
 #include "mall/MallPanel.h"
+#include "navigation/stages/CategoryScene.h"
+#include "navigation/stages/StageScene.h"
 #include "tests/support/Road.h"
 #include "ui/containers/VuiScrollView.h"
 #include "ui/screen/Opening.h"
@@ -42,8 +44,6 @@ protected:
 };
 
 TEST_F(CommunityJourney, CollectedCoinsFlyToTheBarAndRollItUp) {
-    pupil.tap("email_btn").waitFor("new_level").wait(1).picture("community-level-up");
-    pupil.tapAt({960, 100}).tapAt({960, 100}).waitUntilGone("effect", 0.5f);
     pupil.tap("email_btn").waitFor("你已退出灵鹿部落").wait(1.5f).picture("community-quit-clan");
     pupil.waitUntilGone("effect");
     EXPECT_EQ(pupil.read("email_btn"), "3");
@@ -74,14 +74,14 @@ TEST_F(CommunityJourney, CollectedCoinsFlyToTheBarAndRollItUp) {
 TEST_F(CommunityJourney, EachLettersButtonLeadsWhereItSays) {
     openMenuEntry("mail");
     openLetter("想你啦");
-    EXPECT_EQ(Player::me()->getUnreads(), 5) << "it stays unread until it is answered";
+    EXPECT_EQ(Player::me()->getUnreads(), 4) << "it stays unread until it is answered";
     pupil.tap("王者归来");
     awaitPanel<BoardPanel>();
     pupil.waitFor("row_1001").back();
 
     openLetter("加入我们的班级");
     pupil.wait(2).picture("community-letter");
-    EXPECT_EQ(Player::me()->getUnreads(), 3);
+    EXPECT_EQ(Player::me()->getUnreads(), 1) << "the gift; back in the clan, the news of leaving it was taken back";
     pupil.tap("去排行榜");
     awaitPanel<BoardPanel>();
     pupil.back();
@@ -134,6 +134,7 @@ TEST_F(CommunityJourney, NewsPlaysInTurnAndOnlyOnce) {
     ASSERT_TRUE(MessageAutoPanel::hasMessage());
     openPanel<MessageAutoPanel>();
     pupil.waitFor("恭喜你进阶至飞鹰").wait(1.5f).picture("community-promotion");
+    pupil.waitFor("new_level").wait(1).picture("community-level-up");
     EXPECT_EQ(pupil.read("new_level"), "12");
     awaitNoPanel();
     EXPECT_FALSE(MessageAutoPanel::hasMessage());
@@ -145,12 +146,31 @@ TEST_F(CommunityJourney, NewsPlaysInTurnAndOnlyOnce) {
     EXPECT_EQ(service.records("view_message").size(), 3);
 }
 
+// The demo pupil starts outside the clan and is taken back in by the first stage they play: from then on, the news
+// that they left it is no longer so, and no effect tells of a level that they had before.
+TEST_F(CommunityJourney, TheMailPlaysOnlyWhatIsSoWhenItShows) {
+    openProduct("小学数学");
+    openChapter("认识分数");
+    startStage(1101);
+    for (int i = 0; i < 5; ++i) submitAnswer(true);
+    pupil.tap("next");
+    awaitScene<StageScene>();
+    pupil.waitUntil([&] { return service.user()["clan"] == 2; }, "the pupil back in the clan");
+    pupil.back();
+    awaitScene<CategoryScene>();
+    pupil.back();
+    awaitNavigation();
+
+    EXPECT_EQ(pupil.read("email_btn"), "3") << "the gift, the class and the clan's letter";
+    pupil.tap("email_btn").step(2);
+    EXPECT_FALSE(pupil.sees("effect")) << pupil.read("effect");
+    awaitPanel<MessageListPanel>();
+}
+
 // In a real window the clans' fonts take a while to decode, and a pupil who taps the bubble and then the dimmed
 // screen does so before they arrive: the tap must not end the effect unseen, nor the bubble count it as played.
 TEST_F(CommunityJourney, ATapBeforeTheClanFontsArriveLetsTheEffectPlay) {
-    pupil.tap("email_btn").waitFor("new_level");
-    pupil.tapAt({960, 100}).waitUntilGone("effect");
-    ASSERT_EQ(pupil.read("email_btn"), "4");
+    ASSERT_EQ(pupil.waitFor("email_btn").read("email_btn"), "4");
 
     // Both taps within one frame, so that no picture can be decoded in between.
     const Vec2 bubble = pupil.look("email_btn")->worldBounds().center();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Text.h"
 #include "data/player/Player.h"
 #include "engine/render/ProgressTimer.h"
 #include "exercise/common/ExplainPanel.h"
@@ -130,6 +131,27 @@ TEST_F(ReviewJourney, ExpiredHomeworkCanOnlyBeExplained) {
     service.addFault(demo::Fault::status(503).on("homework"));
     pupil.back().tap("homework_505 > hw_do").waitFor("网络");
     awaitPanel<HomeworkListPanel>();
+}
+
+TEST_F(ReviewJourney, DeadlinesAndSubmissionDatesStayPutOverMidnight) {
+    clock.advance(13 * 3600 + 50 * 60);  // ten to midnight in China
+    openList();
+    const auto rows = [&] {
+        std::vector<std::string> texts;
+        for (const int id : {505, 504, 503, 502, 501}) {
+            texts.push_back(pupil.scrollTo(format("homework_%d", id)).read(format("homework_%d", id)));
+        }
+        return texts;
+    };
+    const std::vector<std::string> beforeMidnight = rows();
+    EXPECT_TRUE(beforeMidnight[3].find("提交时间") != std::string::npos) << beforeMidnight[3];
+
+    pupil.back();
+    clock.advance(20 * 60);
+    openMenuEntry("homework");
+    awaitPanel<HomeworkListPanel>();
+    pupil.waitUntil([&] { return service.reads("homeworks").size() == 2; }, "the list read again");
+    EXPECT_EQ(rows(), beforeMidnight);
 }
 
 TEST_F(ReviewJourney, CloseButtonWorksWhileTheKeyboardIsUp) {

@@ -4,6 +4,7 @@
 #include "navigation/stages/StageScene.h"
 #include "platform/host/HostCallbacks.h"
 #include "rewards/bottle/ExpBottlePanel.h"
+#include "rewards/envelope/QiangHongBaoPanel.h"
 #include "rewards/envelope/Wallet.h"
 #include "rewards/task/DailyTaskPanel.h"
 #include "tests/support/Road.h"
@@ -35,8 +36,36 @@ protected:
         openMenuEntry("mypocket");
         pupil.waitFor("￥3.00").wait(kPopIn);
     }
+    // Brings back the demo's own announcements of these names.
+    void useDemoNotices(std::initializer_list<const char*> names) {
+        const Json demo = Json::parse(files::read(buildPaths::demoContent() + "/notices/notices.json").value_or(""));
+        service.editContent("notices/notices", [&](Json& notices) {
+            for (const char* name : names) notices.at(name) = demo[name];
+        });
+    }
+    // A finger comes down on the words of the line while they pass, and lifts a moment later.
+    void tapWhileItPasses(Node* line) {
+        const Rect strip = pupil.look("clip_node")->worldBounds();
+        const float before = line->worldBounds().x;
+        pupil.press({std::min(line->worldBounds().right(), strip.right()) - 150, strip.center().y})
+            .wait(0.15f)
+            .release();
+        EXPECT_LT(line->worldBounds().x, before) << "the line was still moving";
+        awaitPanel<DailyTaskPanel>();
+        EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
+    }
     static void answerShare(int code = 0) { host::onWeixinResult(code, WeixinResultType::Share, "", "{}"); }
     std::size_t withdrawals() const { return service.actions("pocket_draw").size(); }
+    // As on a phone: WeChat asks to send a message and the pupil allows it; the app's notice of it leads to WeChat,
+    // and the pupil comes back from there. Each return to the app is a resume. Ends on the withdrawal's notice.
+    void bindWeixin() {
+        pupil.tap("ho_bind");
+        host::onWeixinResult(0, WeixinResultType::Subscribe, "", R"({"action": "confirm", "open_id": "wx-1"})");
+        host::onSystemEvent(SystemEventCode::AppResumed);
+        pupil.waitFor("跳转至微信").wait(kPopIn).tap("跳转至微信");
+        host::onSystemEvent(SystemEventCode::AppResumed);
+        pupil.waitFor("本次提现 1.29 元").wait(kPopIn);
+    }
 };
 
 TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
@@ -102,19 +131,21 @@ TEST_F(RewardsJourney, ATaskInAChapterWithoutStagesGoesNowhere) {
 }
 
 TEST_F(RewardsJourney, TheDemosTickerLineLeadsToTheDailyTaskWhileItScrolls) {
-    const Json demoNotices = Json::parse(files::read(buildPaths::demoContent() + "/notices/notices.json").value_or(""));
-    service.editContent("notices/notices", [&](Json& notices) { notices.at("news") = demoNotices["news"]; });
+    useDemoNotices({"news"});
     startSignedIn();
     Node* line = pupil.waitFor("今日任务").look("rolling > news");
     pupil.wait(2).picture("menu-ticker");
     pupil.wait(3).picture("menu-ticker-later");
-    const Rect strip = pupil.look("clip_node")->worldBounds();
-    const float before = line->worldBounds().x;
-    // A finger comes down on the words that are passing, and lifts a moment later.
-    pupil.press({std::min(line->worldBounds().right(), strip.right()) - 150, strip.center().y}).wait(0.15f).release();
-    EXPECT_LT(line->worldBounds().x, before) << "the line was still moving";
-    awaitPanel<DailyTaskPanel>();
-    EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
+    tapWhileItPasses(line);
+}
+
+// The second visit of a day brings a notice, and a pupil looks at both of its pictures before closing it.
+TEST_F(RewardsJourney, TheDemosTickerLineIsStillPassingOnceTheNoticeIsClosed) {
+    useDemoNotices({"news", "notice"});
+    startSignedIn();
+    restart();
+    pupil.waitFor("ad_11").waitUntilGone("ad_11").waitFor("ad_11").tap("close").waitUntilGone("ad_11");
+    tapWhileItPasses(pupil.waitFor("今日任务").look("rolling > news"));
 }
 
 TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArrives) {
@@ -122,13 +153,12 @@ TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArriv
     pupil.tap("hongbao").waitFor("open").wait(kPopIn).picture("rewards-activity");
     pupil.tap("open").waitFor("再学习一会儿");
     pupil.wait(90).tap("open").waitFor("ho_bind").wait(0.5f).picture("rewards-activity-bind");
-
-    pupil.tap("ho_bind");
-    host::onWeixinResult(0, WeixinResultType::Subscribe, "", R"({"action": "confirm", "open_id": "wx-1"})");
-    host::onSystemEvent(SystemEventCode::AppResumed);
-    pupil.tap("跳转至微信").waitFor("ho_share").wait(4);
+    bindWeixin();
+    pupil.tap("立即去打卡").back();
     EXPECT_EQ(withdrawals(), 1);
 
+    // The opened envelope is no longer on the menu; the panel is opened as the daily task opens its own.
+    openPanel<QiangHongBaoPanel>({{"type", "day"}});
     pupil.tap("ho_share").waitUntil([&] { return !host.calls(host::weixin::kShare).empty(); }, "the share");
     answerShare();
     pupil.waitFor("红包变大啦").wait(4).picture("rewards-activity-shared");
@@ -139,11 +169,11 @@ TEST_F(RewardsJourney, AnEnvelopeIsOpenedWeixinBoundAndExactlyOneWithdrawalArriv
 }
 
 TEST_F(RewardsJourney, AnOpenedEnvelopeLeavesTheMenuAndItsWithdrawalLeadsOnToTheDailyTask) {
-    giveState("weixin", R"({"bind_wx": "wx-1"})");
     startSignedIn();
-    pupil.tap("hongbao").wait(90).tap("open").waitFor("ho_draw");
+    pupil.tap("hongbao").wait(90).tap("open").waitFor("ho_bind");
     EXPECT_FALSE(pupil.sees("hongbao_container > hongbao")) << "no envelope is left to open";
-    pupil.tap("ho_draw").waitFor("本次提现 1.29 元").wait(kPopIn).picture("rewards-withdrawn");
+    bindWeixin();
+    pupil.picture("rewards-withdrawn");
     pupil.tap("立即去打卡");
     awaitPanel<DailyTaskPanel>();
 }

@@ -90,7 +90,7 @@ TEST_F(NavigationJourney, RefusedUnlockLeavesTheStageLockedAndAChanceOpensIt) {
     startOnMap();
     openStage(1102);
     pupil.waitFor("还有2次解锁机会").wait(1.3f).picture("stages-unlock");
-    pupil.tap("by_gems").waitFor("宝石不足");
+    pupil.tap("by_gems").waitFor("万豆不足");
     EXPECT_TRUE(item(1102)->isLocked());
 
     openStage(1102);

@@ -18,5 +18,8 @@ bool isMember(Call& call, int classId);
 
 // Sends the caller a message that the app plays by itself, as an effect.
 void announce(Call& call, const std::string& effect, Json data);
+// Takes back those of the caller's announcements of the effect that are still to be played, once what they say is
+// no longer so.
+void withdrawAnnouncements(Call& call, const std::string& effect);
 
 }  // namespace qm::demo

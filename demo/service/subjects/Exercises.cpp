@@ -2,6 +2,7 @@
 // works from the answers alone and keeps its own books.
 
 #include <algorithm>
+#include <vector>
 
 #include "base/JsonTools.h"
 #include "data/player/rules/AnswerSheet.h"
@@ -14,21 +15,25 @@ namespace {
 
 constexpr int kExamsPerRead = 3;
 
-// Each exam starts further along the stage's questions, so a replay is not the same play.
+// A stage with more questions than it asks takes the next of them in each exam, so a replay is not the same play.
+// Every exam keeps the stage's order: a stage that asks all of its questions asks them in the same order each time,
+// since a replay that began with the second would look like the last play taken up again, counted from 1.
 void readExercise(Call& call) {
     const Json stage = stageOf(call, call.intParam("stage_id"));
     const auto pool = questionsOfStage(call, stage["id"].asInt());
     const int poolSize = static_cast<int>(pool.size());
     const int length = std::min(stage["questions"].asInt(), poolSize);
-    const int stride = poolSize > length ? length : 1;
 
     Json exams = Json::array();
     Json questions = Json::object();
     for (int exam = 0; exam < kExamsPerRead; ++exam) {
-        const int start = (stage["me"]["rounds"].asInt() + exam) * stride;
+        const int start = (stage["me"]["rounds"].asInt() + exam) * length;
+        std::vector<int> places;
+        for (int i = 0; i < length; ++i) places.push_back((start + i) % poolSize);
+        std::ranges::sort(places);
         Json ids = Json::array();
-        for (int i = 0; i < length; ++i) {
-            const Json& question = *pool[(start + i) % poolSize];
+        for (const int place : places) {
+            const Json& question = *pool[place];
             questions.SetMember(std::to_string(question["id"].asInt()), question);
             ids.PushBack(question["id"]);
         }

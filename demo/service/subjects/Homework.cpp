@@ -1,6 +1,6 @@
 // The homework of the demo pupil's class, given to the pupil once the class has taken them in. Its deadlines are
-// counted from today, so some is always open. The user's section "homework" holds the work on each: its "steps" by key,
-// whether it was "seen", and when it was "submitted".
+// counted from the day it is given, so some is open then. The user's section "homework" holds the work on each: the
+// day it is "due", its "steps" by key, whether it was "seen", and the day it was "submitted".
 
 #include <algorithm>
 #include <chrono>
@@ -34,12 +34,22 @@ const Json& assignmentOf(Call& call, int id) {
 Json& workOn(Call& call, const Json& assignment) {
     Json& work = call.state("homework").at(std::to_string(assignment["id"].asInt()));
     if (work.isNull()) work = assignment.has("work") ? assignment["work"] : Json::object();
+    if (!work.has("due")) {
+        // Given once, so that its dates stay what they were when the day changes.
+        const int due = call.today() + assignment["due_in_days"].asInt();
+        work.SetMember("due", due);
+        if (work["submitted"].isTrue()) work.SetMember("submitted", due);
+    }
     return work;
+}
+
+int dueDay(Call& call, const Json& assignment) {
+    return workOn(call, assignment)["due"].asInt();
 }
 
 Status statusOf(Call& call, const Json& assignment) {
     if (workOn(call, assignment).has("submitted")) return kFinished;
-    return assignment["due_in_days"].asInt() < 0 ? kExpired : kOpen;
+    return dueDay(call, assignment) < call.today() ? kExpired : kOpen;
 }
 
 std::chrono::year_month_day dateOf(int day) {
@@ -54,13 +64,9 @@ std::string dayText(int day) {
     return monthText(day) + format("%u日", unsigned{dateOf(day).day()});
 }
 
-int dueDay(Call& call, const Json& assignment) {
-    return call.today() + assignment["due_in_days"].asInt();
-}
-
 std::string submissionText(Call& call, const Json& assignment) {
     if (statusOf(call, assignment) != kFinished) return "尚未提交";
-    return "提交时间：" + dayText(workOn(call, assignment)["submitted"].asInt(dueDay(call, assignment)));
+    return "提交时间：" + dayText(workOn(call, assignment)["submitted"].asInt());
 }
 
 void readList(Call& call) {

@@ -81,6 +81,16 @@ void announce(Call& call, const std::string& effect, Json data) {
     call.include("messages");
 }
 
+void withdrawAnnouncements(Call& call, const std::string& effect) {
+    bool withdrawn = false;
+    for (Json& message : mailbox(call).elements()) {
+        if (message["unread"] == 0 || message["ext"]["actions"][0]["effect"] != effect) continue;
+        message.at("unread") = 0;
+        withdrawn = true;
+    }
+    if (withdrawn) call.include("messages");
+}
+
 void addMail(Subjects& subjects) {
     subjects.read("messages", readMessages);
     subjects.action("view_message", collect);

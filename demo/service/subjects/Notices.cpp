@@ -6,6 +6,11 @@ namespace qm::demo {
 namespace {
 
 constexpr const char* kContent = "notices/notices";
+// Design units a second: a line takes some twenty seconds to pass, time enough to find it and tap it.
+constexpr int kNewsSpeed = 120;
+// The news waits this long after a visit's announcement, which opens over the screen that shows it, so that it is
+// still passing when a pupil has looked at the announcement and closed it.
+constexpr int kNewsDelayAfterAnnouncement = 10;
 
 // What a pupil gets on each visit of a day, starting with the second, so that nothing stands between a newcomer and
 // the app.
@@ -25,12 +30,17 @@ void announce(Call& call) {
     addTo(visits, "count", 1);
 
     const char* name = announcementFor(visits["count"].asInt());
-    if (const Json& announcement = call.content(kContent)[name]; !announcement.isNull())
-        call.data().at(name) = announcement;
+    const Json& announcement = call.content(kContent)[name];
+    visits.at("announced_at") = announcement.isNull() ? 0 : call.now();
+    if (!announcement.isNull()) call.data().at(name) = announcement;
 }
 
 void sendNews(Call& call) {
-    call.answer({{"news", call.content(kContent)["news"]}, {"speed", 220}, {"next_request_time", call.now() + 600}});
+    Json news = call.content(kContent)["news"];
+    if (const std::int64_t announced = call.state("starts")["announced_at"].asInt64(); announced > 0) {
+        for (Json& item : news.elements()) item.at("begin_time") = announced + kNewsDelayAfterAnnouncement;
+    }
+    call.answer({{"news", std::move(news)}, {"speed", kNewsSpeed}, {"next_request_time", call.now() + 600}});
 }
 
 void subscribe(Call& call) {

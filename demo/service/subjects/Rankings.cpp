@@ -61,6 +61,7 @@ void readClan(Call& call) {
 
 void joinClan(Call& call) {
     ownClanId(call) = clanIdFor(call, call.profile());
+    withdrawAnnouncements(call, "QuitClan");
     call.result() = describeClan(call, ownClanId(call).asInt());
     call.include("clan");
 }
@@ -71,6 +72,7 @@ void joinClan(Call& call) {
 void comeBack(Call& call, const Json&) {
     if (ownClanId(call).asInt() != 0) return;
     ownClanId(call) = clanIdFor(call, call.profile());
+    withdrawAnnouncements(call, "QuitClan");
     call.include("clan");
 }
 

@@ -92,7 +92,13 @@ void QiangHongBaoPanel::buildActivityView(const Json& activity) {
     } else if (stage == "draw") {
         putButton("ho_draw", [this] { drawMoney(); }).at(kMiddle, 180).in(container_);
         trackEvent("pocket_acty_draw");
-        if (takeAutoDraw()) drawMoney();
+        // A frame later: the binding's own notice may cover the panel in this one, and a covered panel would lose
+        // the reply, while the withdrawal went through. Covered, it withdraws when it is uncovered and built again.
+        if (instanceData["auto_draw"].asInt() > 0) {
+            root->scheduleOnce("auto_draw", 0, [this] {
+                if (takeAutoDraw()) drawMoney();
+            });
+        }
     }
 }
 
