@@ -13,7 +13,7 @@ qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer libwebp glesv2 free
 target_link_libraries(qm_engine_libraries INTERFACE gif deflate)
 qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2)
 qm_dependency(qm_http_server cpp-httplib)
-qm_dependency(qm_media_libraries libavformat libavcodec libswscale libswresample libavutil sdl2)
+qm_dependency(qm_media_libraries libavformat libavcodec libswscale libswresample libavutil soundtouch sdl2)
 # These macros shape the library's classes, so its one user must see those it was built with.
 set_property(SOURCE demo/service/HttpServer.cpp PROPERTY COMPILE_OPTIONS ${qm_http_server_CFLAGS_OTHER})
 

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+#include <soundtouch/SoundTouch.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr std::size_t kPicturesAhead = 1;
 constexpr double kSoundAhead = 0.5;
 // Of which this much is stretched to the speed. A buffer of the device's is about 0.02 s.
-constexpr double kStretchedAhead = 0.15;
+constexpr double kStretchedAhead = 0.1;
 // Sound this far off the clock puts the clock right; sound further off, as after decoding fell behind, is put
 // right by skipping or waiting.
 constexpr double kSoundSlack = 0.04;
@@ -325,7 +326,9 @@ void FilePlayer::prepareSoundConversion() {
     }
     if (made && swr_init(resampler_) >= 0) {
         soundStream_.index = soundIndex_;
-        stretch_ = std::make_unique<TimeStretch>(device_->channels(), device_->rate());
+        stretch_ = std::make_unique<soundtouch::SoundTouch>();
+        stretch_->setChannels(device_->channels());
+        stretch_->setSampleRate(device_->rate());
     } else {
         swr_free(&resampler_);
         avcodec_free_context(&soundStream_.codec);
@@ -404,10 +407,9 @@ void FilePlayer::seekTo(double target, bool fromStart) {
         swr_close(resampler_);
         swr_init(resampler_);
     }
-    if (stretch_) stretch_->reset();
     decodedSound_.clear();
     decodedSeconds_ = 0;
-    stretchedSinceSeek_ = false;
+    stretching_ = false;
     av_frame_unref(lastBeforeTarget_);
     av_frame_unref(nextPicture_);
     bytesQueued_ = 0;
@@ -613,42 +615,63 @@ void FilePlayer::takeSoundFrame(AVFrame* frame) {
     decodedSound_.push_back({time, 1 / rate, std::move(samples)});
 }
 
-// Stretches the next piece of decoded sound to the speed, when the device will soon need it.
+// Stretches the next piece of decoded sound to the speed, when the device will soon need it. Once the sound has
+// gone through the stretch it goes on through it until the next seek, its own speed too, so that another speed
+// follows on without a seam; what the stretch still holds comes out at the end.
 bool FilePlayer::stretchSound() {
-    if (decodedSound_.empty()) return false;
     double speed = 1;
     {
         const std::scoped_lock lock(mutex_);
         if (soundQueued() >= kStretchedAhead) return false;
         speed = speed_;
     }
+    if (stretching_ && decodedSound_.empty() && soundStream_.done) {
+        drainStretch();
+        return true;
+    }
+    if (decodedSound_.empty()) return false;
     Sound piece = std::move(decodedSound_.front());
     decodedSound_.pop_front();
     const int channels = device_->channels();
     const double rate = device_->rate();
-    decodedSeconds_ = std::max(decodedSeconds_ - piece.samples.size() / channels / rate, 0.0);
-    double time = piece.time;
-    std::vector<float> samples = std::move(piece.samples);
-    if (std::abs(speed - 1) > 1e-3) {
-        if (!stretchedSinceSeek_ || speed != stretchSpeed_) {
-            stretch_->reset();
-            stretchedUntil_ = time;
-        }
-        std::vector<float> stretched;
-        stretch_->process(samples.data(), static_cast<int>(samples.size()) / channels, speed, stretched);
-        samples = std::move(stretched);
-        std::swap(time, stretchedUntil_);
-        stretchedUntil_ = time + samples.size() / channels * speed / rate;
+    const auto frames = static_cast<int>(piece.samples.size()) / channels;
+    decodedSeconds_ = std::max(decodedSeconds_ - frames / rate, 0.0);
+    if (!stretching_ && std::abs(speed - 1) <= 1e-3) {
+        queueSound(std::move(piece));
+        return true;
     }
-    stretchSpeed_ = speed;
-    stretchedSinceSeek_ = true;
-    if (samples.empty()) return true;
 
-    const std::scoped_lock lock(mutex_);
-    if (!isCurrent()) return true;
-    soundFramesQueued_ += static_cast<double>(samples.size()) / channels;
-    sounds_.push_back({time, speed / rate, std::move(samples)});
+    if (!stretching_) {
+        stretch_->clear();
+        stretchedUntil_ = piece.time;
+        stretching_ = true;
+    }
+    stretch_->setTempo(speed);
+    stretchSpeed_ = speed;
+    stretch_->putSamples(piece.samples.data(), static_cast<unsigned>(frames));
+    std::vector<float> samples(static_cast<std::size_t>(stretch_->numSamples()) * channels);
+    stretch_->receiveSamples(samples.data(), stretch_->numSamples());
+    const double time = std::exchange(stretchedUntil_, stretchedUntil_ + samples.size() / channels * speed / rate);
+    queueSound({time, speed / rate, std::move(samples)});
     return true;
+}
+
+// Lets out what the stretch still holds.
+void FilePlayer::drainStretch() {
+    stretch_->flush();
+    const int channels = device_->channels();
+    std::vector<float> samples(static_cast<std::size_t>(stretch_->numSamples()) * channels);
+    stretch_->receiveSamples(samples.data(), stretch_->numSamples());
+    stretching_ = false;
+    queueSound({stretchedUntil_, stretchSpeed_ / device_->rate(), std::move(samples)});
+}
+
+void FilePlayer::queueSound(Sound sound) {
+    if (sound.samples.empty()) return;
+    const std::scoped_lock lock(mutex_);
+    if (!isCurrent()) return;
+    soundFramesQueued_ += static_cast<double>(sound.samples.size()) / device_->channels();
+    sounds_.push_back(std::move(sound));
 }
 
 // What the worker has done may make the file ready, or show that it has run dry.

@@ -11,7 +11,6 @@
 
 #include "hosts/player/MediaEngine.h"
 #include "hosts/player/SoundDevice.h"
-#include "hosts/player/TimeStretch.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -19,6 +18,9 @@ struct AVFrame;
 struct AVPacket;
 struct SwrContext;
 struct SwsContext;
+namespace soundtouch {
+class SoundTouch;
+}
 
 namespace qm {
 
@@ -85,6 +87,8 @@ private:
     void publishPicture(AVFrame* frame, double time);
     void takeSoundFrame(AVFrame* frame);
     bool stretchSound();
+    void drainStretch();
+    void queueSound(Sound sound);
     void noteProgress();
     bool isCurrent() const { return request_ == Request::None && !seekWanted_; }
     static int interrupted(void* self);
@@ -144,12 +148,13 @@ private:
     double nextPictureTime_ = 0;
     SwsContext* scaler_ = nullptr;
     SwrContext* resampler_ = nullptr;
-    std::unique_ptr<TimeStretch> stretch_;
+    // Changes the speed of the sound but not its pitch.
+    std::unique_ptr<soundtouch::SoundTouch> stretch_;
     // Decoded sound at its own speed, stretched only shortly before the device needs it, so that another speed
     // is soon heard.
     std::deque<Sound> decodedSound_;
     double decodedSeconds_ = 0;
-    bool stretchedSinceSeek_ = false;
+    bool stretching_ = false;    // the stretch holds sound since it was last emptied
     double stretchedUntil_ = 0;  // the time of what comes out of it next
     double stretchSpeed_ = 1;
     double offset_ = 0;  // the file's start time

@@ -1,3 +1,6 @@
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <chrono>
 #include <filesystem>
 
@@ -23,6 +26,25 @@ using demo::makeZip;
 const std::string& zipBomb() {
     static const std::string bomb = deflatedZip({{"c.txt", std::string(1 << 20, '\0'), 200}});
     return bomb;
+}
+
+// 64 MiB of nothing in 64 entries, none of which expands beyond what an entry may, in about 70 KB.
+const std::string& manyBlankEntries() {
+    static const std::string archive = [] {
+        std::vector<DeflatedEntry> entries;
+        for (int entry = 0; entry < 64; ++entry)
+            entries.push_back({format("%d.txt", entry), std::string(1 << 20, '\0')});
+        return deflatedZip(entries);
+    }();
+    return archive;
+}
+
+// `count` empty entries and c.txt.
+std::string entriesAndC(int count) {
+    std::vector<demo::ZipEntry> entries;
+    for (int entry = 0; entry < count; ++entry) entries.push_back({format("e/%d", entry), ""});
+    entries.push_back({"c.txt", "c"});
+    return makeZip(entries);
 }
 
 // The sizes of the files below a directory, added up.
@@ -162,8 +184,12 @@ TEST_F(FileServerTest, AFailedGroupReportsOnceAndMayBeRetriedFromItsCallback) {
 
 TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
     const std::string good = makeZip({{"c.txt", "content"}});
-    const std::string bad[] = {"no archive", replaceAll(good, "content", "CONTENT"), makeZip({{"../c.txt", "out"}}),
-                               makeZip({{"/c.txt", "out"}}), zipBomb()};
+    const std::string bad[] = {"no archive",
+                               replaceAll(good, "content", "CONTENT"),
+                               makeZip({{"../c.txt", "out"}}),
+                               makeZip({{"/c.txt", "out"}}),
+                               zipBomb(),
+                               manyBlankEntries()};
     for (const auto& archive : bad) {
         startGroup(Json::array({listed("c.zip", archive)}));
         EXPECT_EQ(outcome(), "1解压失败");
@@ -175,7 +201,7 @@ TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
     EXPECT_EQ(outcome(), "3");
 }
 
-TEST(Unzip, AnEntryMayNotExpandFarBeyondItsSize) {
+TEST(Unzip, NeitherAnEntryNorTheWholeMayExpandFarBeyondItsSize) {
     std::string noise(3 << 20, '\0');
     for (char& byte : noise) byte = static_cast<char>(Random::integer(0, 255));
     const std::string blank(1 << 19, '\0');
@@ -189,8 +215,11 @@ TEST(Unzip, AnEntryMayNotExpandFarBeyondItsSize) {
         {"a blank half MiB", deflatedZip({{"c.txt", blank}}), blank},
         {"3 MiB of noise", deflatedZip({{"c.txt", noise}}), noise},
         {"3 MiB stored", makeZip({{"c.txt", noise}}), noise},
-        // The first stays whole, as after any other fault.
+        // Refused before the first is written.
         {"a blank half MiB, then 200 MiB", deflatedZip({{"b.txt", blank}, {"c.txt", blank, 400}}), std::nullopt},
+        {"64 MiB in 64 entries of 1 MiB", manyBlankEntries(), std::nullopt},
+        {"1024 entries", entriesAndC(1023), "c"},
+        {"1025 entries", entriesAndC(1024), std::nullopt},
     };
     for (const auto& [name, archive, unpacked] : cases) {
         const TemporaryDirectory directory;
@@ -205,7 +234,34 @@ TEST(Unzip, AnEntryMayNotExpandFarBeyondItsSize) {
         EXPECT_EQ(ok, unpacked.has_value()) << name;
         EXPECT_EQ(files::read(destination + "c.txt"), unpacked) << name;
         EXPECT_LE(bytesBelow(destination), 3 << 20) << name;
+        if (!ok) {
+            EXPECT_TRUE(std::filesystem::is_empty(destination)) << name;
+        }
     }
+}
+
+// On a disk of 1 MiB, which this thread alone sees.
+TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
+    const TemporaryDirectory directory;
+    const std::string disk = directory.path("disk/");
+    files::makeDirectories(disk);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "cannot mount a file system here";
+    }
+    const std::string blank(1 << 19, '\0');
+    const struct {
+        std::string archive;
+        bool fits;
+    } cases[] = {{deflatedZip({{"b.txt", blank}}), true},
+                 {deflatedZip({{"b.txt", blank}, {"c.txt", blank, 2}}), false}};
+    for (const auto& [archive, fits] : cases) {
+        files::writeAtomically(directory.path("c.zip"), archive);
+        EXPECT_EQ(VFileUtils::unzip(directory.path("c.zip"), disk), fits);
+        EXPECT_EQ(bytesBelow(disk), fits ? blank.size() : 0);
+        files::remove(disk + "b.txt");
+    }
+    umount2(disk.c_str(), MNT_DETACH);
 }
 
 TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {

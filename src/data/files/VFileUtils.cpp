@@ -1,6 +1,7 @@
 #include "data/files/VFileUtils.h"
 
 #include <minizip/unzip.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,14 @@ constexpr std::uint64_t kMostEntryBytes = std::uint64_t{256} << 20;
 // repetitive text compress further, but not at the sizes where an archive built to explode does its harm.
 constexpr std::uint64_t kFreelyExpanding = 1 << 20;
 constexpr std::uint64_t kMostExpansion = 100;
+// The whole archive, whatever its entries each may do: at most this many entries, which together unpack to at most
+// kMostArchiveExpansion times the archive's size, or kFreelyExpandingArchive when that is more, and never past
+// kMostArchiveBytes. Our packs hold a few dozen pictures, sounds and texts that take at most twice their size
+// unpacked.
+constexpr std::uint64_t kMostEntries = 1024;
+constexpr std::uint64_t kFreelyExpandingArchive = std::uint64_t{8} << 20;
+constexpr std::uint64_t kMostArchiveExpansion = 20;
+constexpr std::uint64_t kMostArchiveBytes = std::uint64_t{512} << 20;
 
 bool isRaised(const std::atomic<bool>* stop) {
     return stop && *stop;
@@ -46,6 +55,36 @@ std::uint64_t mostBytes(unzFile archive, std::uint64_t archiveSize) {
     const std::uint64_t packed = std::min<std::uint64_t>(info.compressed_size, archiveSize);
     const std::uint64_t most = std::min(std::max(kFreelyExpanding, packed * kMostExpansion), kMostEntryBytes);
     return info.uncompressed_size <= most ? most : 0;
+}
+
+// What the whole archive may unpack to.
+std::uint64_t mostArchiveBytes(std::uint64_t archiveSize) {
+    return std::min(std::max(kFreelyExpandingArchive, archiveSize * kMostArchiveExpansion), kMostArchiveBytes);
+}
+
+// Free bytes where the archive unpacks, or 0 when that cannot be told.
+std::uint64_t freeBytes(const std::string& directory) {
+    struct statvfs space {};
+    return statvfs(directory.c_str(), &space) == 0 ? std::uint64_t{space.f_bavail} * space.f_frsize : 0;
+}
+
+// Whether the archive stays within its bounds as its entries state them, and the disk holds what they state, so
+// that an archive that cannot be unpacked whole is refused before a byte of it is written. No entry is read past
+// the size it states.
+bool fits(unzFile archive, ZPOS64_T entries, std::uint64_t archiveSize, const std::string& destination) {
+    if (entries > kMostEntries) return false;
+    std::uint64_t stated = 0;
+    for (ZPOS64_T index = 0; index < entries; ++index) {
+        unz_file_info64 info{};
+        if ((index > 0 && unzGoToNextFile(archive) != UNZ_OK) ||
+            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            mostBytes(archive, archiveSize) == 0) {
+            return false;
+        }
+        stated += info.uncompressed_size;
+        if (stated > mostArchiveBytes(archiveSize)) return false;
+    }
+    return stated <= freeBytes(destination) && unzGoToFirstFile(archive) == UNZ_OK;
 }
 
 bool copyCurrent(unzFile archive, const std::string& target, std::uint64_t archiveSize, const std::atomic<bool>* stop) {
@@ -90,6 +129,7 @@ bool VFileUtils::unzip(const std::string& zipPath, const std::string& destinatio
     if (!archive || unzGetGlobalInfo64(archive.get(), &info) != UNZ_OK) return false;
     std::error_code error;
     const std::uint64_t archiveSize = std::filesystem::file_size(zipPath, error);
+    if (error || !fits(archive.get(), info.number_entry, archiveSize, destination)) return false;
     for (ZPOS64_T index = 0; index < info.number_entry; ++index) {
         if (isRaised(stop) || (index > 0 && unzGoToNextFile(archive.get()) != UNZ_OK)) return false;
         if (!unpackCurrent(archive.get(), destination, archiveSize, stop)) return false;

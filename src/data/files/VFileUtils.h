@@ -9,9 +9,10 @@ namespace qm {
 class VFileUtils {
 public:
     // Unpacks into `destination`, which ends in "/". False when the archive is corrupt, an entry's
-    // name leads out of the destination, an entry unpacks to far more than it takes in the archive
-    // or to more than any pack holds, a write fails or `stop` is raised; whole files unpacked
-    // before that stay.
+    // name leads out of the destination, a write fails or `stop` is raised; whole files unpacked
+    // before that stay. An archive that holds too many entries, whose entries or whole unpack to
+    // far more than they take in it or to more than any pack holds, or that the disk cannot hold
+    // is refused before anything is written.
     static bool unzip(const std::string& zipPath, const std::string& destination,
                       const std::atomic<bool>* stop = nullptr);
 };

@@ -21,6 +21,8 @@ namespace {
 constexpr int kRate = 48000;
 constexpr double kTone = 440;
 constexpr double kLoudness = 0.5;
+// A sine's steepest step, with room for the encoder: no piece is skipped or repeated with a jump.
+constexpr double kSteepest = 1.5 * 2 * std::numbers::pi * kTone / kRate * kLoudness;
 
 // SDL's "disk" device writes what the player sends it to a file, by the real clock.
 class PlaybackSoundTest : public ::testing::Test {
@@ -53,9 +55,13 @@ protected:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    // Plays the tone, and listens to what the device received: two channels of floats.
     Heard play(double speed) {
         playToTheEnd(tone, speed);
+        return heardByTheDevice();
+    }
+
+    // What the device received: two channels of floats.
+    Heard heardByTheDevice() const {
         const auto bytes = files::read(output).value_or("");
         std::vector<float> left(bytes.size() / 8);
         for (std::size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], bytes.data() + 8 * i, sizeof(float));
@@ -77,14 +83,13 @@ TEST_F(PlaybackSoundTest, PlaysAtTheAppsVolumeAndAtTheSpeedAskedWithThePitchKept
         double speed;
         float volume;
     };
-    for (const auto [speed, volume] : {Case{1, 1}, Case{2, 0.25f}, Case{0.5, 1}}) {
+    for (const auto [speed, volume] : {Case{1, 1}, Case{2, 0.25f}, Case{0.8, 1}, Case{0.5, 1}}) {
         Audio::getInstance()->setVolume(volume);
         const Heard heard = play(speed);
         EXPECT_NEAR(heard.seconds, 1 / speed, 0.1) << speed;
         EXPECT_NEAR(heard.pitch, kTone, kTone * 0.03) << speed;
         EXPECT_NEAR(heard.loudness, kLoudness * volume / std::sqrt(2), 0.15 * kLoudness * volume) << speed;
-        // A sine's steepest step, with room for the encoder: no piece is skipped or repeated with a jump.
-        EXPECT_LT(heard.steepest, 1.5 * 2 * std::numbers::pi * kTone / kRate * kLoudness * volume) << speed;
+        EXPECT_LT(heard.steepest, kSteepest * volume) << speed;
     }
     Audio::getInstance()->setVolume(1);
 }
@@ -95,7 +100,8 @@ TEST_F(PlaybackSoundTest, PlaysSilentlyWithoutASoundDevice) {
     EXPECT_FALSE(files::isFile(output));
 }
 
-// The pupil picks another rate while the clip plays: the clock, which the pictures follow too, takes it up soon.
+// The pupil picks another rate while the clip plays: the clock, which the pictures follow too, and the sound take it
+// up soon.
 TEST_F(PlaybackSoundTest, AnotherSpeedIsHeardSoonAfterItIsAsked) {
     const std::string longTone = temporary.path("long.m4a");
     const std::string command =
@@ -122,6 +128,14 @@ TEST_F(PlaybackSoundTest, AnotherSpeedIsHeardSoonAfterItIsAsked) {
     pollFor(0.5);
     // At once it would be 1 second further; with the old speed kept for all that was ahead, 0.5.
     EXPECT_NEAR(playback->status().position - before, 0.9, 0.15);
+    const double fast = playback->status().position;
+    playback->setSpeed(1);
+    pollFor(0.5);
+    // And back, within a fifth of a second: at once it would be half a second further, and 0.7 a fifth later.
+    EXPECT_NEAR(playback->status().position - fast, 0.6, 0.1);
+    playback->unload();
+    // The sound went on without a jump where the speed changed.
+    EXPECT_LT(heardByTheDevice().steepest, kSteepest);
 }
 
 }  // namespace
