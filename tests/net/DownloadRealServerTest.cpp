@@ -46,10 +46,12 @@ protected:
 
     // Leaves the partial file of a download cancelled part of the way, as a pupil who leaves the screen does.
     int64_t cancelPartWay(const std::string& path, const std::string& name = "big") {
-        const auto task = downloadFile(path + "?rate=512k", name);
+        web.setPace(WebServer::Pace::Slow);
+        const auto task = downloadFile(path, name);
         waitUntil([&] { return task->getProgress().received >= kEnoughToCancel; });
         queue()->removeTask(this);
         settle();
+        web.setPace(WebServer::Pace::Full);
         const int64_t size = files::size(dataPath(name + ".tmp"));
         EXPECT_GE(size, kEnoughToCancel);
         EXPECT_LT(size, static_cast<int64_t>(first.size()));
@@ -133,8 +135,9 @@ TEST_F(DownloadRealServerTest, ADownloadThatReceivesNothingFailsAndCanBeResumed)
 
 TEST_F(DownloadRealServerTest, AResumedDownloadHasNoTotalUntilTheReplyTellsIt) {
     const int64_t kept = cancelPartWay("/files/big.bin");
-    // The same path, from a server that says nothing.
-    const auto silent = downloadFile("/stall/silent");
+    // The same file, from a server that says nothing for now.
+    web.setPace(WebServer::Pace::Silent);
+    const auto silent = downloadFile("/files/big.bin");
     waitUntil([&] { return silent->state != State::Queued; });
     std::this_thread::sleep_for(200ms);
     const auto [total, received] = silent->getProgress();
@@ -142,6 +145,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadHasNoTotalUntilTheReplyTellsIt) {
     EXPECT_EQ(total, 0);
     EXPECT_FALSE(finish(silent)->ok);
     EXPECT_EQ(files::size(dataPath("big.tmp")), kept);
+    web.setPace(WebServer::Pace::Full);
 
     const auto resumed = downloadFile("/files/big.bin");
     waitUntil([&] { return resumed->getProgress().total > 0; });
