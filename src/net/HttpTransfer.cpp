@@ -260,8 +260,10 @@ void performDownload(VDataRequestTask& task) {
     // A reply without a body is decided here.
     const bool accepted = transferred && reception.begin();
     const bool written = file.close();
+    // Nothing at all is no file, unless an empty one is what was asked for.
+    const bool hasFile = file.size() > 0 || task.mayBeEmpty;
     // The file at the local path is replaced only by a whole new one, and stays when anything fails.
-    task.ok = accepted && written && file.moveTo(task.localPath);
+    task.ok = accepted && written && hasFile && file.moveTo(task.localPath);
     if (task.ok) return;
 
     // Only an interrupted transfer can be resumed. Anything else would fail the same way again.

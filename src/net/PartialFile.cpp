@@ -15,6 +15,7 @@ PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
     if (lock()) stream_ = std::fopen(path_.c_str(), "abe");
     // Unbuffered, so that the file's size is the download's progress even after a crash.
     if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
+    if (stream_) size_ = initialSize_;
     if (stream_ && initialSize_ > 0) validator_ = files::read(tagPath()).value_or("");
 }
 
@@ -41,7 +42,9 @@ bool PartialFile::lock() {
 }
 
 size_t PartialFile::append(const char* bytes, size_t count) {
-    return std::fwrite(bytes, 1, count, stream_);
+    const size_t written = std::fwrite(bytes, 1, count, stream_);
+    size_ += static_cast<int64_t>(written);
+    return written;
 }
 
 bool PartialFile::close() {
@@ -52,6 +55,7 @@ bool PartialFile::close() {
 bool PartialFile::restart(const std::string& validator) {
     // Emptied first: bytes beside a version they do not belong to would be resumed as that version.
     if (::ftruncate(::fileno(stream_), 0) != 0) return false;
+    size_ = 0;
     validator_ = validator;
     return validator.empty() ? files::remove(tagPath()) : files::writeAtomically(tagPath(), validator);
 }

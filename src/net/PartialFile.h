@@ -21,6 +21,8 @@ public:
     // What earlier transfers left, and the version it belongs to (empty when unknown).
     int64_t initialSize() const { return initialSize_; }
     const std::string& validator() const { return validator_; }
+    // The bytes in the file now.
+    int64_t size() const { return size_; }
 
     // Empties the file for a fresh copy of the version `validator` (empty when unknown).
     bool restart(const std::string& validator);
@@ -43,6 +45,7 @@ private:
     int lockedFile_ = -1;
     std::FILE* stream_ = nullptr;
     int64_t initialSize_ = 0;
+    int64_t size_ = 0;
 };
 
 }  // namespace qm

@@ -72,6 +72,7 @@ public:
     std::chrono::milliseconds stallTimeout = kStallTimeout;
     bool noProgress = true;   // false also lets a running download be cancelled
     bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
+    bool mayBeEmpty = false;  // a download that receives no bytes fails unless the file is known to be empty
     std::vector<TaskCallback> callbacks;
 
     // The result.

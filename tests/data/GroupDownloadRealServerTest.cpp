@@ -27,9 +27,10 @@ protected:
         web.put("files/big.bin", first, 1'700'000'000);
     }
 
-    Json listed(const std::string& path, const std::string& filename, int64_t size = 0) const {
+    // A size below 0 is none.
+    Json listed(const std::string& path, const std::string& filename, int64_t size = -1) const {
         Json file{{"url", web.url(path)}, {"filename", filename}};
-        if (size > 0) file.SetMember("size", size);
+        if (size >= 0) file.SetMember("size", size);
         return file;
     }
 
@@ -77,6 +78,27 @@ TEST_F(GroupDownloadRealServerTest, AFileThatChangedWhileItsGroupPausedComesWhol
     startGroup(list(""));
     EXPECT_EQ(outcome(), "3");
     EXPECT_EQ(inPack("big.bin") == second, true) << "the old head and the new tail";
+}
+
+TEST_F(GroupDownloadRealServerTest, AnEmptyReplyIsAFileOnlyWhenTheListSaysItIsEmpty) {
+    web.put("files/empty.txt", "");
+    const struct {
+        const char* what;
+        Json file;
+        const char* outcome;
+    } cases[] = {
+        {"an empty file without a size", listed("/files/empty.txt", "empty.txt"), "1下载失败"},
+        {"no content for a file with a size", listed("/empty/a.txt", "empty.txt", 100), "1下载失败"},
+        {"an empty file listed as empty", listed("/files/empty.txt", "empty.txt", 0), "3"},
+        {"no content for a file listed as empty", listed("/empty/a.txt", "empty.txt", 0), "3"},
+    };
+    for (const auto& [what, file, expected] : cases) {
+        SCOPED_TRACE(what);
+        server()->removeFileByGroup("pack");
+        startGroup(Json::array({file}));
+        EXPECT_EQ(outcome(), expected);
+        EXPECT_EQ(inPack("empty.txt"), std::string(expected) == "3" ? std::optional<std::string>("") : std::nullopt);
+    }
 }
 
 TEST_F(GroupDownloadRealServerTest, AnErrorPageIsNeverStoredAsAFile) {
@@ -146,6 +168,11 @@ TEST_F(GroupDownloadRealServerTest, AForcedRefreshThatFailsKeepsTheCachedFile) {
     EXPECT_EQ(fetch(true), "failed");
     EXPECT_EQ(files::read(server()->getFile(url)), "picture");
     EXPECT_EQ(fetch(false), "picture");
+
+    // A reply without a body leaves the picture as it was.
+    web.put("files/a.png", "");
+    EXPECT_EQ(fetch(true), "failed");
+    EXPECT_EQ(files::read(server()->getFile(url)), "picture");
 
     web.put("files/a.png", "newer");
     EXPECT_EQ(fetch(true), "newer");

@@ -155,6 +155,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadHasNoTotalUntilTheReplyTellsIt) {
 }
 
 TEST_F(DownloadRealServerTest, AFailedDownloadKeepsTheFileItWouldHaveReplaced) {
+    web.put("files/empty.bin", "");
     const std::string nowhere = web.url("/").replace(web.url("/").rfind(':'), std::string::npos, ":1/x");
     const struct {
         const char* what;
@@ -165,6 +166,8 @@ TEST_F(DownloadRealServerTest, AFailedDownloadKeepsTheFileItWouldHaveReplaced) {
         {"not found", web.url("/gone/x"), 404, CURLE_OK},
         {"a server error", web.url("/broken/x"), 503, CURLE_OK},
         {"a web page in its place", web.url("/portal/x.png"), 200, CURLE_WRITE_ERROR},
+        {"no content", web.url("/empty/x"), 204, CURLE_OK},
+        {"an empty file", web.url("/files/empty.bin"), 200, CURLE_OK},
         {"too many redirects", web.url("/loop"), 302, CURLE_TOO_MANY_REDIRECTS},
         {"no server", nowhere, 0, CURLE_COULDNT_CONNECT},
     };
