@@ -175,7 +175,7 @@ struct Reception {
         } else {
             // The whole file, from its first byte: the server ignored the range, or the file changed.
             task.resumeOffset = 0;
-            refused = !file.restart(validatorOf(curl));
+            refused = !file.restart(task.url, validatorOf(curl));
         }
         accepted = !refused;
         return accepted;
@@ -224,8 +224,8 @@ void performDownload(VDataRequestTask& task) {
     if (task.localPath.empty() || (task.secureOnly && !isSecureUrl(task.url))) return;
     PartialFile file(VDataRequestTask::partialPath(task.localPath));
     if (!file.isOpen()) return;
-    // Bytes of an unknown version are fetched again.
-    const int64_t resumeFrom = file.validator().empty() ? 0 : file.initialSize();
+    // Bytes of an unknown version, or of another URL, are fetched again.
+    const int64_t resumeFrom = file.isResumableFrom(task.url) ? file.initialSize() : 0;
     task.resumeOffset = resumeFrom;
 
     const Handle handle = openHandle(task, task.url);

@@ -64,20 +64,35 @@ TEST_F(GroupDownloadRealServerTest, APackFromTheZipToolIsUnpackedBesideItsFiles)
     EXPECT_TRUE(server()->isGroupDownloaded("pack"));
 }
 
-TEST_F(GroupDownloadRealServerTest, AFileThatChangedWhileItsGroupPausedComesWhole) {
-    const auto list = [this](const char* rate) {
-        return Json::array({listed(std::string("/files/big.bin") + rate, "big.bin", first.size())});
+TEST_F(GroupDownloadRealServerTest, AFilePausedInItsGroupResumesOnlyFromTheSameUrlAndVersion) {
+    const std::string second = randomBytes(first.size() + 100'000, 2);
+    const struct {
+        const char* what;
+        const char* paused;
+        const char* resumed;
+        const char* stored;  // where the second file is put
+        long modified;
+    } cases[] = {
+        {"the file changed", "/files/big.bin", "/files/big.bin", "files/big.bin", 1'700'000'100},
+        {"the entry names another file of the same second", "/dated/big.bin", "/dated/next.bin", "files/next.bin",
+         1'700'000'000},
     };
-    startGroup(list("?rate=512k"));
-    waitUntil([] { return server()->getGroupDownloadProgress("pack").downloadedBytes >= 200'000; });
-    server()->removeGroupDownload("pack");
-    EXPECT_EQ(outcome(), "");
+    for (const auto& [what, paused, resumed, stored, modified] : cases) {
+        SCOPED_TRACE(what);
+        web.put("files/big.bin", first, 1'700'000'000);
+        web.setPace(WebServer::Pace::Slow);
+        startGroup(Json::array({listed(paused, "big.bin", first.size())}));
+        waitUntil([] { return server()->getGroupDownloadProgress("pack").downloadedBytes >= 200'000; });
+        server()->removeGroupDownload("pack");
+        EXPECT_EQ(outcome(), "");
+        web.setPace(WebServer::Pace::Full);
 
-    const std::string second = randomBytes(first.size(), 2);
-    web.put("files/big.bin", second, 1'700'000'100);
-    startGroup(list(""));
-    EXPECT_EQ(outcome(), "3");
-    EXPECT_EQ(inPack("big.bin") == second, true) << "the old head and the new tail";
+        web.put(stored, second, modified);
+        startGroup(Json::array({listed(resumed, "big.bin", second.size())}));
+        EXPECT_EQ(outcome(), "3");
+        EXPECT_EQ(inPack("big.bin") == second, true) << "the old head and the new tail";
+        server()->removeFileByGroup("pack");
+    }
 }
 
 TEST_F(GroupDownloadRealServerTest, AnEmptyReplyIsAFileOnlyWhenTheListSaysItIsEmpty) {

@@ -73,7 +73,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(files::read(dataPath("big")), first);
         const auto resumed = web.requests(prefix + "big.bin", 2).back();
         EXPECT_EQ(resumed.range, "bytes=" + std::to_string(kept) + "-");
-        EXPECT_EQ(resumed.ifRange, tag);
+        EXPECT_EQ(tag, web.url(prefix + "big.bin") + "\n" + resumed.ifRange);
         EXPECT_EQ(resumed.status, 206);
         EXPECT_FALSE(files::isFile(dataPath("big.tmp.tag")));
 
@@ -85,6 +85,27 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(web.requests(prefix + "big.bin", 4).back().status, 200);
         web.put("files/big.bin", first, kFirstVersion);
     }
+}
+
+TEST_F(DownloadRealServerTest, APartialFileIsResumedOnlyFromItsOwnUrl) {
+    // Another file of the same second at another URL, as when a group's entry keeps its name.
+    const std::string other = randomBytes(first.size() + 100'000, 5);
+    web.put("files/other.bin", other, kFirstVersion);
+    cancelPartWay("/dated/big.bin");
+    EXPECT_TRUE(finish(downloadFile("/dated/other.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == other, true) << "one file's head and the other's tail";
+    EXPECT_EQ(web.requests("/dated/other.bin", 1).back().range, "");
+
+    // A tag as older builds wrote it, with the version alone, names no URL.
+    cancelPartWay("/dated/big.bin");
+    const std::string tag = *files::read(dataPath("big.tmp.tag"));
+    ASSERT_TRUE(tag.starts_with(web.url("/dated/big.bin") + "\n"));
+    files::writeAtomically(dataPath("big.tmp.tag"), tag.substr(tag.find('\n') + 1));
+    EXPECT_TRUE(finish(downloadFile("/dated/big.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == first, true);
+    const auto fetched = web.requests("/dated/big.bin", 3).back();
+    EXPECT_EQ(fetched.range, "");
+    EXPECT_EQ(fetched.status, 200);
 }
 
 TEST_F(DownloadRealServerTest, APartialFileThatCannotBeResumedIsReplaced) {
@@ -100,7 +121,7 @@ TEST_F(DownloadRealServerTest, APartialFileThatCannotBeResumedIsReplaced) {
     for (const auto& [what, knowsItsVersion, path] : cases) {
         SCOPED_TRACE(what);
         if (knowsItsVersion) {
-            cancelPartWay("/files/big.bin");
+            cancelPartWay(path);
         } else {
             files::remove(dataPath("big.tmp.tag"));
         }
