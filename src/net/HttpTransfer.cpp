@@ -137,6 +137,16 @@ int64_t rangeStart(CURL* curl) {
     return range.starts_with("bytes ") && digits == 6 ? std::strtoll(range.c_str() + digits, nullptr, 10) : -1;
 }
 
+// The length of the whole file in a refusal of a range: "bytes */200".
+int64_t completeLength(CURL* curl) {
+    constexpr std::string_view kPrefix = "bytes */";
+    const std::string range = replyHeader(curl, "Content-Range");
+    const std::string_view digits = std::string_view(range).substr(std::min(range.size(), kPrefix.size()));
+    const bool isLength = range.starts_with(kPrefix) && !digits.empty() && digits.size() < 19 &&
+                          digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return isLength ? std::strtoll(digits.data(), nullptr, 10) : -1;
+}
+
 // A web page where a file was asked for is what captive portals and misrouted servers send.
 bool isUnwantedWebPage(CURL* curl, const std::string& localPath) {
     const char* type = nullptr;
@@ -179,6 +189,16 @@ struct Reception {
         }
         accepted = !refused;
         return accepted;
+    }
+
+    // A partial file that already holds every byte (the app ended before it was renamed) asks for a
+    // range past the end. The server refuses it with the length of the whole file, and only for the
+    // version that If-Range names: for another one it sends the whole new file.
+    bool holdsEveryByte() const {
+        constexpr long kRangeNotSatisfiable = 416;
+        if (task.curlCode != CURLE_OK || task.responseCode != kRangeNotSatisfiable || resumeFrom == 0) return false;
+        const std::string validator = validatorOf(curl);
+        return completeLength(curl) == resumeFrom && (validator.empty() || validator == file.validator());
     }
 };
 
@@ -258,7 +278,7 @@ void performDownload(VDataRequestTask& task) {
     const bool transferred = perform(curl, task);
     if (reception.stalled) task.curlCode = CURLE_OPERATION_TIMEDOUT;
     // A reply without a body is decided here.
-    const bool accepted = transferred && reception.begin();
+    const bool accepted = transferred ? reception.begin() : reception.holdsEveryByte();
     const bool written = file.close();
     // Nothing at all is no file, unless an empty one is what was asked for.
     const bool hasFile = file.size() > 0 || task.mayBeEmpty;

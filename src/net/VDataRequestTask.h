@@ -76,7 +76,9 @@ public:
     std::vector<TaskCallback> callbacks;
 
     // The result.
-    bool ok = false;        // no transport error and an HTTP status below 300
+    // No transport error and an HTTP status below 300; for a download, also a refused range whose
+    // partial file already held the whole file (status 416).
+    bool ok = false;
     long responseCode = 0;  // 0 when no reply arrived
     int curlCode = 0;
     std::string body;

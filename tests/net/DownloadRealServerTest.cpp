@@ -108,6 +108,35 @@ TEST_F(DownloadRealServerTest, APartialFileIsResumedOnlyFromItsOwnUrl) {
     EXPECT_EQ(fetched.status, 200);
 }
 
+TEST_F(DownloadRealServerTest, APartialFileThatHoldsEveryByteIsCompletedByTheRefusedRange) {
+    // The app ended after the last byte arrived and before the file was renamed.
+    for (const std::string prefix : {"/files/", "/dated/"}) {
+        SCOPED_TRACE(prefix);
+        const int64_t kept = cancelPartWay(prefix + "big.bin");
+        files::writeAtomically(dataPath("big.tmp"), *files::read(dataPath("big.tmp")) + first.substr(kept));
+        EXPECT_TRUE(finish(downloadFile(prefix + "big.bin"))->ok);
+        EXPECT_EQ(files::read(dataPath("big")) == first, true);
+        const auto seen = web.requests(prefix + "big.bin", 2);
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen.back().status, 416);
+        EXPECT_FALSE(files::isFile(dataPath("big.tmp")));
+        EXPECT_FALSE(files::isFile(dataPath("big.tmp.tag")));
+    }
+
+    // More bytes than the file has are no copy of it: they go, and the next download starts afresh.
+    const int64_t kept = cancelPartWay("/files/big.bin");
+    files::writeAtomically(dataPath("big.tmp"), *files::read(dataPath("big.tmp")) + first.substr(kept) + "more");
+    files::remove(dataPath("big"));
+    const auto refused = finish(downloadFile("/files/big.bin"));
+    EXPECT_FALSE(refused->ok);
+    EXPECT_EQ(refused->responseCode, 416);
+    EXPECT_FALSE(files::isFile(dataPath("big")));
+    EXPECT_FALSE(files::isFile(dataPath("big.tmp")));
+    EXPECT_TRUE(finish(downloadFile("/files/big.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == first, true);
+    EXPECT_EQ(web.requests("/files/big.bin", 5).back().status, 200);
+}
+
 TEST_F(DownloadRealServerTest, APartialFileThatCannotBeResumedIsReplaced) {
     const std::string stale = randomBytes(first.size(), 3);
     const struct {
