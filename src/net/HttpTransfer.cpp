@@ -91,6 +91,35 @@ void collectCookies(CURL* curl, VDataRequestTask& task) {
     }
 }
 
+using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+// Scheme, host and port, with the default port spelt out; empty for what is no URL.
+std::string originOf(const char* url) {
+    const Url parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || !url || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK) return {};
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return {};
+        origin += lowered(text) + " ";
+        curl_free(text);
+    }
+    return origin;
+}
+
+struct OriginGuard {
+    CURL* curl;
+    std::string origin;
+};
+
+// Runs before each request of a transfer is sent, so it sees every redirect.
+int refuseOtherOrigin(void* context, char*, char*, int, int) {
+    const auto& guard = *static_cast<const OriginGuard*>(context);
+    const char* url = nullptr;
+    curl_easy_getinfo(guard.curl, CURLINFO_EFFECTIVE_URL, &url);
+    return !guard.origin.empty() && originOf(url) == guard.origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 size_t appendToBody(char* bytes, size_t size, size_t count, void* body) {
     static_cast<std::string*>(body)->append(bytes, size * count);
     return size * count;
@@ -109,6 +138,12 @@ void performRequest(VDataRequestTask& task) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, task.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &task.body);
+    // What signs the pupil in goes nowhere but where it was sent, and a token is taken only from there.
+    OriginGuard guard{curl, originOf(task.url.c_str())};
+    if (task.keepsToItsOrigin()) {
+        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, refuseOtherOrigin);
+        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &guard);
+    }
 
     task.body.clear();
     task.ok = perform(curl, task);

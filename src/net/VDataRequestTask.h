@@ -47,6 +47,8 @@ public:
     // Empty unless the reply set it and `captureCookies` was on.
     std::string responseCookie(const std::string& name) const;
 
+    bool keepsToItsOrigin() const { return carriesCredentials || captureCookies; }
+
     // Runs the transfer on a detached thread, which shares ownership of the task.
     void start();
 
@@ -66,6 +68,9 @@ public:
     std::string userAgent;
     std::map<std::string, std::string> requestCookies;
     bool captureCookies = false;
+    // The request carries a password or the login token. Such a request, and one that captures
+    // cookies, follows redirects only within its own scheme, host and port, and fails at any other.
+    bool carriesCredentials = false;
     int connectTimeout = 10;  // seconds
     int totalTimeout = 30;    // seconds; 0 is none
     // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
