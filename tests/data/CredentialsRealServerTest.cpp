@@ -1,13 +1,17 @@
 #include <curl/curl.h>
 
+#include "account/login/PhoneLoginPanel.h"
 #include "base/Deployment.h"
 #include "base/Digest.h"
 #include "data/Client.h"
 #include "data/player/Player.h"
 #include "engine/io/UserDefaults.h"
 #include "net/VDataRequest.h"
+#include "tests/support/EmptySceneTest.h"
+#include "tests/support/Keypad.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/WebServer.h"
+#include "ui/screen/Opening.h"
 
 namespace qm::test {
 namespace {
@@ -85,6 +89,24 @@ TEST_F(CredentialsRealServerTest, TheLoginTokenGoesNowhereButItsOwnHost) {
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].address, "127.0.0.1");
     EXPECT_NE(seen[0].cookie.find("gs_token=secret"), std::string::npos);
+}
+
+class PasswordPageRealServerTest : public EmptySceneTest {
+protected:
+    WebServer web;
+};
+
+TEST_F(PasswordPageRealServerTest, APasswordChangeSentToAnotherHostFailsWithTheUsualError) {
+    recordToasts();
+    Deployment::current().useOrigin(web.url("/moved/echo"));
+    openPanel<PhoneLoginPanel>({{"pageType", static_cast<int>(PhoneLoginPanel::PAGE_CHANGE_PASSWORD)}});
+    awaitPanel<PhoneLoginPanel>();
+    dial(pupil, "123456788765432187654321").tap("confirm");
+    finishRequests();
+    pupil.wait(0.3f).picture("password-change-refused");
+    EXPECT_THAT(toasts, testing::ElementsAre(testing::Pair("系统错误，请稍后重试", kToastError)));
+    EXPECT_TRUE(pupil.sees("confirm"));
+    for (const auto& seen : web.requests("/echo/", 1)) EXPECT_EQ(seen.address, "127.0.0.1");
 }
 
 }  // namespace
