@@ -91,6 +91,35 @@ void collectCookies(CURL* curl, VDataRequestTask& task) {
     }
 }
 
+using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+// Scheme, host and port, with the default port spelt out; empty for what is no URL.
+std::string originOf(const char* url) {
+    const Url parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || !url || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK) return {};
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return {};
+        origin += lowered(text) + " ";
+        curl_free(text);
+    }
+    return origin;
+}
+
+struct OriginGuard {
+    CURL* curl;
+    std::string origin;
+};
+
+// Runs before each request of a transfer is sent, so it sees every redirect.
+int refuseOtherOrigin(void* context, char*, char*, int, int) {
+    const auto& guard = *static_cast<const OriginGuard*>(context);
+    const char* url = nullptr;
+    curl_easy_getinfo(guard.curl, CURLINFO_EFFECTIVE_URL, &url);
+    return !guard.origin.empty() && originOf(url) == guard.origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 size_t appendToBody(char* bytes, size_t size, size_t count, void* body) {
     static_cast<std::string*>(body)->append(bytes, size * count);
     return size * count;
@@ -109,6 +138,12 @@ void performRequest(VDataRequestTask& task) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, task.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &task.body);
+    // What signs the pupil in goes nowhere but where it was sent, and a token is taken only from there.
+    OriginGuard guard{curl, originOf(task.url.c_str())};
+    if (task.keepsToItsOrigin()) {
+        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, refuseOtherOrigin);
+        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &guard);
+    }
 
     task.body.clear();
     task.ok = perform(curl, task);
@@ -135,6 +170,16 @@ int64_t rangeStart(CURL* curl) {
     const std::string range = replyHeader(curl, "Content-Range");
     const size_t digits = range.find_first_of("0123456789");
     return range.starts_with("bytes ") && digits == 6 ? std::strtoll(range.c_str() + digits, nullptr, 10) : -1;
+}
+
+// The length of the whole file in a refusal of a range: "bytes */200".
+int64_t completeLength(CURL* curl) {
+    constexpr std::string_view kPrefix = "bytes */";
+    const std::string range = replyHeader(curl, "Content-Range");
+    const std::string_view digits = std::string_view(range).substr(std::min(range.size(), kPrefix.size()));
+    const bool isLength = range.starts_with(kPrefix) && !digits.empty() && digits.size() < 19 &&
+                          digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return isLength ? std::strtoll(digits.data(), nullptr, 10) : -1;
 }
 
 // A web page where a file was asked for is what captive portals and misrouted servers send.
@@ -175,10 +220,20 @@ struct Reception {
         } else {
             // The whole file, from its first byte: the server ignored the range, or the file changed.
             task.resumeOffset = 0;
-            refused = !file.restart(validatorOf(curl));
+            refused = !file.restart(task.url, validatorOf(curl));
         }
         accepted = !refused;
         return accepted;
+    }
+
+    // A partial file that already holds every byte (the app ended before it was renamed) asks for a
+    // range past the end. The server refuses it with the length of the whole file, and only for the
+    // version that If-Range names: for another one it sends the whole new file.
+    bool holdsEveryByte() const {
+        constexpr long kRangeNotSatisfiable = 416;
+        if (task.curlCode != CURLE_OK || task.responseCode != kRangeNotSatisfiable || resumeFrom == 0) return false;
+        const std::string validator = validatorOf(curl);
+        return completeLength(curl) == resumeFrom && (validator.empty() || validator == file.validator());
     }
 };
 
@@ -224,8 +279,8 @@ void performDownload(VDataRequestTask& task) {
     if (task.localPath.empty() || (task.secureOnly && !isSecureUrl(task.url))) return;
     PartialFile file(VDataRequestTask::partialPath(task.localPath));
     if (!file.isOpen()) return;
-    // Bytes of an unknown version are fetched again.
-    const int64_t resumeFrom = file.validator().empty() ? 0 : file.initialSize();
+    // Bytes of an unknown version, or of another URL, are fetched again.
+    const int64_t resumeFrom = file.isResumableFrom(task.url) ? file.initialSize() : 0;
     task.resumeOffset = resumeFrom;
 
     const Handle handle = openHandle(task, task.url);
@@ -258,10 +313,12 @@ void performDownload(VDataRequestTask& task) {
     const bool transferred = perform(curl, task);
     if (reception.stalled) task.curlCode = CURLE_OPERATION_TIMEDOUT;
     // A reply without a body is decided here.
-    const bool accepted = transferred && reception.begin();
+    const bool accepted = transferred ? reception.begin() : reception.holdsEveryByte();
     const bool written = file.close();
+    // Nothing at all is no file, unless an empty one is what was asked for.
+    const bool hasFile = file.size() > 0 || task.mayBeEmpty;
     // The file at the local path is replaced only by a whole new one, and stays when anything fails.
-    task.ok = accepted && written && file.moveTo(task.localPath);
+    task.ok = accepted && written && hasFile && file.moveTo(task.localPath);
     if (task.ok) return;
 
     // Only an interrupted transfer can be resumed. Anything else would fail the same way again.

@@ -15,7 +15,16 @@ PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
     if (lock()) stream_ = std::fopen(path_.c_str(), "abe");
     // Unbuffered, so that the file's size is the download's progress even after a crash.
     if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
-    if (stream_ && initialSize_ > 0) validator_ = files::read(tagPath()).value_or("");
+    if (stream_) size_ = initialSize_;
+    if (!stream_ || initialSize_ == 0) return;
+    const std::string tag = files::read(tagPath()).value_or("");
+    const size_t lineBreak = tag.find('\n');
+    if (lineBreak == std::string::npos) {
+        validator_ = tag;
+    } else {
+        source_ = tag.substr(0, lineBreak);
+        validator_ = tag.substr(lineBreak + 1);
+    }
 }
 
 PartialFile::~PartialFile() {
@@ -41,7 +50,9 @@ bool PartialFile::lock() {
 }
 
 size_t PartialFile::append(const char* bytes, size_t count) {
-    return std::fwrite(bytes, 1, count, stream_);
+    const size_t written = std::fwrite(bytes, 1, count, stream_);
+    size_ += static_cast<int64_t>(written);
+    return written;
 }
 
 bool PartialFile::close() {
@@ -49,11 +60,13 @@ bool PartialFile::close() {
     return std::fclose(std::exchange(stream_, nullptr)) == 0 && sound;
 }
 
-bool PartialFile::restart(const std::string& validator) {
+bool PartialFile::restart(const std::string& url, const std::string& validator) {
     // Emptied first: bytes beside a version they do not belong to would be resumed as that version.
     if (::ftruncate(::fileno(stream_), 0) != 0) return false;
+    size_ = 0;
+    source_ = url;
     validator_ = validator;
-    return validator.empty() ? files::remove(tagPath()) : files::writeAtomically(tagPath(), validator);
+    return validator.empty() ? files::remove(tagPath()) : files::writeAtomically(tagPath(), url + "\n" + validator);
 }
 
 bool PartialFile::moveTo(const std::string& path) {

@@ -8,8 +8,10 @@ namespace qm {
 
 // The file in which a download gathers its bytes, opened for appending. It is locked for as long as
 // this object lives, so a transfer waits here for one that outlived its queue. Beside it, in the
-// same name followed by ".tag", lies the version of the file that its bytes belong to, as the
-// server named it (an ETag or a Last-Modified date); without one the bytes cannot be resumed.
+// same name followed by ".tag", lie the URL that its bytes came from and the version of the file
+// that they belong to, as the server named it (an ETag or a Last-Modified date): the URL, a line
+// break and the version. Without both the bytes cannot be resumed; a tag that holds only a
+// version, as older builds wrote it, names no URL.
 class PartialFile {
 public:
     explicit PartialFile(std::string path);
@@ -21,9 +23,15 @@ public:
     // What earlier transfers left, and the version it belongs to (empty when unknown).
     int64_t initialSize() const { return initialSize_; }
     const std::string& validator() const { return validator_; }
+    // Whether what earlier transfers left can be continued by a transfer from `url`.
+    bool isResumableFrom(const std::string& url) const {
+        return initialSize_ > 0 && !validator_.empty() && source_ == url;
+    }
+    // The bytes in the file now.
+    int64_t size() const { return size_; }
 
-    // Empties the file for a fresh copy of the version `validator` (empty when unknown).
-    bool restart(const std::string& validator);
+    // Empties the file for a fresh copy, from `url`, of the version `validator` (empty when unknown).
+    bool restart(const std::string& url, const std::string& validator);
 
     // Returns the number of bytes written.
     size_t append(const char* bytes, size_t count);
@@ -39,10 +47,12 @@ private:
     std::string tagPath() const { return path_ + ".tag"; }
 
     std::string path_;
+    std::string source_;
     std::string validator_;
     int lockedFile_ = -1;
     std::FILE* stream_ = nullptr;
     int64_t initialSize_ = 0;
+    int64_t size_ = 0;
 };
 
 }  // namespace qm

@@ -74,7 +74,10 @@ TaskPtr VDataRequest::downloadFile(const std::string& url, const std::string& lo
 
 TaskPtr VDataRequest::enqueueRequest(TaskPtr task, const void* owner) {
     const std::string token = UserDefaults::getInstance()->getString("gs_token");
-    if (!token.empty()) task->setCookie("gs_token", token);
+    if (!token.empty()) {
+        task->setCookie("gs_token", token);
+        task->carriesCredentials = true;
+    }
     task->setCookie("netstate", PlatformUtils::getNetWorkStates());
     task->setCookie("version", PlatformUtils::getVersion());
     return enqueue(std::move(task), Lane::Request, owner);

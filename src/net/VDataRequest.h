@@ -17,7 +17,8 @@ public:
     VDataRequest();
     ~VDataRequest();
 
-    // Both carry the user agent and the cookies "gs_token", "netstate" and "version".
+    // Both carry the user agent and the cookies "gs_token", "netstate" and "version"; one with the token
+    // carries credentials.
     TaskPtr get(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
     TaskPtr post(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
 

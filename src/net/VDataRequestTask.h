@@ -47,6 +47,8 @@ public:
     // Empty unless the reply set it and `captureCookies` was on.
     std::string responseCookie(const std::string& name) const;
 
+    bool keepsToItsOrigin() const { return carriesCredentials || captureCookies; }
+
     // Runs the transfer on a detached thread, which shares ownership of the task.
     void start();
 
@@ -66,16 +68,22 @@ public:
     std::string userAgent;
     std::map<std::string, std::string> requestCookies;
     bool captureCookies = false;
+    // The request carries a password or the login token. Such a request, and one that captures
+    // cookies, follows redirects only within its own scheme, host and port, and fails at any other.
+    bool carriesCredentials = false;
     int connectTimeout = 10;  // seconds
     int totalTimeout = 30;    // seconds; 0 is none
     // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
     std::chrono::milliseconds stallTimeout = kStallTimeout;
     bool noProgress = true;   // false also lets a running download be cancelled
     bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
+    bool mayBeEmpty = false;  // a download that receives no bytes fails unless the file is known to be empty
     std::vector<TaskCallback> callbacks;
 
     // The result.
-    bool ok = false;        // no transport error and an HTTP status below 300
+    // No transport error and an HTTP status below 300; for a download, also a refused range whose
+    // partial file already held the whole file (status 416).
+    bool ok = false;
     long responseCode = 0;  // 0 when no reply arrived
     int curlCode = 0;
     std::string body;

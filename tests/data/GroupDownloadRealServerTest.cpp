@@ -27,9 +27,10 @@ protected:
         web.put("files/big.bin", first, 1'700'000'000);
     }
 
-    Json listed(const std::string& path, const std::string& filename, int64_t size = 0) const {
+    // A size below 0 is none.
+    Json listed(const std::string& path, const std::string& filename, int64_t size = -1) const {
         Json file{{"url", web.url(path)}, {"filename", filename}};
-        if (size > 0) file.SetMember("size", size);
+        if (size >= 0) file.SetMember("size", size);
         return file;
     }
 
@@ -63,20 +64,56 @@ TEST_F(GroupDownloadRealServerTest, APackFromTheZipToolIsUnpackedBesideItsFiles)
     EXPECT_TRUE(server()->isGroupDownloaded("pack"));
 }
 
-TEST_F(GroupDownloadRealServerTest, AFileThatChangedWhileItsGroupPausedComesWhole) {
-    const auto list = [this](const char* rate) {
-        return Json::array({listed(std::string("/files/big.bin") + rate, "big.bin", first.size())});
+TEST_F(GroupDownloadRealServerTest, AFilePausedInItsGroupResumesOnlyFromTheSameUrlAndVersion) {
+    const std::string second = randomBytes(first.size() + 100'000, 2);
+    const struct {
+        const char* what;
+        const char* paused;
+        const char* resumed;
+        const char* stored;  // where the second file is put
+        long modified;
+    } cases[] = {
+        {"the file changed", "/files/big.bin", "/files/big.bin", "files/big.bin", 1'700'000'100},
+        {"the entry names another file of the same second", "/dated/big.bin", "/dated/next.bin", "files/next.bin",
+         1'700'000'000},
     };
-    startGroup(list("?rate=512k"));
-    waitUntil([] { return server()->getGroupDownloadProgress("pack").downloadedBytes >= 200'000; });
-    server()->removeGroupDownload("pack");
-    EXPECT_EQ(outcome(), "");
+    for (const auto& [what, paused, resumed, stored, modified] : cases) {
+        SCOPED_TRACE(what);
+        web.put("files/big.bin", first, 1'700'000'000);
+        web.setPace(WebServer::Pace::Slow);
+        startGroup(Json::array({listed(paused, "big.bin", first.size())}));
+        waitUntil([] { return server()->getGroupDownloadProgress("pack").downloadedBytes >= 200'000; });
+        server()->removeGroupDownload("pack");
+        EXPECT_EQ(outcome(), "");
+        web.setPace(WebServer::Pace::Full);
 
-    const std::string second = randomBytes(first.size(), 2);
-    web.put("files/big.bin", second, 1'700'000'100);
-    startGroup(list(""));
-    EXPECT_EQ(outcome(), "3");
-    EXPECT_EQ(inPack("big.bin") == second, true) << "the old head and the new tail";
+        web.put(stored, second, modified);
+        startGroup(Json::array({listed(resumed, "big.bin", second.size())}));
+        EXPECT_EQ(outcome(), "3");
+        EXPECT_EQ(inPack("big.bin") == second, true) << "the old head and the new tail";
+        server()->removeFileByGroup("pack");
+    }
+}
+
+TEST_F(GroupDownloadRealServerTest, AnEmptyReplyIsAFileOnlyWhenTheListSaysItIsEmpty) {
+    web.put("files/empty.txt", "");
+    const struct {
+        const char* what;
+        Json file;
+        const char* outcome;
+    } cases[] = {
+        {"an empty file without a size", listed("/files/empty.txt", "empty.txt"), "1下载失败"},
+        {"no content for a file with a size", listed("/empty/a.txt", "empty.txt", 100), "1下载失败"},
+        {"an empty file listed as empty", listed("/files/empty.txt", "empty.txt", 0), "3"},
+        {"no content for a file listed as empty", listed("/empty/a.txt", "empty.txt", 0), "3"},
+    };
+    for (const auto& [what, file, expected] : cases) {
+        SCOPED_TRACE(what);
+        server()->removeFileByGroup("pack");
+        startGroup(Json::array({file}));
+        EXPECT_EQ(outcome(), expected);
+        EXPECT_EQ(inPack("empty.txt"), std::string(expected) == "3" ? std::optional<std::string>("") : std::nullopt);
+    }
 }
 
 TEST_F(GroupDownloadRealServerTest, AnErrorPageIsNeverStoredAsAFile) {
@@ -146,6 +183,11 @@ TEST_F(GroupDownloadRealServerTest, AForcedRefreshThatFailsKeepsTheCachedFile) {
     EXPECT_EQ(fetch(true), "failed");
     EXPECT_EQ(files::read(server()->getFile(url)), "picture");
     EXPECT_EQ(fetch(false), "picture");
+
+    // A reply without a body leaves the picture as it was.
+    web.put("files/a.png", "");
+    EXPECT_EQ(fetch(true), "failed");
+    EXPECT_EQ(files::read(server()->getFile(url)), "picture");
 
     web.put("files/a.png", "newer");
     EXPECT_EQ(fetch(true), "newer");

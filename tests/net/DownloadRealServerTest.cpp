@@ -46,10 +46,12 @@ protected:
 
     // Leaves the partial file of a download cancelled part of the way, as a pupil who leaves the screen does.
     int64_t cancelPartWay(const std::string& path, const std::string& name = "big") {
-        const auto task = downloadFile(path + "?rate=512k", name);
+        web.setPace(WebServer::Pace::Slow);
+        const auto task = downloadFile(path, name);
         waitUntil([&] { return task->getProgress().received >= kEnoughToCancel; });
         queue()->removeTask(this);
         settle();
+        web.setPace(WebServer::Pace::Full);
         const int64_t size = files::size(dataPath(name + ".tmp"));
         EXPECT_GE(size, kEnoughToCancel);
         EXPECT_LT(size, static_cast<int64_t>(first.size()));
@@ -71,7 +73,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(files::read(dataPath("big")), first);
         const auto resumed = web.requests(prefix + "big.bin", 2).back();
         EXPECT_EQ(resumed.range, "bytes=" + std::to_string(kept) + "-");
-        EXPECT_EQ(resumed.ifRange, tag);
+        EXPECT_EQ(tag, web.url(prefix + "big.bin") + "\n" + resumed.ifRange);
         EXPECT_EQ(resumed.status, 206);
         EXPECT_FALSE(files::isFile(dataPath("big.tmp.tag")));
 
@@ -83,6 +85,56 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(web.requests(prefix + "big.bin", 4).back().status, 200);
         web.put("files/big.bin", first, kFirstVersion);
     }
+}
+
+TEST_F(DownloadRealServerTest, APartialFileIsResumedOnlyFromItsOwnUrl) {
+    // Another file of the same second at another URL, as when a group's entry keeps its name.
+    const std::string other = randomBytes(first.size() + 100'000, 5);
+    web.put("files/other.bin", other, kFirstVersion);
+    cancelPartWay("/dated/big.bin");
+    EXPECT_TRUE(finish(downloadFile("/dated/other.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == other, true) << "one file's head and the other's tail";
+    EXPECT_EQ(web.requests("/dated/other.bin", 1).back().range, "");
+
+    // A tag as older builds wrote it, with the version alone, names no URL.
+    cancelPartWay("/dated/big.bin");
+    const std::string tag = *files::read(dataPath("big.tmp.tag"));
+    ASSERT_TRUE(tag.starts_with(web.url("/dated/big.bin") + "\n"));
+    files::writeAtomically(dataPath("big.tmp.tag"), tag.substr(tag.find('\n') + 1));
+    EXPECT_TRUE(finish(downloadFile("/dated/big.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == first, true);
+    const auto fetched = web.requests("/dated/big.bin", 3).back();
+    EXPECT_EQ(fetched.range, "");
+    EXPECT_EQ(fetched.status, 200);
+}
+
+TEST_F(DownloadRealServerTest, APartialFileThatHoldsEveryByteIsCompletedByTheRefusedRange) {
+    // The app ended after the last byte arrived and before the file was renamed.
+    for (const std::string prefix : {"/files/", "/dated/"}) {
+        SCOPED_TRACE(prefix);
+        const int64_t kept = cancelPartWay(prefix + "big.bin");
+        files::writeAtomically(dataPath("big.tmp"), *files::read(dataPath("big.tmp")) + first.substr(kept));
+        EXPECT_TRUE(finish(downloadFile(prefix + "big.bin"))->ok);
+        EXPECT_EQ(files::read(dataPath("big")) == first, true);
+        const auto seen = web.requests(prefix + "big.bin", 2);
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen.back().status, 416);
+        EXPECT_FALSE(files::isFile(dataPath("big.tmp")));
+        EXPECT_FALSE(files::isFile(dataPath("big.tmp.tag")));
+    }
+
+    // More bytes than the file has are no copy of it: they go, and the next download starts afresh.
+    const int64_t kept = cancelPartWay("/files/big.bin");
+    files::writeAtomically(dataPath("big.tmp"), *files::read(dataPath("big.tmp")) + first.substr(kept) + "more");
+    files::remove(dataPath("big"));
+    const auto refused = finish(downloadFile("/files/big.bin"));
+    EXPECT_FALSE(refused->ok);
+    EXPECT_EQ(refused->responseCode, 416);
+    EXPECT_FALSE(files::isFile(dataPath("big")));
+    EXPECT_FALSE(files::isFile(dataPath("big.tmp")));
+    EXPECT_TRUE(finish(downloadFile("/files/big.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == first, true);
+    EXPECT_EQ(web.requests("/files/big.bin", 5).back().status, 200);
 }
 
 TEST_F(DownloadRealServerTest, APartialFileThatCannotBeResumedIsReplaced) {
@@ -98,7 +150,7 @@ TEST_F(DownloadRealServerTest, APartialFileThatCannotBeResumedIsReplaced) {
     for (const auto& [what, knowsItsVersion, path] : cases) {
         SCOPED_TRACE(what);
         if (knowsItsVersion) {
-            cancelPartWay("/files/big.bin");
+            cancelPartWay(path);
         } else {
             files::remove(dataPath("big.tmp.tag"));
         }
@@ -133,8 +185,9 @@ TEST_F(DownloadRealServerTest, ADownloadThatReceivesNothingFailsAndCanBeResumed)
 
 TEST_F(DownloadRealServerTest, AResumedDownloadHasNoTotalUntilTheReplyTellsIt) {
     const int64_t kept = cancelPartWay("/files/big.bin");
-    // The same path, from a server that says nothing.
-    const auto silent = downloadFile("/stall/silent");
+    // The same file, from a server that says nothing for now.
+    web.setPace(WebServer::Pace::Silent);
+    const auto silent = downloadFile("/files/big.bin");
     waitUntil([&] { return silent->state != State::Queued; });
     std::this_thread::sleep_for(200ms);
     const auto [total, received] = silent->getProgress();
@@ -142,6 +195,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadHasNoTotalUntilTheReplyTellsIt) {
     EXPECT_EQ(total, 0);
     EXPECT_FALSE(finish(silent)->ok);
     EXPECT_EQ(files::size(dataPath("big.tmp")), kept);
+    web.setPace(WebServer::Pace::Full);
 
     const auto resumed = downloadFile("/files/big.bin");
     waitUntil([&] { return resumed->getProgress().total > 0; });
@@ -151,6 +205,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadHasNoTotalUntilTheReplyTellsIt) {
 }
 
 TEST_F(DownloadRealServerTest, AFailedDownloadKeepsTheFileItWouldHaveReplaced) {
+    web.put("files/empty.bin", "");
     const std::string nowhere = web.url("/").replace(web.url("/").rfind(':'), std::string::npos, ":1/x");
     const struct {
         const char* what;
@@ -161,6 +216,8 @@ TEST_F(DownloadRealServerTest, AFailedDownloadKeepsTheFileItWouldHaveReplaced) {
         {"not found", web.url("/gone/x"), 404, CURLE_OK},
         {"a server error", web.url("/broken/x"), 503, CURLE_OK},
         {"a web page in its place", web.url("/portal/x.png"), 200, CURLE_WRITE_ERROR},
+        {"no content", web.url("/empty/x"), 204, CURLE_OK},
+        {"an empty file", web.url("/files/empty.bin"), 200, CURLE_OK},
         {"too many redirects", web.url("/loop"), 302, CURLE_TOO_MANY_REDIRECTS},
         {"no server", nowhere, 0, CURLE_COULDNT_CONNECT},
     };

@@ -41,7 +41,8 @@ events { worker_connections 128; }
 http {
     types { text/html html; application/json json; application/zip zip; }
     default_type application/octet-stream;
-    log_format seen escape=none '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie';
+    log_format seen escape=none
+        '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie	$request_body';
     access_log %1$s/access.log seen;
     client_body_temp_path %1$s/temp/body;
     proxy_temp_path %1$s/temp/proxy;
@@ -51,13 +52,15 @@ http {
     gzip on;
     gzip_min_length 1;
     gzip_types application/json;
-    map $arg_rate $rate { default 0; ~^[0-9]+k?$ $arg_rate; }
+    map $arg_rate $asked_rate { default 0; ~^[0-9]+k?$ $arg_rate; }
     server {
         listen 127.0.0.1:%2$d;
         listen 127.0.0.2:%2$d;
         root %1$s/www;
+        set $rate $asked_rate;
+        if (-f %1$s/slow) { set $rate 512k; }
         limit_rate $rate;
-        location /files/ { }
+        location /files/ { if (-f %1$s/silent) { echo_sleep 3600; echo "late"; } }
         location /dated/ { alias %1$s/www/files/; etag off; }
         location /noranges/ { alias %1$s/www/files/; max_ranges 0; }
         location /portal/ { error_page 404 =200 /portal.html; }
@@ -68,6 +71,14 @@ http {
         location = /stall/silent { echo_sleep 3600; echo "late"; }
         location /away/ { rewrite ^/away/(.*)$ http://127.0.0.2:%2$d/files/$1 redirect; }
         location = /loop { return 302 /loop; }
+        location /empty/ { return 204; }
+        location ~ ^/moved/(.*)$ { return 307 http://127.0.0.2:%2$d/$1$is_args$args; }
+        location ~ ^/hop/(.*)$ { return 307 /$1$is_args$args; }
+        location /echo/ { echo_read_request_body; echo_request_body; }
+        location /token/ {
+            add_header Set-Cookie "gs_token=from-$server_addr; Path=/";
+            try_files /token.json =404;
+        }
     }
 }
 )";
@@ -172,6 +183,12 @@ void WebServer::put(const std::string& name, const std::string& bytes, long modi
     ::utime(path.c_str(), &times);
 }
 
+void WebServer::setPace(Pace pace) {
+    files::remove(folder_.path("slow"));
+    files::remove(folder_.path("silent"));
+    if (pace != Pace::Full) files::writeAtomically(folder_.path(pace == Pace::Slow ? "slow" : "silent"), "");
+}
+
 void WebServer::remove(const std::string& name) {
     files::remove(folder_.path("www/" + name));
 }
@@ -188,9 +205,9 @@ std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t
         std::istringstream lines(files::read(folder_.path("access.log")).value_or(""));
         for (std::string line; std::getline(lines, line);) {
             auto fields = split(line, '\t');
-            fields.resize(6);
+            fields.resize(7);
             if (fields[1].find(text) == std::string::npos) continue;
-            seen.push_back({fields[0], fields[1], toInt(fields[2]), fields[3], fields[4], fields[5]});
+            seen.push_back({fields[0], fields[1], toInt(fields[2]), fields[3], fields[4], fields[5], fields[6]});
         }
         if (seen.size() >= count) break;
         std::this_thread::sleep_for(10ms);

@@ -20,6 +20,10 @@ namespace qm::test {
 //   /broken/NAME     status 503; /gone/NAME: status 404
 //   /stall/head      a few bytes, then nothing; /stall/silent: nothing at all
 //   /away/NAME       a redirect to /files/NAME on 127.0.0.2; /loop: a redirect to itself
+//   /empty/NAME      status 204, no content
+//   /moved/PATH      a 307 redirect to /PATH on 127.0.0.2; /hop/PATH: the same on the address asked
+//   /echo/NAME       the body of the request
+//   /token/NAME      the file www/token.json, setting the cookie gs_token=from-ADDRESS
 // Each of them sends at most `rate` bytes a second when the query holds rate=RATE (as "256k").
 class WebServer {
 public:
@@ -31,7 +35,12 @@ public:
         std::string range;
         std::string ifRange;
         std::string cookie;
+        std::string body;  // of the requests to /echo/
     };
+
+    // How every reply is sent from now on: Slow sends 512 KB a second, Silent sends nothing in reply
+    // to /files/.
+    enum class Pace { Full, Slow, Silent };
 
     // Throws when the server is not installed or does not start.
     WebServer();
@@ -42,6 +51,7 @@ public:
     // Writes www/NAME, last modified at `modified` (seconds since 1970; 0 is now).
     void put(const std::string& name, const std::string& bytes, long modified = 0);
     void remove(const std::string& name);
+    void setPace(Pace pace);
     std::string url(const std::string& path, const std::string& address = "127.0.0.1") const;
 
     // The requests whose target contains `text`, once at least `count` of them are logged (the server

@@ -26,8 +26,10 @@ void internalAct(RequestParams params, ActCallback callback, const void* owner) 
         const Json reply = task->reply();
         callback(reply["errcode"].asInt(-1) == 0, loginMessage(*task, reply), reply["result"]);
     };
-    VDataRequest::getInstance()->post(format("%s/act.php", Deployment::current().BASEURL), std::move(params), onReply,
-                                      owner);
+    const auto request = VDataRequest::getInstance()->post(format("%s/act.php", Deployment::current().BASEURL),
+                                                           std::move(params), onReply, owner);
+    // The steps of signing in carry codes and passwords.
+    request->carriesCredentials = true;
 }
 
 void requestSmsCode(VSceneBase* screen, KeypadForm* form, const std::string& purpose, std::int64_t& lastCodeTime) {

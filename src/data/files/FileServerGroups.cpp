@@ -23,6 +23,11 @@ int64_t listedSize(const Json& file) {
     return std::max(file["size"].asInt(), 0);
 }
 
+// Only a size of 0 says so: a file without one is of unknown size.
+bool isListedEmpty(const Json& file) {
+    return file["size"].isInt() && file["size"].asInt() == 0;
+}
+
 // The service may round the sizes it lists, so a file fails only when it is less than half or more
 // than twice its listed size: rounding to one significant figure stays inside that, while a web page
 // or a cut file in the place of a package is far outside it.
@@ -69,7 +74,8 @@ void FileServerInternal::groupDownload(const Json& files, const std::string& gro
             if (ok && !fits) files::remove(path);
             onGroupFile(context, group, fits);
         };
-        downloadFile(file["url"].asString(), onFile, context.get(), group, file["filename"].asString());
+        downloadFile(file["url"].asString(), onFile, context.get(), group, file["filename"].asString(),
+                     isListedEmpty(file));
     }
 }
 

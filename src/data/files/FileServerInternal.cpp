@@ -97,7 +97,7 @@ bool FileServerInternal::download(const std::string& url, DownloadCallback callb
     if (const std::string present = force ? std::string() : getFile(url); !present.empty())
         return answerAtOnce(callback, true, present);
 
-    auto& waiters = joinTransfer(url, pathFor(url, "", ""), TransferSize::Small).waiters;
+    auto& waiters = joinTransfer(url, pathFor(url, "", ""), {}).waiters;
     // Callers without an owner are strangers to each other, so none replaces another.
     if (owner) waiters.remove_if([owner](const auto& waiter) { return waiter.owner == owner; });
     waiters.push_back({owner, std::move(callback)});
@@ -105,19 +105,19 @@ bool FileServerInternal::download(const std::string& url, DownloadCallback callb
 }
 
 bool FileServerInternal::downloadFile(const std::string& url, DownloadCallback callback, const void* owner,
-                                      const std::string& group, const std::string& filename) {
+                                      const std::string& group, const std::string& filename, bool mayBeEmpty) {
     const std::string path = pathFor(url, group, filename);
     if (path.empty()) return answerAtOnce(callback, false, path);
     if (const std::string present = getFile(url, group, filename); !present.empty())
         return answerAtOnce(callback, true, present);
 
-    joinTransfer(url, path, TransferSize::Large).waiters.push_back({owner, std::move(callback)});
+    joinTransfer(url, path, {.large = true, .mayBeEmpty = mayBeEmpty}).waiters.push_back({owner, std::move(callback)});
     return false;
 }
 
 FileServerInternal::DownloadCallbackContext& FileServerInternal::joinTransfer(const std::string& url,
                                                                               const std::string& localPath,
-                                                                              TransferSize size) {
+                                                                              TransferKind kind) {
     const std::string fixed = fixUrl(url);
     for (auto& transfer : transfers_) {
         if (transfer.isFetching(fixed, localPath)) return transfer;
@@ -126,8 +126,9 @@ FileServerInternal::DownloadCallbackContext& FileServerInternal::joinTransfer(co
     auto& transfer = transfers_.emplace_back(DownloadCallbackContext{.url = fixed, .localPath = localPath});
     const auto onDelivery = [this, &transfer](VDataRequestTask*) { deliver(transfer); };
     auto* queue = VDataRequest::getInstance();
-    transfer.task = size == TransferSize::Small ? queue->download(fixed, localPath, onDelivery, this)
-                                                : queue->downloadFile(fixed, localPath, onDelivery, this);
+    transfer.task = kind.large ? queue->downloadFile(fixed, localPath, onDelivery, this)
+                               : queue->download(fixed, localPath, onDelivery, this);
+    transfer.task->mayBeEmpty = kind.mayBeEmpty;
     return transfer;
 }
 

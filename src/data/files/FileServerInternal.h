@@ -76,9 +76,9 @@ public:
     // Both return true when they answered at once. Callers of one file share a transfer, and an
     // owner has one callback for it. An empty callback keeps the transfer alive like any other.
     bool download(const std::string& url, DownloadCallback callback, const void* owner, bool force = false);
-    // For large files: no time limit, with progress.
+    // For large files: no time limit, with progress. A reply without a body fails unless `mayBeEmpty`.
     bool downloadFile(const std::string& url, DownloadCallback callback, const void* owner, const std::string& group,
-                      const std::string& filename = {});
+                      const std::string& filename = {}, bool mayBeEmpty = false);
     DownloadStat getDownloadStat(const std::string& url, const std::string& group = {},
                                  const std::string& filename = {}) const;
     bool isLoading(const std::string& url) const;
@@ -108,7 +108,10 @@ protected:
     FileServerInternal();
 
 private:
-    enum class TransferSize { Small, Large };
+    struct TransferKind {
+        bool large = false;
+        bool mayBeEmpty = false;
+    };
     using GroupPtr = std::shared_ptr<GroupDownloadContext>;
 
     // One running transfer of a URL to a path, and those who wait for it.
@@ -137,7 +140,7 @@ private:
     };
 
     std::string pathFor(const std::string& url, const std::string& group, const std::string& filename) const;
-    DownloadCallbackContext& joinTransfer(const std::string& url, const std::string& localPath, TransferSize size);
+    DownloadCallbackContext& joinTransfer(const std::string& url, const std::string& localPath, TransferKind kind);
     void deliver(DownloadCallbackContext& transfer);
     void dropWaiters(const void* owner);
     void dropUnwantedTransfers();

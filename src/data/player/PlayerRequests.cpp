@@ -82,9 +82,11 @@ std::string Player::registerAction(ActCallback callback, const void* target) {
 
 void Player::sendAction(RequestParams params, const std::string& key) {
     appendSignature(params, dataStamp());
-    VDataRequest::getInstance()->post(
+    const auto request = VDataRequest::getInstance()->post(
         format("%s/act.php", Deployment::current().BASEURL), std::move(params),
         [this, key](VDataRequestTask* task) { onActionReply(*task, key); }, this);
+    // An action may change the password, and carries the old one with the new.
+    request->carriesCredentials = true;
 }
 
 void Player::onActionReply(const VDataRequestTask& task, const std::string& key) {
