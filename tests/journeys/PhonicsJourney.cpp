@@ -146,7 +146,29 @@ protected:
         pick("ant");
         pupil.wait(4).picture("phonics-select");
         EXPECT_FALSE(pupil.sees("continue"));
+        expectThePickedWordClearOfTheOwl();
         pick("axe");
+    }
+
+    // Seen without the picked card, the place where it lands shows the ground, not the owl behind it.
+    void expectThePickedWordClearOfTheOwl() {
+        Node* card = pupil.look("ant")->parent();
+        Node* owl = card->parent()->children().front().get();
+        const Rect tile = card->children().front()->worldBounds();
+        card->setVisible(false);
+        std::vector<Color> withOwl, withoutOwl;
+        const auto sample = [&](std::vector<Color>& colors) {
+            pupil.step();
+            for (float x = tile.x; x <= tile.right(); x += tile.width / 8) {
+                for (float y = tile.y; y <= tile.top(); y += tile.height / 4) colors.push_back(pupil.colorAt({x, y}));
+            }
+        };
+        sample(withOwl);
+        owl->setVisible(false);
+        sample(withoutOwl);
+        owl->setVisible(true);
+        card->setVisible(true);
+        EXPECT_EQ(withOwl, withoutOwl) << "the picked word stands over the owl";
     }
 
     void jumpToTheFlag() {
