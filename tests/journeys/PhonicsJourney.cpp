@@ -156,16 +156,9 @@ protected:
         Node* owl = card->parent()->children().front().get();
         const Rect tile = card->children().front()->worldBounds();
         card->setVisible(false);
-        std::vector<Color> withOwl, withoutOwl;
-        const auto sample = [&](std::vector<Color>& colors) {
-            pupil.step();
-            for (float x = tile.x; x <= tile.right(); x += tile.width / 8) {
-                for (float y = tile.y; y <= tile.top(); y += tile.height / 4) colors.push_back(pupil.colorAt({x, y}));
-            }
-        };
-        sample(withOwl);
+        const auto withOwl = pupil.step().colorsIn(tile);
         owl->setVisible(false);
-        sample(withoutOwl);
+        const auto withoutOwl = pupil.step().colorsIn(tile);
         owl->setVisible(true);
         card->setVisible(true);
         EXPECT_EQ(withOwl, withoutOwl) << "the picked word stands over the owl";
