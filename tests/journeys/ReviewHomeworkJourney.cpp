@@ -90,6 +90,12 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     pupil.tap("submit").waitFor("提交后将无法修改").wait(3).picture("homework-confirm");
     EXPECT_FALSE(host.video.isPlaying());
     pupil.tap("confirm").waitFor("67分").wait(3).picture("homework-result");
+    const auto titles = pupil.findAll("分数的意义");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        for (std::size_t j = i + 1; j < titles.size(); ++j) {
+            EXPECT_FALSE(titles[i]->worldBounds().intersects(titles[j]->worldBounds())) << "the step's title twice";
+        }
+    }
     EXPECT_EQ(pupil.read("rate"), "67%");
     EXPECT_EQ(timesPlayed("h_success.mp3"), 1);
     EXPECT_EQ(service.records("homework_video").size(), 1);
