@@ -74,7 +74,28 @@ std::vector<Character> shapeText(std::string_view text, const TextStyle& style) 
     return characters;
 }
 
-// How many characters go on the line. Spaces may hang over the edge, and a word too long for a line is cut.
+bool isLetter(char32_t code) {
+    return code != ' ' && !isMark(code) && kNeverStartsLine.find(code) == std::u32string_view::npos &&
+           kNeverEndsLine.find(code) == std::u32string_view::npos;
+}
+
+bool holdsOneLetter(Line line) {
+    return std::ranges::count_if(line, isLetter, &Character::code) == 1;
+}
+
+float widthOf(Line line) {
+    float width = 0;
+    for (const Character& character : line) width += character.advance;
+    return width;
+}
+
+Line withoutTrailingSpaces(Line line) {
+    while (!line.empty() && line.back().code == ' ') line = line.first(line.size() - 1);
+    return line;
+}
+
+// How many characters go on the line. Spaces may hang over the edge, and a word too long for a line is cut, though
+// never just before a closing mark.
 std::size_t fittingCount(Line paragraph, float maxWidth) {
     std::size_t lastBreak = 0;
     float width = 0;
@@ -83,37 +104,71 @@ std::size_t fittingCount(Line paragraph, float maxWidth) {
         if (i > 0 && mayBreakBetween(paragraph[i - 1].code, next.code)) lastBreak = i;
         width += next.advance;
         const bool overflows = width > maxWidth + kSlack && next.code != ' ' && next.advance > 0;
-        if (overflows && i > 0) return lastBreak > 0 ? lastBreak : i;
+        if (!overflows || i == 0) continue;
+        if (lastBreak > 0) return lastBreak;
+        std::size_t cut = i;
+        while (cut > 1 && kNeverStartsLine.find(paragraph[cut].code) != std::u32string_view::npos) --cut;
+        return cut;
     }
     return paragraph.size();
 }
 
-void wrap(Line paragraph, float maxWidth, std::vector<Line>& lines) {
+// Moves the break between the last two lines of a paragraph back, so that a paragraph of two lines has lines of
+// about the same width and the last line of a longer one never holds a single letter. Where no break does better, the
+// lines stay as they are.
+void evenOutLastBreak(std::vector<Line>& lines, std::size_t firstLine, float maxWidth) {
+    if (lines.size() - firstLine < 2) return;
+    Line& before = lines[lines.size() - 2];
+    Line& last = lines.back();
+    const Line both{before.data(), static_cast<std::size_t>(last.data() + last.size() - before.data())};
+    const bool balance = lines.size() - firstLine == 2;
+    if (!balance && !holdsOneLetter(last)) return;
+
+    std::size_t best = 0;
+    float bestWidth = widthOf(withoutTrailingSpaces(before));
+    if (balance) bestWidth = std::max(bestWidth, widthOf(last));
+    for (std::size_t k = before.size(); k-- > 1;) {
+        if (!mayBreakBetween(both[k - 1].code, both[k].code)) continue;
+        const Line first = withoutTrailingSpaces(both.first(k));
+        const Line second = both.subspan(k);
+        if (widthOf(second) > maxWidth + kSlack) break;
+        if (holdsOneLetter(first) || holdsOneLetter(second)) continue;
+        if (!balance) {
+            best = k;
+            break;
+        }
+        const float width = std::max(widthOf(first), widthOf(second));
+        if (width < bestWidth - kSlack) {
+            best = k;
+            bestWidth = width;
+        }
+    }
+    if (best == 0) return;
+    before = withoutTrailingSpaces(both.first(best));
+    last = both.subspan(best);
+}
+
+void wrap(Line paragraph, float maxWidth, bool evenOut, std::vector<Line>& lines) {
+    const std::size_t firstLine = lines.size();
     while (maxWidth > 0) {
         Line line = paragraph.first(fittingCount(paragraph, maxWidth));
         if (line.size() == paragraph.size()) break;
         paragraph = paragraph.subspan(line.size());
-        while (!line.empty() && line.back().code == ' ') line = line.first(line.size() - 1);
-        lines.push_back(line);
+        lines.push_back(withoutTrailingSpaces(line));
     }
     lines.push_back(paragraph);
+    if (evenOut) evenOutLastBreak(lines, firstLine, maxWidth);
 }
 
-std::vector<Line> breakLines(Line text, float maxWidth) {
+std::vector<Line> breakLines(Line text, float maxWidth, bool evenOut) {
     std::vector<Line> lines;
     for (auto start = text.begin(); !text.empty();) {
         const auto end = std::ranges::find(start, text.end(), U'\n', &Character::code);
-        wrap({start, end}, maxWidth, lines);
+        wrap({start, end}, maxWidth, evenOut, lines);
         if (end == text.end()) break;
         start = end + 1;
     }
     return lines;
-}
-
-float widthOf(Line line) {
-    float width = 0;
-    for (const Character& character : line) width += character.advance;
-    return width;
 }
 
 // The share of the free room that goes before the text.
@@ -125,11 +180,14 @@ float shareBefore(auto alignment) {
 
 TextLayout layOutText(std::string_view text, const TextStyle& style) {
     const auto characters = shapeText(text, style);
-    auto lines = breakLines(characters, style.box.width);
     const float lineHeight = style.lineHeight > 0 ? style.lineHeight : style.fontSize * kLineHeight;
-    while (style.box.height > 0 && lines.size() > 1 && lines.size() * lineHeight > style.box.height + kSlack) {
-        lines.pop_back();
-    }
+    auto lines = breakLines(characters, style.box.width, true);
+    // A box too low for every line shows as much text as the lines before the cut can hold.
+    const auto tooMany = [&] {
+        return style.box.height > 0 && lines.size() > 1 && lines.size() * lineHeight > style.box.height + kSlack;
+    };
+    if (tooMany()) lines = breakLines(characters, style.box.width, false);
+    while (tooMany()) lines.pop_back();
 
     Size natural{0, lines.size() * lineHeight};
     for (const Line line : lines) natural.width = std::max(natural.width, widthOf(line));

@@ -20,6 +20,12 @@ std::vector<int> glyphsPerLine(const std::string& text, float width) {
     return counts;
 }
 
+struct WrapCase {
+    const char* text;
+    float width;
+    std::vector<int> lines;
+};
+
 TEST_F(LabelTest, KnowsItsSizeWithoutAWindow) {
     const auto label = Label::create("认识分数", "no such font", 50);
     EXPECT_NEAR(label->width(), 200, 0.01);
@@ -35,16 +41,29 @@ TEST_F(LabelTest, KnowsItsSizeWithoutAWindow) {
 }
 
 TEST_F(LabelTest, WrapsBetweenWordsAndKeepsPunctuationWithItsWord) {
-    const struct {
-        const char* text;
-        float width;
-        std::vector<int> lines;
-    } cases[] = {
-        {"一二三四五六七", 30, {3, 3, 1}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
+    const WrapCase cases[] = {
+        {"一二三四五六七", 30, {3, 2, 2}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
         {"一二（三）", 30, {2, 3}},        {"one two three", 42, {6, 5}}, {"一二1234", 30, {2, 4}},
         {"00000000", 30, {5, 3}},          {"一二", 1, {1, 1}},           {"a\xFF\xE4\xB8", 0, {3}},
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(glyphsPerLine(text, width), lines) << text;
+}
+
+TEST_F(LabelTest, EvensOutShortLabelsAndLeavesNoLetterAlone) {
+    const WrapCase cases[] = {
+        {"120秒内答对6道题", 75, {5, 5}},            // not 120秒内答对6道 and 题
+        {"6. 假分数与带分数", 70, {5, 4}},           // not 6. 假分数与带 and 分数
+        {"一二三四五六七八九十", 90, {5, 5}},        // two lines come out even
+        {"一二三四五六七八九十", 30, {3, 3, 2, 2}},  // a longer text only takes a letter down to the last line
+        {"一二三四五。", 50, {3, 3}},                // the closing mark stays with its letter
+        {"一二三四五六，", 50, {4, 3}},              // and takes one more along, not a lone letter
+        {"abcde.", 30, {4, 2}},                      // a word cut in two never starts a line with its full stop
+        {"一二 three", 40, {2, 5}},
+        {"一二", 10, {1, 1}},  // no break helps
+    };
+    for (const auto& [text, width, lines] : cases) EXPECT_EQ(glyphsPerLine(text, width), lines) << text;
+    // A box too low for all the lines keeps the longest first line.
+    EXPECT_EQ(layOutText("一二三四五六七八九十", {.fontSize = 10, .box = {90, 12}}).glyphs.size(), 9u);
 }
 
 TEST_F(LabelTest, AlignsInsideItsBox) {

@@ -25,6 +25,26 @@ protected:
     int shownPage() { return pupil.look<VPageLayout>("page_layout")->getCurrentPage(); }
     static int stackSize() { return VDirector::getInstance()->getStackSize(); }
     static VPanel* topPanel() { return VDirector::getInstance()->getCurrentScene()->getCurrentPanel(); }
+    // Where the tip's picture lies over a board, hiding the tip changes nothing that is drawn there.
+    void expectTheTipClearOfTheBoards() {
+        Node* tip = pupil.look("thumbup_tip");
+        const Node* waterfall = pupil.look<VuiScrollView>("scroll")->getInnerContainer()->children().front().get();
+        std::vector<Rect> areas;
+        for (const auto& board : waterfall->children()) {
+            const Rect area = board->worldBounds().intersection(tip->worldBounds());
+            if (area.width > 0 && area.height > 0) areas.push_back(area);
+        }
+        const auto colors = [&] {
+            std::vector<Color> all;
+            for (const Rect& area : areas) std::ranges::copy(pupil.step().colorsIn(area), std::back_inserter(all));
+            return all;
+        };
+        const auto withTip = colors();
+        tip->setVisible(false);
+        const auto withoutTip = colors();
+        tip->setVisible(true);
+        EXPECT_EQ(withTip, withoutTip) << "the tip covers a board";
+    }
     static void openEnvelopeByItself(int afterSecondsOnline) {
         Json& pocket = Player::me()->editData("pocket");
         pocket.at("auto_display") = true;
@@ -36,6 +56,7 @@ protected:
 TEST_F(BoardsJourney, EverySectionHasItsBoards) {
     startSignedIn();
     pupil.wait(1).picture("navigation-primary");
+    expectTheTipClearOfTheBoards();
     for (const auto& [grade, board, picture] :
          {std::tuple{21, "初中化学", "navigation-junior"}, {31, "高中数学", "navigation-senior"}}) {
         service.editUser([grade = grade](Json& user) { user.at("profile").at("grade_id") = grade; });

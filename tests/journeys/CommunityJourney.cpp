@@ -138,6 +138,8 @@ TEST_F(CommunityJourney, TheOwnCardSharesAndAnUnknownPupilHasNone) {
     openPanel<BoardPanel>({{"target", "nowhere"}});
     pupil.waitFor("join_clan").tap("own_card").waitFor("我的简介").waitFor("暂无部落");
     picture("own-card");
+    const Rect card = pupil.look("box")->children().front()->worldBounds();
+    EXPECT_TRUE(card.intersects(pupil.look("share")->worldBounds())) << "the share button stands off the card";
     pupil.tap("share").waitUntil([this] { return !host.calls(host::weixin::kShare).empty(); });
     host::onWeixinResult(0, WeixinResultType::Share, "", "");
     pupil.waitFor("分享成功！");

@@ -147,6 +147,9 @@ TEST_F(ExerciseJourney, AStageIsPlayedFromTheMapToTheNextStage) {
     pupil.wait(0.5f).picture("exercise-explain-wheel");
     EXPECT_LT(top, -50) << "the page's foot was out of view";
     EXPECT_NEAR(page->getInnerContainer()->y(), 0, 1) << "and is in view";
+    // Whatever the page's scroll, the arrows at the sides stay clear of the answer row.
+    EXPECT_LT(pupil.look("previous_page")->worldBounds().right(), pupil.look("正确答案：")->worldBounds().x);
+    EXPECT_GT(pupil.look("next_page")->worldBounds().x, pupil.look("答题用时：1 秒")->worldBounds().right());
     pupil.tap("next_page").wait(1).picture("exercise-explain-mistake");
     EXPECT_TRUE(pupil.sees("myAnswer"));
     pupil.tap("close").wait(0.5f).picture("exercise-result-resumed");

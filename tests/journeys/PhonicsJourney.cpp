@@ -146,7 +146,22 @@ protected:
         pick("ant");
         pupil.wait(4).picture("phonics-select");
         EXPECT_FALSE(pupil.sees("continue"));
+        expectThePickedWordClearOfTheOwl();
         pick("axe");
+    }
+
+    // Seen without the picked card, the place where it lands shows the ground, not the owl behind it.
+    void expectThePickedWordClearOfTheOwl() {
+        Node* card = pupil.look("ant")->parent();
+        Node* owl = card->parent()->children().front().get();
+        const Rect tile = card->children().front()->worldBounds();
+        card->setVisible(false);
+        const auto withOwl = pupil.step().colorsIn(tile);
+        owl->setVisible(false);
+        const auto withoutOwl = pupil.step().colorsIn(tile);
+        owl->setVisible(true);
+        card->setVisible(true);
+        EXPECT_EQ(withOwl, withoutOwl) << "the picked word stands over the owl";
     }
 
     void jumpToTheFlag() {

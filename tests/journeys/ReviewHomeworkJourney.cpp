@@ -31,6 +31,34 @@ protected:
         startSignedIn();
     }
 
+    // Where the frames of two neighbouring letters of a bitmap label overlap, at most one of them draws: the letters
+    // keep apart. Looked at unturned.
+    void expectLettersApart(Node* label) {
+        const float turned = label->rotation();
+        label->setRotation(0);
+        const auto& letters = label->children();
+        const auto colorsWith = [&](const Rect& strip, std::initializer_list<std::size_t> shown) {
+            for (std::size_t k = 0; k < letters.size(); ++k) letters[k]->setVisible(std::ranges::count(shown, k) > 0);
+            return pupil.step().colorsIn(strip, 2, 8);
+        };
+        const auto differs = [](Color a, Color b) {
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+        };
+        for (std::size_t i = 0; i + 1 < letters.size(); ++i) {
+            const Rect strip = letters[i]->worldBounds().intersection(letters[i + 1]->worldBounds());
+            if (strip.width <= 0) continue;
+            const auto none = colorsWith(strip, {});
+            const auto first = colorsWith(strip, {i});
+            const auto second = colorsWith(strip, {i + 1});
+            for (std::size_t k = 0; k < none.size(); ++k) {
+                EXPECT_FALSE(differs(first[k], none[k]) && differs(second[k], none[k]))
+                    << "letters " << i << " and " << i + 1 << " run together";
+            }
+        }
+        for (const auto& letter : letters) letter->setVisible(true);
+        label->setRotation(turned);
+    }
+
     void openList() {
         startInClass();
         openMenuEntry("homework");
@@ -57,6 +85,7 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     EXPECT_TRUE(pupil.sees("homework_504 > new"));
     pupil.wait(1.3f).picture("homework-list");
     pupil.tap("homework_504 > hw_do").waitFor("1个视频  2道题").wait(1.3f).picture("homework-detail");
+    expectLettersApart(pupil.look(Player::me()->getHomework(504)["deadline_desc"].asString()));
     pupil.tap("hw_d_start");
 
     EXPECT_EQ(currentStep(), 0);
@@ -92,6 +121,12 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     pupil.tap("submit").waitFor("提交后将无法修改").wait(3).picture("homework-confirm");
     EXPECT_FALSE(host.video.isPlaying());
     pupil.tap("confirm").waitFor("67分").wait(3).picture("homework-result");
+    const auto titles = pupil.findAll("分数的意义");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        for (std::size_t j = i + 1; j < titles.size(); ++j) {
+            EXPECT_FALSE(titles[i]->worldBounds().intersects(titles[j]->worldBounds())) << "the step's title twice";
+        }
+    }
     EXPECT_EQ(pupil.read("rate"), "67%");
     EXPECT_EQ(timesPlayed("h_success.mp3"), 1);
     EXPECT_EQ(service.records("homework_video").size(), 1);

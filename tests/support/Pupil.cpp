@@ -377,11 +377,29 @@ Image Pupil::picture(const std::string& name) {
     return image;
 }
 
-Color Pupil::colorAt(Vec2 point) const {
+namespace {
+
+Color colorIn(const Image& capture, Vec2 point) {
     const auto* stage = Stage::getInstance();
     const Vec2 pixel = stage->viewport().origin() + point * stage->pixelsPerUnit();
-    return Window::getInstance()->capture().pixelAt(static_cast<int>(pixel.x),
-                                                    static_cast<int>(stage->frameSize().height - pixel.y));
+    return capture.pixelAt(static_cast<int>(pixel.x), static_cast<int>(stage->frameSize().height - pixel.y));
+}
+
+}  // namespace
+
+Color Pupil::colorAt(Vec2 point) const {
+    return colorIn(Window::getInstance()->capture(), point);
+}
+
+std::vector<Color> Pupil::colorsIn(const Rect& area, int across, int down) const {
+    const Image capture = Window::getInstance()->capture();
+    std::vector<Color> colors;
+    for (int i = 0; i <= across; ++i) {
+        for (int j = 0; j <= down; ++j) {
+            colors.push_back(colorIn(capture, {area.x + area.width * i / across, area.y + area.height * j / down}));
+        }
+    }
+    return colors;
 }
 
 }  // namespace qm::test

@@ -85,6 +85,8 @@ public:
     Image picture(const std::string& name);
     // The colour drawn at a point of the world.
     Color colorAt(Vec2 point) const;
+    // The colours drawn at the points of a grid over a part of the world, its edges included.
+    std::vector<Color> colorsIn(const Rect& area, int across = 8, int down = 4) const;
 
 private:
     [[noreturn]] void giveUp(const std::string& reason);

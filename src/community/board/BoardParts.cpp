@@ -37,7 +37,10 @@ void addShareButton(Node* parent, const std::string& stem, const std::string& sh
     const auto share = [shareName] {
         OpenUtils::getInstance()->share(shareName, RequestParams{{"uid", Player::me()->getProfile()["id"].asInt()}});
     };
-    putButton(stem, share).anchored(1, 0).at(kScreenWidth, 0).z(2).named("share").in(parent);
+    // The corner of a 16:9 screen, which is the card's; a taller screen keeps the card in its middle, and the button on
+    // it.
+    constexpr float kHalfCard = 540;
+    putButton(stem, share).anchored(1, 0).at(kScreenWidth, middleY() - kHalfCard).z(2).named("share").in(parent);
 }
 
 }  // namespace qm

@@ -282,12 +282,18 @@ void VideoPanel::hideLoading() {
     unschedule("show_loading");
 }
 
+// A view that already plays takes the board away at once: a pause before the first look would keep it up for good,
+// and its title under the top bar's.
 void VideoPanel::removeBoardWhenPlaying() {
-    schedule("remove_board", 0.1f, [this] {
-        if (!isPlaying()) return;
+    const auto removeBoard = [this] {
+        if (!isPlaying()) return false;
         removeChildByName("board");
         loading_->removeTip();
-        unschedule("remove_board");
+        return true;
+    };
+    if (removeBoard()) return;
+    schedule("remove_board", 0.1f, [this, removeBoard] {
+        if (removeBoard()) unschedule("remove_board");
     });
 }
 
