@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "tests/support/DeflatedZip.h"
 #include "tests/support/DownloadCacheTest.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace qm::test {
@@ -97,6 +98,34 @@ TEST_F(FileServerTest, OneUrlAtTwoPathsIsTwoTransfers) {
     advance(0);
     service.clearFaults();
     EXPECT_EQ(outcome(), "kept:picture");
+}
+
+// Each picture of a rich text waits for its file as an owner of its own. Replacing or dropping an owner's waiter, or
+// finding the transfer of a URL, once searched them all, so that thirty-two times as many pictures cost hundreds of
+// times as much to show and to leave. The margin allows for a loaded machine.
+TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
+    service.addFault(Fault::hold());
+    for (const bool oneUrl : {true, false}) {
+        const auto waiting = [&](int count) {
+            std::vector<char> owners(count);
+            return leastProcessorTime(
+                [&] {
+                    for (int i = 0; i < count; ++i) {
+                        server()->download(oneUrl ? url : format("%s?%d", url, i), {}, &owners[i]);
+                        if (i % 2) server()->download(url, note("dropped"), &owners[i]);
+                    }
+                    for (int i = 0; i < count; ++i) server()->removeCallback(&owners[i]);
+                },
+                3);
+        };
+        const double shortTime = waiting(1'000);
+        const double longTime = waiting(32'000);
+        EXPECT_LT(longTime, 120 * shortTime) << oneUrl << ": " << longTime << " ms against " << shortTime << " ms";
+        advance(0);
+        EXPECT_TRUE(server()->isIdle());
+    }
+    service.clearFaults();
+    EXPECT_EQ(outcome(), "");
 }
 
 TEST_F(FileServerTest, SearchDirectoriesFollowTheDefaultOneInOrder) {

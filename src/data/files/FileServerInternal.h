@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Json.h"
@@ -111,17 +114,21 @@ private:
     enum class TransferSize { Small, Large };
     using GroupPtr = std::shared_ptr<GroupDownloadContext>;
 
-    // One running transfer of a URL to a path, and those who wait for it.
+    // One running transfer of a URL to a path, and those who wait for it, in the order they came.
     struct DownloadCallbackContext {
         struct Waiter {
             const void* owner;
             DownloadCallback callback;
         };
+        using WaiterList = std::list<Waiter>;
         std::string url;
         std::string localPath;
-        std::list<Waiter> waiters;
+        WaiterList waiters;
+        // Each owner's waiters in their order, so that replacing or dropping them searches nothing.
+        std::unordered_map<const void*, std::deque<WaiterList::iterator>> byOwner;
         std::shared_ptr<VDataRequestTask> task;
         bool delivering = false;
+        std::list<DownloadCallbackContext>::iterator listed;
 
         bool isFetching(const std::string& from, const std::string& to) const {
             return !delivering && url == from && localPath == to;
@@ -138,8 +145,13 @@ private:
 
     std::string pathFor(const std::string& url, const std::string& group, const std::string& filename) const;
     DownloadCallbackContext& joinTransfer(const std::string& url, const std::string& localPath, TransferSize size);
+    // The transfer of the fixed URL to the path that still takes waiters, or null.
+    DownloadCallbackContext* findFetching(const std::string& fixed, const std::string& localPath) const;
+    void addWaiter(DownloadCallbackContext& transfer, const void* owner, DownloadCallback callback);
+    void dropWaiters(DownloadCallbackContext& transfer, const void* owner);
     void deliver(DownloadCallbackContext& transfer);
     void dropWaiters(const void* owner);
+    void dropTransfer(DownloadCallbackContext& transfer);
     void dropUnwantedTransfers();
 
     void onGroupFile(const GroupPtr& context, const std::string& group, bool ok);
@@ -155,6 +167,10 @@ private:
     std::string storageType_;
     std::vector<std::string> searchDirectories_;
     std::list<DownloadCallbackContext> transfers_;
+    // The transfers of each fixed URL, and those that each owner waits for: many pictures of one URL, or of many, are
+    // joined and dropped without a search.
+    std::unordered_multimap<std::string, DownloadCallbackContext*> transfersOfUrl_;
+    std::unordered_map<const void*, std::unordered_set<DownloadCallbackContext*>> transfersOfOwner_;
     std::list<UnzipCallbackContext> unzipJobs_;
     std::map<std::string, GroupPtr> groups_;
     Pump pump_;
