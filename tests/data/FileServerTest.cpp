@@ -100,6 +100,23 @@ TEST_F(FileServerTest, OneUrlAtTwoPathsIsTwoTransfers) {
     EXPECT_EQ(outcome(), "kept:picture");
 }
 
+TEST_F(FileServerTest, AnOwnerWaitingSeveralTimesIsCalledInTurn) {
+    const int owners[2]{};
+    server()->downloadFile(url, note("a1"), &owners[0], "one");
+    server()->downloadFile(url, note("b1"), &owners[1], "one");
+    server()->downloadFile(
+        url,
+        [&](bool ok, const std::string& path) {
+            note("a2")(ok, path);
+            server()->removeCallback(&owners[1]);
+        },
+        &owners[0], "one");
+    server()->downloadFile(url, note("b2"), &owners[1], "one");
+    server()->downloadFile(url, note("a3"), &owners[0], "one");
+    EXPECT_EQ(outcome(), "a1:picture b1:picture a2:picture a3:picture");
+    EXPECT_TRUE(server()->isIdle());
+}
+
 // Each picture of a rich text waits for its file as an owner of its own. Replacing or dropping an owner's waiter, or
 // finding the transfer of a URL, once searched them all, so that thirty-two times as many pictures cost hundreds of
 // times as much to show and to leave. The margin allows for a loaded machine.

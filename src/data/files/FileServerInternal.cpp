@@ -140,30 +140,30 @@ FileServerInternal::DownloadCallbackContext* FileServerInternal::findFetching(co
 }
 
 void FileServerInternal::addWaiter(DownloadCallbackContext& transfer, const void* owner, DownloadCallback callback) {
-    transfer.byOwner[owner].push_back(transfer.waiters.insert(transfer.waiters.end(), {owner, std::move(callback)}));
-    transfersOfOwner_[owner].insert(&transfer);
+    waitersOf_[{owner, &transfer}].push_back(
+        transfer.waiters.insert(transfer.waiters.end(), {owner, std::move(callback)}));
 }
 
 void FileServerInternal::dropWaiters(DownloadCallbackContext& transfer, const void* owner) {
-    const auto node = transfer.byOwner.extract(owner);
-    if (node.empty()) return;
-    for (const auto waiter : node.mapped()) transfer.waiters.erase(waiter);
-    if (const auto others = transfersOfOwner_.find(owner); others != transfersOfOwner_.end()) {
-        others->second.erase(&transfer);
-        if (others->second.empty()) transfersOfOwner_.erase(others);
-    }
+    const auto own = waitersOf_.find({owner, &transfer});
+    if (own == waitersOf_.end()) return;
+    for (const auto waiter : own->second) transfer.waiters.erase(waiter);
+    waitersOf_.erase(own);
 }
 
-// The transfer stays listed meanwhile, so that a callback can still remove a later waiter.
+// The transfer stays listed meanwhile, so that a callback can still remove a later waiter. No waiter joins it now.
 void FileServerInternal::deliver(DownloadCallbackContext& transfer) {
     transfer.delivering = true;
+    // Newest first, once each, so that an owner's next waiter is its last.
+    for (const auto& waiter : transfer.waiters) {
+        auto& own = waitersOf_[{waiter.owner, &transfer}];
+        if (&waiter == &*own.back()) std::ranges::reverse(own);
+    }
     while (!transfer.waiters.empty()) {
-        const void* owner = transfer.waiters.front().owner;
+        const auto own = waitersOf_.find({transfer.waiters.front().owner, &transfer});
+        own->second.pop_back();
+        if (own->second.empty()) waitersOf_.erase(own);
         const DownloadCallback callback = std::move(transfer.waiters.front().callback);
-        // The owner's first waiter here is this one.
-        auto& ownWaiters = transfer.byOwner[owner];
-        ownWaiters.pop_front();
-        if (ownWaiters.empty()) dropWaiters(transfer, owner);
         transfer.waiters.pop_front();
         if (callback) callback(transfer.task->ok, transfer.localPath);
     }
@@ -204,9 +204,12 @@ void FileServerInternal::removeCallback(const void* owner) {
 }
 
 void FileServerInternal::dropWaiters(const void* owner) {
-    const auto waited = transfersOfOwner_.find(owner);
-    if (waited == transfersOfOwner_.end()) return;
-    for (auto* transfer : std::unordered_set(waited->second)) dropWaiters(*transfer, owner);
+    const auto first = waitersOf_.lower_bound({owner, nullptr});
+    auto last = first;
+    for (; last != waitersOf_.end() && last->first.first == owner; ++last) {
+        for (const auto waiter : last->second) last->first.second->waiters.erase(waiter);
+    }
+    waitersOf_.erase(first, last);
 }
 
 void FileServerInternal::dropUnwantedTransfers() {
@@ -221,11 +224,8 @@ void FileServerInternal::dropUnwantedTransfers() {
 
 void FileServerInternal::dropEverything() {
     for (const auto& [name, context] : groups_) dropGroup(*context);
-    for (auto& transfer : transfers_) {
-        transfer.waiters.clear();
-        transfer.byOwner.clear();
-    }
-    transfersOfOwner_.clear();
+    for (auto& transfer : transfers_) transfer.waiters.clear();
+    waitersOf_.clear();
     dropUnwantedTransfers();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/Json.h"
@@ -124,8 +122,6 @@ private:
         std::string url;
         std::string localPath;
         WaiterList waiters;
-        // Each owner's waiters in their order, so that replacing or dropping them searches nothing.
-        std::unordered_map<const void*, std::deque<WaiterList::iterator>> byOwner;
         std::shared_ptr<VDataRequestTask> task;
         bool delivering = false;
         std::list<DownloadCallbackContext>::iterator listed;
@@ -167,10 +163,11 @@ private:
     std::string storageType_;
     std::vector<std::string> searchDirectories_;
     std::list<DownloadCallbackContext> transfers_;
-    // The transfers of each fixed URL, and those that each owner waits for: many pictures of one URL, or of many, are
-    // joined and dropped without a search.
+    // The transfers of each fixed URL, and each owner's waiters in each transfer in their order (reversed while they
+    // are called): many pictures of one URL, or of many, join and leave without a search.
     std::unordered_multimap<std::string, DownloadCallbackContext*> transfersOfUrl_;
-    std::unordered_map<const void*, std::unordered_set<DownloadCallbackContext*>> transfersOfOwner_;
+    using OwnerAndTransfer = std::pair<const void*, DownloadCallbackContext*>;
+    std::map<OwnerAndTransfer, std::vector<DownloadCallbackContext::WaiterList::iterator>> waitersOf_;
     std::list<UnzipCallbackContext> unzipJobs_;
     std::map<std::string, GroupPtr> groups_;
     Pump pump_;
