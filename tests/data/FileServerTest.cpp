@@ -133,7 +133,7 @@ TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
                     }
                     for (int i = 0; i < count; ++i) server()->removeCallback(&owners[i]);
                 },
-                3);
+                2);
         };
         const double shortTime = waiting(1'000);
         const double longTime = waiting(32'000);
