@@ -21,12 +21,18 @@ std::string detail::formatted(const char* pattern, ...) {
     return text;
 }
 
+// In one pass: replacing in place would move the rest of the text at every occurrence.
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty()) return text;
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
+    auto at = from.empty() ? std::string::npos : text.find(from);
+    if (at == std::string::npos) return text;
+    std::string replaced;
+    replaced.reserve(text.size());
+    std::size_t done = 0;
+    for (; at != std::string::npos; at = text.find(from, done)) {
+        replaced.append(text, done, at - done).append(to);
+        done = at + from.size();
     }
-    return text;
+    return replaced.append(text, done);
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {

@@ -24,6 +24,8 @@ std::string format(const char* pattern, const Args&... args) {
     return detail::formatted(pattern, detail::formatArgument(args)...);
 }
 
+// Every occurrence from the left, in time linear in the text; what is put in is not searched again. An empty `from`
+// changes nothing.
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 // Empty pieces are kept; an empty text has one.
 std::vector<std::string> split(std::string_view text, char separator);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "base/Digest.h"
 #include "base/RequestParamData.h"
 #include "base/SafePath.h"
+#include "base/Text.h"
+#include "tests/support/Measuring.h"
 
 namespace qm {
 namespace {
@@ -27,6 +31,30 @@ TEST(SafePath, KeepsNamesInsideTheirDirectory) {
         EXPECT_FALSE(isSafeRelativePath(path)) << path;
     EXPECT_FALSE(isSafeRelativePath(std::string("..\0x", 4)));
     EXPECT_FALSE(isSafeFileName("a/b"));
+}
+
+TEST(Text, ReplacesEveryOccurrenceOnce) {
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"a-a", "a", "aa", "aa-aa"}, {"aaa", "aa", "b", "ba"}, {"x[br][br]", "[br]", "\n", "x\n\n"},
+        {"abc", "", "-", "abc"},     {"abc", "d", "-", "abc"}, {"", "a", "b", ""},
+    };
+    for (const auto& [text, from, to, replaced] : cases) EXPECT_EQ(replaceAll(text, from, to), replaced) << text;
+}
+
+// Whole question texts and answers pass through it. Replacing in place moved the rest of the text at each occurrence,
+// so that sixteen times as many cost hundreds of times as much. The margin allows for a loaded machine.
+TEST(Text, ReplacingCostsNoMoreThanTheLengthOfTheText) {
+    for (const auto& [from, to] : {std::pair{"&nbsp;", " "}, {"[br]", "\n"}, {"$", "{$outer_no}"}}) {
+        const auto replacing = [&](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i) text.append("x").append(from);
+            return test::leastProcessorTime(
+                [&] { EXPECT_EQ(replaceAll(text, from, to).size(), count * (1 + std::strlen(to))); });
+        };
+        const double shortTime = replacing(2'000);
+        const double longTime = replacing(32'000);
+        EXPECT_LT(longTime, 64 * shortTime) << from << ": " << longTime << " ms against " << shortTime << " ms";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/io/Files.h"
 #include "tests/support/DeflatedZip.h"
 #include "tests/support/DownloadCacheTest.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace qm::test {
@@ -119,6 +120,51 @@ TEST_F(FileServerTest, OneUrlAtTwoPathsIsTwoTransfers) {
     advance(0);
     service.clearFaults();
     EXPECT_EQ(outcome(), "kept:picture");
+}
+
+TEST_F(FileServerTest, AnOwnerWaitingSeveralTimesIsCalledInTurn) {
+    const int owners[2]{};
+    server()->downloadFile(url, note("a1"), &owners[0], "one");
+    server()->downloadFile(url, note("b1"), &owners[1], "one");
+    server()->downloadFile(
+        url,
+        [&](bool ok, const std::string& path) {
+            note("a2")(ok, path);
+            server()->removeCallback(&owners[1]);
+        },
+        &owners[0], "one");
+    server()->downloadFile(url, note("b2"), &owners[1], "one");
+    server()->downloadFile(url, note("a3"), &owners[0], "one");
+    EXPECT_EQ(outcome(), "a1:picture b1:picture a2:picture a3:picture");
+    EXPECT_TRUE(server()->isIdle());
+}
+
+// Each picture of a rich text waits for its file as an owner of its own. Replacing or dropping an owner's waiter, or
+// finding the transfer of a URL, once searched them all, so that thirty-two times as many pictures cost hundreds of
+// times as much to show and to leave. The margin allows for a loaded machine.
+TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
+    service.addFault(Fault::hold());
+    for (const bool oneUrl : {true, false}) {
+        const auto waiting = [&](int count) {
+            std::vector<char> owners(count);
+            return leastProcessorTime(
+                [&] {
+                    for (int i = 0; i < count; ++i) {
+                        server()->download(oneUrl ? url : format("%s?%d", url, i), {}, &owners[i]);
+                        if (i % 2) server()->download(url, note("dropped"), &owners[i]);
+                    }
+                    for (int i = 0; i < count; ++i) server()->removeCallback(&owners[i]);
+                },
+                2);
+        };
+        const double shortTime = waiting(1'000);
+        const double longTime = waiting(32'000);
+        EXPECT_LT(longTime, 120 * shortTime) << oneUrl << ": " << longTime << " ms against " << shortTime << " ms";
+        advance(0);
+        EXPECT_TRUE(server()->isIdle());
+    }
+    service.clearFaults();
+    EXPECT_EQ(outcome(), "");
 }
 
 TEST_F(FileServerTest, SearchDirectoriesFollowTheDefaultOneInOrder) {

@@ -1,5 +1,7 @@
+#include "base/Text.h"
 #include "engine/scene/Stage.h"
 #include "engine/text/Label.h"
+#include "tests/support/Measuring.h"
 #include "tests/ui/WidgetTest.h"
 #include "ui/text/VHtml.h"
 
@@ -14,6 +16,17 @@ const Label* labelOf(const Node& html, const std::string& text) {
 
 Rect boxOf(const Node& html, const std::string& text) {
     return html.toWorldTransform().inverse().apply(labelOf(html, text)->worldBounds());
+}
+
+std::string repeated(std::string_view piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+// The parts of the markup, labels and pictures, in document order.
+const std::vector<RefPtr<Node>>& partsOf(const VHtml& html) {
+    return html.children().front()->children();
 }
 
 TEST_F(RichTextTest, BreaksAndParagraphsMakeLines) {
@@ -41,7 +54,7 @@ TEST_F(RichTextTest, WrapsNearTheWidthAndLosesNothing) {
     // Narrow letters overflow the guessed width long before the real one.
     for (const std::string& text : {chinese, std::string(200, 'i')}) {
         const auto html = VHtml::create("<div width='1000'>" + text + "</div>", 200, true);
-        const auto& lines = html->children().front()->children();
+        const auto& lines = partsOf(*html);
         std::string joined;
         for (const auto& line : lines) {
             joined += line->visibleText();
@@ -86,6 +99,72 @@ TEST_F(RichTextTest, PicturesTakeTheRoomTheyAreGiven) {
     EXPECT_EQ(sizeOf("<img file='none.png' src='/a.png' width='50' height='20'/>"), Size(100, 40));
     EXPECT_EQ(sizeOf("<img src='/a.png' width='50'/>"), Size{});
     EXPECT_EQ(sizeOf("<img file='none.png'/>"), Size{});
+}
+
+TEST_F(RichTextTest, PicturesWrapAtTheWidth) {
+    addFrame("coin.png", 300, 90);
+    const auto html = VHtml::create("<div>ab" + repeated("<img file='coin.png'/>", 7) + "</div>", 1000, true);
+    EXPECT_EQ(html->height(), 3 * 90);
+    EXPECT_LE(html->width(), 1000);
+    for (const auto& part : partsOf(*html)) EXPECT_LE(part->bounds().right(), 1000);
+}
+
+// Each line is placed once, when it is complete: placing it again at each part made a line of many pictures that take
+// no room cost their number squared. The margin allows for a loaded machine.
+TEST_F(RichTextTest, ALongLineCostsItsLength) {
+    const auto building = [](int count) {
+        const std::string markup = "<div>" + repeated("<img src='/a.png'/>", count) + "</div>";
+        return leastProcessorTime([&] { EXPECT_EQ(partsOf(*VHtml::create(markup, 1000)).size(), std::size_t(count)); },
+                                  3);
+    };
+    const double shortTime = building(1'000);
+    const double longTime = building(10'000);
+    EXPECT_LT(longTime, 30 * shortTime) << longTime << " ms against " << shortTime << " ms";
+}
+
+// The width is measured only where the guess overflows, and then only what was not measured before. Marks that take no
+// room overflow the guess at every few characters, and measuring the line from its start each time cost its length
+// squared.
+TEST_F(RichTextTest, AGuessThatOverflowsOftenCostsTheLengthOfTheLine) {
+    const auto building = [](int count) {
+        const std::string markup = "<div fontSize='200'>a" + repeated("\u0307", count) + "</div>";
+        return leastProcessorTime([&] { EXPECT_EQ(partsOf(*VHtml::create(markup, 1000)).size(), 1u); }, 3);
+    };
+    const double shortTime = building(1'000);
+    const double longTime = building(10'000);
+    EXPECT_LT(longTime, 30 * shortTime) << longTime << " ms against " << shortTime << " ms";
+}
+
+// Whatever the service sends, one markup lays out a bounded number of characters and elements, and shows the front
+// of what it was given.
+TEST_F(RichTextTest, AHostileMarkupShowsItsFrontWithinBounds) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"a long text", "<div>" + repeated("ab", 500'000) + "</div>"},
+        {"a long text at no width", "<div width='0'>" + repeated("ab", 500'000) + "</div>"},
+        {"many lines", "<div>" + repeated("ab\n", 300'000) + "</div>"},
+        {"many breaks", "<div>ab" + repeated("<br/>", 100'000) + "</div>"},
+        {"many paragraphs", "<div>" + repeated("<p>ab</p>", 100'000) + "</div>"},
+        {"many pictures", "<div>ab" + repeated("<img src='/a.png'/>", 60'000) + "</div>"},
+    };
+    for (const auto& [name, markup] : cases) {
+        const auto html = VHtml::create(markup, 1000);
+        EXPECT_TRUE(html->visibleText().starts_with("ab")) << name;
+        EXPECT_LE(html->visibleText().size(), std::size_t{VHtml::kMaxLaidOut}) << name;
+        EXPECT_LT(nodeCount(*html), 2 * VHtml::kMaxLaidOut) << name;
+    }
+    EXPECT_EQ(VHtml::create("<div>ab</div>", 1000)->visibleText(), "ab");
+}
+
+// Narrower than a character or two, each character would be a line and a label of its own.
+TEST_F(RichTextTest, LinesWrapNoNarrowerThanTheLeastWidth) {
+    const std::string text = repeated("ab", 100);
+    const auto linesAt = [&](float width, const char* root) {
+        return partsOf(*VHtml::create(format("<div%s>%s</div>", root, text), width)).size();
+    };
+    const std::size_t narrowest = linesAt(VHtml::kMinWidth, "");
+    EXPECT_LE(narrowest, text.size() / 2);
+    EXPECT_EQ(linesAt(0, ""), narrowest);
+    EXPECT_EQ(linesAt(1000, " width='0.5'"), narrowest);
 }
 
 TEST_F(RichTextTest, BadMarkupBuildsNothing) {

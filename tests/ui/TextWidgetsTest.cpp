@@ -1,3 +1,4 @@
+#include "tests/support/Measuring.h"
 #include "tests/ui/WidgetTest.h"
 #include "ui/text/UTF8Utils.h"
 #include "ui/text/VBitmapLabel.h"
@@ -32,6 +33,18 @@ TEST(UTF8UtilsTest, DividesAndReplaces) {
     EXPECT_EQ(UTF8Utils::strReplace("a", "aa", "a-a"), "aa-aa");
     EXPECT_EQ(UTF8Utils::strReplace("aa", "b", "aaa"), "ab");
     EXPECT_EQ(UTF8Utils::strReplace("", "b", "aaa"), "aaa");
+    EXPECT_EQ(UTF8Utils::strReplace("[br]", "\n", "a[br][br]b[br"), "a\n\nb[br");
+
+    // Built once, and not in place, which moved the rest of the text at each occurrence. The margin allows for a
+    // loaded machine.
+    const auto replacing = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "x&nbsp;";
+        return leastProcessorTime([&] { EXPECT_EQ(UTF8Utils::strReplace("&nbsp;", " ", text).size(), 2u * count); });
+    };
+    const double shortTime = replacing(2'000);
+    const double longTime = replacing(32'000);
+    EXPECT_LT(longTime, 64 * shortTime) << longTime << " ms against " << shortTime << " ms";
 }
 
 TEST_F(TextWidgetsTest, BitmapLabelLaysOutOneFrameACharacter) {

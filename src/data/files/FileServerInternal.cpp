@@ -97,10 +97,10 @@ bool FileServerInternal::download(const std::string& url, DownloadCallback callb
     if (const std::string present = force ? std::string() : getFile(url); !present.empty())
         return answerAtOnce(callback, true, present);
 
-    auto& waiters = joinTransfer(url, pathFor(url, "", ""), {}).waiters;
+    auto& transfer = joinTransfer(url, pathFor(url, "", ""), {});
     // Callers without an owner are strangers to each other, so none replaces another.
-    if (owner) waiters.remove_if([owner](const auto& waiter) { return waiter.owner == owner; });
-    waiters.push_back({owner, std::move(callback)});
+    if (owner) dropWaiters(transfer, owner);
+    addWaiter(transfer, owner, std::move(callback));
     return false;
 }
 
@@ -111,7 +111,7 @@ bool FileServerInternal::downloadFile(const std::string& url, DownloadCallback c
     if (const std::string present = getFile(url, group, filename); !present.empty())
         return answerAtOnce(callback, true, present);
 
-    joinTransfer(url, path, {.large = true, .mayBeEmpty = mayBeEmpty}).waiters.push_back({owner, std::move(callback)});
+    addWaiter(joinTransfer(url, path, {.large = true, .mayBeEmpty = mayBeEmpty}), owner, std::move(callback));
     return false;
 }
 
@@ -119,11 +119,11 @@ FileServerInternal::DownloadCallbackContext& FileServerInternal::joinTransfer(co
                                                                               const std::string& localPath,
                                                                               TransferKind kind) {
     const std::string fixed = fixUrl(url);
-    for (auto& transfer : transfers_) {
-        if (transfer.isFetching(fixed, localPath)) return transfer;
-    }
+    if (auto* fetching = findFetching(fixed, localPath)) return *fetching;
     files::makeDirectories(std::filesystem::path(localPath).parent_path());
     auto& transfer = transfers_.emplace_back(DownloadCallbackContext{.url = fixed, .localPath = localPath});
+    transfer.listed = std::prev(transfers_.end());
+    transfersOfUrl_.emplace(fixed, &transfer);
     const auto onDelivery = [this, &transfer](VDataRequestTask*) { deliver(transfer); };
     auto* queue = VDataRequest::getInstance();
     transfer.task = kind.large ? queue->downloadFile(fixed, localPath, onDelivery, this)
@@ -132,15 +132,51 @@ FileServerInternal::DownloadCallbackContext& FileServerInternal::joinTransfer(co
     return transfer;
 }
 
-// The transfer stays listed meanwhile, so that a callback can still remove a later waiter.
+FileServerInternal::DownloadCallbackContext* FileServerInternal::findFetching(const std::string& fixed,
+                                                                              const std::string& localPath) const {
+    const auto [first, last] = transfersOfUrl_.equal_range(fixed);
+    const auto found =
+        std::find_if(first, last, [&](const auto& entry) { return entry.second->isFetching(fixed, localPath); });
+    return found == last ? nullptr : found->second;
+}
+
+void FileServerInternal::addWaiter(DownloadCallbackContext& transfer, const void* owner, DownloadCallback callback) {
+    waitersOf_[{owner, &transfer}].push_back(
+        transfer.waiters.insert(transfer.waiters.end(), {owner, std::move(callback)}));
+}
+
+void FileServerInternal::dropWaiters(DownloadCallbackContext& transfer, const void* owner) {
+    const auto own = waitersOf_.find({owner, &transfer});
+    if (own == waitersOf_.end()) return;
+    for (const auto waiter : own->second) transfer.waiters.erase(waiter);
+    waitersOf_.erase(own);
+}
+
+// The transfer stays listed meanwhile, so that a callback can still remove a later waiter. No waiter joins it now.
 void FileServerInternal::deliver(DownloadCallbackContext& transfer) {
     transfer.delivering = true;
+    // Newest first, once each, so that an owner's next waiter is its last.
+    for (const auto& waiter : transfer.waiters) {
+        auto& own = waitersOf_[{waiter.owner, &transfer}];
+        if (&waiter == &*own.back()) std::ranges::reverse(own);
+    }
     while (!transfer.waiters.empty()) {
+        const auto own = waitersOf_.find({transfer.waiters.front().owner, &transfer});
+        own->second.pop_back();
+        if (own->second.empty()) waitersOf_.erase(own);
         const DownloadCallback callback = std::move(transfer.waiters.front().callback);
         transfer.waiters.pop_front();
         if (callback) callback(transfer.task->ok, transfer.localPath);
     }
-    transfers_.remove_if([&transfer](const auto& listed) { return &listed == &transfer; });
+    dropTransfer(transfer);
+}
+
+// One that nobody waits for any more.
+void FileServerInternal::dropTransfer(DownloadCallbackContext& transfer) {
+    const auto [first, last] = transfersOfUrl_.equal_range(transfer.url);
+    const auto entry = std::find_if(first, last, [&](const auto& listed) { return listed.second == &transfer; });
+    if (entry != last) transfersOfUrl_.erase(entry);
+    transfers_.erase(transfer.listed);
 }
 
 DownloadStat FileServerInternal::getDownloadStat(const std::string& url, const std::string& group,
@@ -149,17 +185,16 @@ DownloadStat FileServerInternal::getDownloadStat(const std::string& url, const s
     if (path.empty()) return {};
     if (const int64_t size = files::size(path); size >= 0) return {size, size, true};
 
-    const std::string fixed = fixUrl(url);
-    for (const auto& transfer : transfers_) {
-        const auto [total, received] = transfer.task->getProgress();
+    if (const auto* transfer = findFetching(fixUrl(url), path)) {
+        const auto [total, received] = transfer->task->getProgress();
         // Until a resumed transfer is under way, only its partial file knows how far it got.
-        if (transfer.isFetching(fixed, path) && (total > 0 || received > 0)) return {total, received, false};
+        if (total > 0 || received > 0) return {total, received, false};
     }
     return {0, std::max<int64_t>(files::size(VDataRequestTask::partialPath(path)), 0), false};
 }
 
 bool FileServerInternal::isLoading(const std::string& url) const {
-    return std::ranges::count(transfers_, fixUrl(url), &DownloadCallbackContext::url) > 0;
+    return transfersOfUrl_.contains(fixUrl(url));
 }
 
 void FileServerInternal::removeCallback(const void* owner) {
@@ -170,22 +205,28 @@ void FileServerInternal::removeCallback(const void* owner) {
 }
 
 void FileServerInternal::dropWaiters(const void* owner) {
-    for (auto& transfer : transfers_)
-        transfer.waiters.remove_if([owner](const auto& waiter) { return waiter.owner == owner; });
+    const auto first = waitersOf_.lower_bound({owner, nullptr});
+    auto last = first;
+    for (; last != waitersOf_.end() && last->first.first == owner; ++last) {
+        for (const auto waiter : last->second) last->first.second->waiters.erase(waiter);
+    }
+    waitersOf_.erase(first, last);
 }
 
 void FileServerInternal::dropUnwantedTransfers() {
-    transfers_.remove_if([](const DownloadCallbackContext& transfer) {
-        const bool unwanted = transfer.waiters.empty() && !transfer.delivering;
+    for (auto transfer = transfers_.begin(); transfer != transfers_.end();) {
+        auto& unwanted = *transfer++;
+        if (!unwanted.waiters.empty() || unwanted.delivering) continue;
         // By its task and not by its URL, which may also be on its way to another path.
-        if (unwanted) transfer.task->cancelled = true;
-        return unwanted;
-    });
+        unwanted.task->cancelled = true;
+        dropTransfer(unwanted);
+    }
 }
 
 void FileServerInternal::dropEverything() {
     for (const auto& [name, context] : groups_) dropGroup(*context);
     for (auto& transfer : transfers_) transfer.waiters.clear();
+    waitersOf_.clear();
     dropUnwantedTransfers();
 }
 

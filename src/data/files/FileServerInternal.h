@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Json.h"
@@ -114,17 +115,19 @@ private:
     };
     using GroupPtr = std::shared_ptr<GroupDownloadContext>;
 
-    // One running transfer of a URL to a path, and those who wait for it.
+    // One running transfer of a URL to a path, and those who wait for it, in the order they came.
     struct DownloadCallbackContext {
         struct Waiter {
             const void* owner;
             DownloadCallback callback;
         };
+        using WaiterList = std::list<Waiter>;
         std::string url;
         std::string localPath;
-        std::list<Waiter> waiters;
+        WaiterList waiters;
         std::shared_ptr<VDataRequestTask> task;
         bool delivering = false;
+        std::list<DownloadCallbackContext>::iterator listed;
 
         bool isFetching(const std::string& from, const std::string& to) const {
             return !delivering && url == from && localPath == to;
@@ -141,8 +144,13 @@ private:
 
     std::string pathFor(const std::string& url, const std::string& group, const std::string& filename) const;
     DownloadCallbackContext& joinTransfer(const std::string& url, const std::string& localPath, TransferKind kind);
+    // The transfer of the fixed URL to the path that still takes waiters, or null.
+    DownloadCallbackContext* findFetching(const std::string& fixed, const std::string& localPath) const;
+    void addWaiter(DownloadCallbackContext& transfer, const void* owner, DownloadCallback callback);
+    void dropWaiters(DownloadCallbackContext& transfer, const void* owner);
     void deliver(DownloadCallbackContext& transfer);
     void dropWaiters(const void* owner);
+    void dropTransfer(DownloadCallbackContext& transfer);
     void dropUnwantedTransfers();
 
     void onGroupFile(const GroupPtr& context, const std::string& group, bool ok);
@@ -158,6 +166,11 @@ private:
     std::string storageType_;
     std::vector<std::string> searchDirectories_;
     std::list<DownloadCallbackContext> transfers_;
+    // The transfers of each fixed URL, and each owner's waiters in each transfer in their order (reversed while they
+    // are called): many pictures of one URL, or of many, join and leave without a search.
+    std::unordered_multimap<std::string, DownloadCallbackContext*> transfersOfUrl_;
+    using OwnerAndTransfer = std::pair<const void*, DownloadCallbackContext*>;
+    std::map<OwnerAndTransfer, std::vector<DownloadCallbackContext::WaiterList::iterator>> waitersOf_;
     std::list<UnzipCallbackContext> unzipJobs_;
     std::map<std::string, GroupPtr> groups_;
     Pump pump_;

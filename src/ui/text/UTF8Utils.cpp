@@ -47,13 +47,21 @@ std::string ellipsis(std::string_view text, float width) {
     return std::string(text);
 }
 
+// Occurrences are taken from the right, and the text is built once: replacing in place would move the rest of it
+// at every occurrence.
 std::string strReplace(std::string_view search, std::string_view replacement, std::string_view subject) {
-    std::string result(subject);
-    if (search.empty()) return result;
+    if (search.empty()) return std::string(subject);
+    std::vector<size_t> found;
     for (size_t at = subject.rfind(search); at != std::string_view::npos; at = subject.substr(0, at).rfind(search)) {
-        result.replace(at, search.size(), replacement);
+        found.push_back(at);
     }
-    return result;
+    std::string result;
+    size_t done = 0;
+    for (auto at = found.rbegin(); at != found.rend(); ++at) {
+        result.append(subject.substr(done, *at - done)).append(replacement);
+        done = *at + search.size();
+    }
+    return result.append(subject.substr(done));
 }
 
 void divideByLength(std::vector<std::string>& lines, std::string_view text, float width) {

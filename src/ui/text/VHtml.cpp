@@ -67,8 +67,9 @@ bool VHtml::parseXml(const std::string& markup) {
     if (document.Parse(markup.data(), markup.size()) != tinyxml2::XML_SUCCESS) return false;
     const auto* root = document.RootElement();
     if (!root) return false;
-    maxWidth_ = lengthAttribute(*root, "width", maxWidth_);
+    maxWidth_ = std::max(lengthAttribute(*root, "width", maxWidth_), kMinWidth);
     appendElement(*root, {});
+    placeLine();
     return true;
 }
 
@@ -87,6 +88,8 @@ TextAlign VHtml::parseTextAlign(std::string_view name) {
 }
 
 void VHtml::appendElement(const tinyxml2::XMLElement& element, NodeParam style) {
+    if (room_ <= 0) return;
+    --room_;
     const std::string_view tag = element.Name();
     if (tag == "img") return appendImage(element, style.textAlign);
     if (tag == "br") return appendNewLine(style.lineHeight);
@@ -111,10 +114,13 @@ void VHtml::appendImage(const tinyxml2::XMLElement& element, TextAlign align) {
         const Size pixels{lengthAttribute(element, "width", 0), lengthAttribute(element, "height", 0)};
         picture->setSize(pixels / Stage::getInstance()->contentScale());
     }
+    // A picture that would reach past the width opens a line, as text does.
+    if (lineX_ > 0 && lineX_ + picture->width() > maxWidth_) appendNewLine(0);
     appendNode(picture, align, 0);
 }
 
 void VHtml::appendString(std::string_view text, const NodeParam& style, float minWidth) {
+    text = allowText(text);
     plainText_ += text;
     size_t start = 0;
     size_t end = findLineEnd(text, 0, 0, style);
@@ -128,20 +134,36 @@ void VHtml::appendString(std::string_view text, const NodeParam& style, float mi
     if (start < text.size()) appendLabel(text.substr(start), style, minWidth);
 }
 
+// The front of the text that the markup still has room for, which it then uses up.
+std::string_view VHtml::allowText(std::string_view text) {
+    size_t end = 0;
+    for (; end < text.size(); ++end) {
+        const bool continues = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+        if (continues) continue;
+        if (room_ <= 0) break;
+        --room_;
+    }
+    return text.substr(0, end);
+}
+
 // Where the line that begins at `start` ends, looking at the bytes from `from` on. Widths are guessed, and the text
-// is measured only when the guess overflows.
+// is measured only when the guess overflows: each time only what was not measured before, so that however wrong the
+// guess, a line costs no more than its length.
 size_t VHtml::findLineEnd(std::string_view text, size_t start, size_t from, const NodeParam& style) const {
-    float width = 0;
+    size_t measuredTo = start;
+    float measured = 0;
+    float guessed = 0;
     for (size_t i = from; i < text.size(); ++i) {
         if (text[i] == '\n') return i;
         const float added = widthGuess(text[i]) * style.fontSize;
-        width += added;
-        if (added == 0 || lineX_ + width <= maxWidth_) continue;
+        guessed += added;
+        if (added == 0 || lineX_ + measured + guessed <= maxWidth_) continue;
 
-        const std::string segment(text.substr(start, i - start));
-        const float measured = Label::create(segment, style.fontName, style.fontSize)->width();
+        const std::string segment(text.substr(measuredTo, i - measuredTo));
+        measured += Label::create(segment, style.fontName, style.fontSize)->width();
+        measuredTo = i;
         if (lineX_ + measured >= maxWidth_ - style.fontSize) return i;
-        width = measured + added;
+        guessed = added;
     }
     return text.size();
 }
@@ -160,18 +182,23 @@ void VHtml::appendLabel(std::string_view text, const NodeParam& style, float min
 void VHtml::appendNode(RefPtr<Node> node, TextAlign align, float lineHeight) {
     lineHeight_ = std::max({lineHeight_, lineHeight, node->height()});
     line_.push_back({put(node).anchored(anchor::kLeft).in(container_), lineX_});
+    lineAlign_ = align;
     lineX_ += node->width();
     contentWidth_ = std::max(contentWidth_, lineX_);
     setSize({contentWidth_, finishedHeight_ + lineHeight_});
-
     // Lines hang from the top edge, so that the finished ones need not move.
     container_->setY(height());
-    const float offset = (contentWidth_ - lineX_) * static_cast<float>(align) / 2;
+}
+
+// Only once, when the line is complete: placing its parts at every part would cost a long line its length squared.
+void VHtml::placeLine() {
+    const float offset = (contentWidth_ - lineX_) * static_cast<float>(lineAlign_) / 2;
     for (const auto& [part, x] : line_) part->setPosition(offset + x, -finishedHeight_ - lineHeight_ / 2);
+    line_.clear();
 }
 
 void VHtml::appendNewLine(float lineHeight) {
-    line_.clear();
+    placeLine();
     finishedHeight_ += lineHeight_;
     lineX_ = 0;
     lineHeight_ = lineHeight;

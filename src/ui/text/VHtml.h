@@ -34,6 +34,13 @@ public:
 
     VHtml(float width, bool shrinkToFit, int imageFlags);
 
+    // What one markup may lay out, in characters (a newline too) and elements together, as much as a question may;
+    // beyond it text is cut and elements are left out. Every line holds at least one of them. No notice or letter
+    // comes near, and a hostile markup would otherwise take seconds and hundreds of MiB.
+    static constexpr int kMaxLaidOut = 12'000;
+    // The narrowest that lines wrap at, so that a line holds more than one character of a common size.
+    static constexpr float kMinWidth = 100;
+
     bool hasError() const { return error_; }
 
     // The text without its markup.
@@ -64,6 +71,8 @@ private:
     void appendLabel(std::string_view text, const NodeParam& style, float minWidth);
     void appendNode(RefPtr<Node> node, TextAlign align, float lineHeight);
     void appendNewLine(float lineHeight);
+    void placeLine();
+    std::string_view allowText(std::string_view text);
 
     Node* container_ = nullptr;
     float contentWidth_;
@@ -72,10 +81,13 @@ private:
     bool error_ = false;
     std::string plainText_;
 
+    // The current line is placed once it is complete, by the alignment of its last part.
     std::vector<LineNodeContext> line_;
+    TextAlign lineAlign_ = TextAlign::Left;
     float lineX_ = 0;
     float lineHeight_ = 0;
     float finishedHeight_ = 0;
+    int room_ = kMaxLaidOut;
 };
 
 }  // namespace qm
