@@ -78,6 +78,23 @@ std::string jpeg(const Image& image, const std::string& path) {
     return files::read(path).value();
 }
 
+// A PNG of one grey, zlib's own stream for its rows.
+std::string greyPng(std::uint32_t width, std::uint32_t height) {
+    const std::string rows(static_cast<std::size_t>(width + 1) * height, '\0');
+    std::string data(compressBound(rows.size()), '\0');
+    uLongf size = data.size();
+    compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size(),
+              9);
+    data.resize(size);
+    return png(width, height, 0, data);
+}
+
+// The sides of the picture in the lossless kind's header, or in the lossy kind's frame header.
+std::string withSides(std::string webp, int width, int height) {
+    if (webp.compare(12, 4, "VP8L") == 0) return webp.replace(21, 4, littleEndian((width - 1) | (height - 1) << 14, 4));
+    return webp.replace(26, 4, littleEndian(width, 2) + littleEndian(height, 2));
+}
+
 class PictureTest : public ScreenTest {
 protected:
     PictureTest() { FileUtils::getInstance()->addSearchPath(dataPath(), true); }
@@ -160,6 +177,13 @@ TEST_F(PictureTest, BmpAndWebpAreReadLikeTheOthers) {
     ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(lossy.data()), lossy.size()}));
     EXPECT_EQ(image.getWidth(), 16);
     EXPECT_TRUE(looksLike(image.pixelAt(8, 8), kRed));
+
+    // A picture of the largest size that any may have.
+    const std::string largest = withSides(webp(paintImage(16, 16, [](int, int) { return kBlue; })), Image::kMaxSide,
+                                          Image::kMaxPixels / Image::kMaxSide);
+    ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(largest.data()), largest.size()}));
+    EXPECT_EQ(image.getHeight(), 2048);
+    EXPECT_TRUE(looksLike(image.pixelAt(4095, 2047), kBlue));
 }
 
 // Each declares a picture far larger than its data, or one larger than any picture may be.
@@ -170,7 +194,10 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
     cutWebp.resize(41);
     std::string bigJpeg = jpeg(paintImage(64, 64, [](int x, int) { return x < 32 ? kRed : kBlue; }), dataPath("a.jpg"));
     const std::size_t frame = bigJpeg.find("\xFF\xC0");
-    bigJpeg.replace(frame + 5, 4, std::string("\x20\0\x20\0", 4));
+    bigJpeg.replace(frame + 5, 4, std::string("\x08\0\x10\0", 4));
+    // An encoder writes a picture of one colour in a few bytes, whatever its size.
+    const std::string red = webp(paintImage(16, 16, [](int, int) { return kRed; }));
+    const std::string lossyRed = webp(paintImage(16, 16, [](int, int) { return kRed; }), false);
     const std::pair<const char*, std::string> cases[] = {
         // Every pixel of the first colour, then the end of the picture.
         {"bmp of 12000 x 12000 in 70 bytes", bmp(12000, 12000, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
@@ -179,17 +206,20 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
         {"run-length bmp of an absurd width", bmp(0x7FFFFFFF, 2, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
         {"webp canvas of an absurd size", "RIFF" + littleEndian(30, 4) + "WEBPVP8X" + littleEndian(10, 4) +
                                               std::string(4, '\0') + std::string(6, '\xFF') + std::string(8, '\0')},
-        {"bmp of 8192 x 8192 without its rows", bmp(8192, 8192, 24, 0, std::string(16, '\0'))},
-        {"bmp with the oldest header of 8192 x 8192 without its rows",
+        {"bmp of 4096 x 2048 without its rows", bmp(4096, 2048, 24, 0, std::string(16, '\0'))},
+        {"bmp with the oldest header of 4096 x 2048 without its rows",
          "BM" + littleEndian(42, 4) + littleEndian(0, 4) + littleEndian(26, 4) + littleEndian(12, 4) +
-             littleEndian(8192, 2) + littleEndian(8192, 2) + littleEndian(1, 2) + littleEndian(24, 2) +
+             littleEndian(4096, 2) + littleEndian(2048, 2) + littleEndian(1, 2) + littleEndian(24, 2) +
              std::string(16, '\0')},
-        {"run-length bmp of 8192 x 8192 in 70 bytes", bmp(8192, 8192, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
-        {"run-length bmp of 8192 x 8192, each row ended at once", bmp(8192, 8192, 8, 1, std::string(2 * 8192, '\0'))},
+        {"run-length bmp of 4096 x 2048 in 70 bytes", bmp(4096, 2048, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
+        {"run-length bmp of 4096 x 2048, each row ended at once", bmp(4096, 2048, 8, 1, std::string(2 * 2048, '\0'))},
         {"webp of 16384 x 16384 in 41 bytes", cutWebp},
-        {"png of 8192 x 8192 without data", png(8192, 8192, 6, "")},
-        {"grey png of 8192 x 8192 with little data", png(8192, 8192, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
-        {"jpeg of 8192 x 8192 with the data of 64 x 64", bigJpeg},
+        {"lossless webp of 8192 x 8192 of one colour", withSides(red, 8192, 8192)},
+        {"lossy webp of 4096 x 2048 with the data of 16 x 16", withSides(lossyRed, 4096, 2048)},
+        {"png of 4096 x 2048 without data", png(4096, 2048, 6, "")},
+        {"grey png of 4096 x 2048 with little data", png(4096, 2048, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
+        {"grey png of 4096 x 4096", greyPng(4096, 4096)},
+        {"jpeg of 4096 x 2048 with the data of 64 x 64", bigJpeg},
     };
     for (const auto& [name, file] : cases) {
         bool decoded = true;
