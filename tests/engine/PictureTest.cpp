@@ -95,6 +95,11 @@ std::string withSides(std::string webp, int width, int height) {
     return webp.replace(26, 4, littleEndian(width, 2) + littleEndian(height, 2));
 }
 
+bool samePixels(const Image& one, const Image& other) {
+    return one.getWidth() == other.getWidth() && one.getHeight() == other.getHeight() &&
+           std::equal(one.row(0), one.row(0) + std::size_t{4} * one.getWidth() * one.getHeight(), other.row(0));
+}
+
 class PictureTest : public ScreenTest {
 protected:
     PictureTest() { FileUtils::getInstance()->addSearchPath(dataPath(), true); }
@@ -375,6 +380,105 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
     EXPECT_EQ(GifSprite::create("cut.gif")->getFrameCount(), 3);
     writePicture("still.png");
     EXPECT_EQ(GifSprite::create("still.png"), nullptr);
+}
+
+// Each frame's picture, the frames shown one by one from the first.
+std::vector<Image> picturesFrameByFrame(const std::string& path) {
+    const auto movie = GifMovie::load(path);
+    std::vector<Image> pictures;
+    for (int index = 0; index < movie->getFrameCount(); ++index, movie->advance())
+        pictures.push_back(movie->getCanvas());
+    return pictures;
+}
+
+// Time that passes over many frames at once shows the picture that showing each of them would have left. The small
+// animation catches up with the time to the frame; the large one may paint at each step no more than its canvas,
+// and so falls behind.
+TEST_F(PictureTest, AGifThatFallsBehindShowsWhatShowingEachFrameWouldHave) {
+    constexpr int kKeep = 1, kToBackground = 2, kToPrevious = 3;
+    const Color yellow = Color::hex(0xFFFF00), grey = Color::hex(0x808080);
+    const std::vector<GifPatch> small = {
+        {1, 1, 5, 3, kRed, kKeep, true, 2},          {0, 0, 8, 6, kBlue, kKeep, true, 2},
+        {1, 1, 4, 3, kGreen, kToPrevious, true, 2},  {2, 0, 5, 5, yellow, kToBackground, false, 2},
+        {0, 2, 8, 2, grey, kKeep, true, 2},          {5, 3, 6, 6, kGreen, kKeep, false, 2},
+        {0, 0, 8, 6, kRed, kToBackground, false, 2}, {4, 2, 1, 1, kGreen, kKeep, false, 2},
+        {3, 1, 3, 3, kBlue, kToPrevious, false, 2},  {1, 4, 2, 2, yellow, kKeep, true, 2},
+        {0, 4, 3, 2, grey, kToPrevious, false, 2},
+    };
+    writeGif(dataPath("small.gif"), 8, 6, small);
+    const std::vector<GifPatch> large = {
+        {0, 0, 640, 480, kBlue, kKeep, false, 2},
+        {0, 0, 640, 480, kRed, kToPrevious, true, 2},
+        {100, 100, 400, 300, kGreen, kToBackground, true, 2},
+        {0, 0, 640, 480, yellow, kKeep, true, 2},
+        {0, 0, 640, 480, grey, kKeep, false, 2},
+        {50, 0, 500, 480, kRed, kToBackground, true, 2},
+    };
+    writeGif(dataPath("large.gif"), 640, 480, large);
+
+    // In fiftieths of a second, the frames' delay.
+    const int steps[] = {1, 2, 3, 5, 7, 9, 10, 11, 13, 17, 1, 4, 25, 6, 8};
+    for (const std::string name : {"small.gif", "large.gif"}) {
+        const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
+        const auto movie = GifMovie::load(dataPath(name));
+        // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
+        movie->play(0.01f);
+        int due = 0;
+        for (const int count : steps) {
+            movie->play(count * 0.02f);
+            due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
+            EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
+            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
+                << name << " after " << count << " at frame " << movie->getFrameIndex();
+        }
+    }
+}
+
+// However many delays pass in one step, the step paints about as much as showing one frame does.
+TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
+    writeGif(dataPath("big.gif"), 1024, 1024,
+             {{0, 0, 1024, 1024, kRed, 1, false, 2},
+              {0, 0, 1024, 1024, kGreen, 1, false, 2},
+              {0, 0, 1024, 1024, kBlue, 1, false, 2}});
+    const auto sprite = GifSprite::create("big.gif");
+    ASSERT_TRUE(sprite);
+    const auto timeOf = [&](float seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        sprite->update(seconds);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The fastest of a few, so that a moment lost to another process does not count.
+    double oneFrame = timeOf(0.02f);
+    for (int i = 0; i < 2; ++i) oneFrame = std::min(oneFrame, timeOf(0.02f));
+    // A hundred delays, and a little over.
+    const double manyFrames = timeOf(2.01f);
+    std::cout << "one frame " << oneFrame * 1000 << " ms, a hundred " << manyFrames * 1000 << " ms\n";
+    EXPECT_LT(manyFrames, oneFrame * 8);
+    EXPECT_EQ(sprite->getFrameIndex(), (3 + 100) % 3);
+}
+
+// Canvas and frames together: the first is refused by its canvas, the second by the number of its frames.
+TEST_F(PictureTest, AGifThatWouldKeepMoreThanTheLargestPictureIsRefused) {
+    const struct {
+        const char* name;
+        int side, frames;
+        bool shown;
+    } cases[] = {
+        {"five frames of 4096 x 4096", 4096, 5, false},
+        {"thirty frames of 1024 x 1024", 1024, 30, false},
+        {"twenty frames of 1024 x 1024", 1024, 20, true},
+    };
+    for (const auto& each : cases) {
+        std::vector<GifPatch> frames;
+        for (int i = 0; i < each.frames; ++i) frames.push_back({0, 0, each.side, each.side, Color::hex(i * 0x0810), 1});
+        writeGif(dataPath("many.gif"), each.side, each.side, frames);
+        RefPtr<GifSprite> sprite;
+        const std::size_t peak = peakMemoryOf([&] { sprite = GifSprite::create("many.gif"); });
+        std::cout << each.name << ": " << (sprite ? "shown" : "refused") << ", peak " << peak / double(kMiB)
+                  << " MiB\n";
+        EXPECT_EQ(sprite != nullptr, each.shown) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(Image::kMaxBytes)) << each.name;
+    }
 }
 
 TEST_F(PictureTest, ABurstEmitsItsTotalAndThenRemovesItself) {
