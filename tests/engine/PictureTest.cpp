@@ -187,8 +187,8 @@ TEST_F(PictureTest, BmpAndWebpAreReadLikeTheOthers) {
     const std::string largest = withSides(webp(paintImage(16, 16, [](int, int) { return kBlue; })), Image::kMaxSide,
                                           Image::kMaxPixels / Image::kMaxSide);
     ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(largest.data()), largest.size()}));
-    EXPECT_EQ(image.getHeight(), 2048);
-    EXPECT_TRUE(looksLike(image.pixelAt(4095, 2047), kBlue));
+    EXPECT_EQ(image.getHeight(), 3072);
+    EXPECT_TRUE(looksLike(image.pixelAt(4095, 3071), kBlue));
 }
 
 // Each declares a picture far larger than its data, or one larger than any picture may be.
@@ -465,8 +465,8 @@ TEST_F(PictureTest, AGifThatWouldKeepMoreThanTheLargestPictureIsRefused) {
         bool shown;
     } cases[] = {
         {"five frames of 4096 x 4096", 4096, 5, false},
-        {"thirty frames of 1024 x 1024", 1024, 30, false},
-        {"twenty frames of 1024 x 1024", 1024, 20, true},
+        {"fifty frames of 1024 x 1024", 1024, 50, false},
+        {"thirty frames of 1024 x 1024", 1024, 30, true},
     };
     for (const auto& each : cases) {
         std::vector<GifPatch> frames;
