@@ -1,5 +1,7 @@
 #include "engine/render/GifSprite.h"
 
+#include <algorithm>
+
 #include "engine/io/FileUtils.h"
 #include "engine/render/GifMovie.h"
 
@@ -28,13 +30,14 @@ int GifSprite::getFrameIndex() const {
 }
 
 void GifSprite::update(float dt) {
-    shownFor_ += dt;
-    if (shownFor_ < movie_->getDelay()) return;
-    while (shownFor_ >= movie_->getDelay()) {
-        shownFor_ -= movie_->getDelay();
-        movie_->advance();
-    }
-    texture_->edit() = movie_->getCanvas();
+    movie_->play(dt);
+    const GifMovie::Area changed = movie_->takeChanges();
+    if (changed.isEmpty()) return;
+    const Image& canvas = movie_->getCanvas();
+    Image& shown = texture_->edit(changed.top, changed.bottom - changed.top);
+    for (int y = changed.top; y < changed.bottom; ++y)
+        std::copy_n(canvas.row(y) + changed.left * 4, (changed.right - changed.left) * 4,
+                    shown.row(y) + changed.left * 4);
 }
 
 }  // namespace qm

@@ -26,7 +26,6 @@ public:
 private:
     std::unique_ptr<GifMovie> movie_;
     RefPtr<Texture> texture_;
-    float shownFor_ = 0;
 };
 
 }  // namespace qm

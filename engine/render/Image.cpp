@@ -32,10 +32,6 @@ struct SdlThreadData {
     ~SdlThreadData() { SDL_TLSCleanup(); }
 };
 
-bool fits(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= Image::kMaxSide && height <= Image::kMaxSide;
-}
-
 std::uint32_t numberAt(std::span<const std::uint8_t> bytes, std::size_t at, int size, bool bigEndian) {
     std::uint32_t number = 0;
     for (int index = 0; index < size && at + index < bytes.size(); ++index) {
@@ -63,7 +59,7 @@ Header pngHeader(std::span<const std::uint8_t> bytes) {
     const int colorType = numberAt(bytes, 25, 1, true);
     const std::uint64_t bits = numberAt(bytes, 24, 1, true) * (colorType < 7 ? kChannels[colorType] : 0);
     // Left to the decoder to refuse.
-    if (!bits || !fits(header.width, header.height)) return header;
+    if (!bits || !Image::fits(header.width, header.height)) return header;
     if (!pngDataCanFill(bytes, header.width * header.height * bits / 8)) header.leastFile = UINT64_MAX;
     return header;
 }
@@ -109,7 +105,7 @@ Header bmpHeader(std::span<const std::uint8_t> bytes) {
              : Header{static_cast<std::int32_t>(numberAt(bytes, 18, 4, false)), std::abs(std::int64_t{height})};
     const std::uint32_t bits = numberAt(bytes, core ? 24 : 28, 2, false);
     const std::uint32_t compression = core ? 0 : numberAt(bytes, 30, 4, false);
-    if (!fits(header.width, header.height)) return header;
+    if (!Image::fits(header.width, header.height)) return header;
     const std::uint64_t offset = numberAt(bytes, 10, 4, false);
     if (compression == 0 || compression == 3 || compression == 6) {
         const std::uint64_t row = (header.width * bits + 7) / 8, stride = (header.width * bits + 31) / 32 * 4;
@@ -121,7 +117,7 @@ Header bmpHeader(std::span<const std::uint8_t> bytes) {
 }
 
 bool holds(const Header& header, std::span<const std::uint8_t> bytes) {
-    return fits(header.width, header.height) && header.leastFile <= bytes.size();
+    return Image::fits(header.width, header.height) && header.leastFile <= bytes.size();
 }
 
 SDL_Surface* decode(SDL_RWops* stream, std::span<const std::uint8_t> bytes) {
@@ -147,7 +143,7 @@ void premultiply(std::uint8_t* pixel, int count) {
 
 // The one copy that is kept is made straight from the decoder's surface.
 Image fromSurface(SDL_Surface* surface) {
-    if (!surface || !fits(surface->w, surface->h)) return {};
+    if (!surface || !Image::fits(surface->w, surface->h)) return {};
     Image image(surface->w, surface->h);
     const Surface target(SDL_CreateRGBSurfaceWithFormatFrom(image.row(0), surface->w, surface->h, 32, surface->w * 4,
                                                             SDL_PIXELFORMAT_RGBA32),
@@ -158,20 +154,31 @@ Image fromSurface(SDL_Surface* surface) {
     return image;
 }
 
-// The decoder allocates its picture only once the headers have passed, and writes it only as far as the data goes.
+// The lossy kind codes a mode for every block of 16 x 16 pixels at odds that the format fixes, which takes more
+// than two bits a block. The lossless kind may fill any number of pixels with one colour in a few bytes, so only
+// its sides bound it.
+Header webpFeatures(const WebPBitstreamFeatures& features) {
+    Header header{features.width, features.height};
+    constexpr int kLossy = 1;
+    if (features.format == kLossy) header.leastFile = ((header.width + 15) / 16) * ((header.height + 15) / 16) / 4;
+    return header;
+}
+
+// Decoded straight into the picture's own pixels.
 Image decodeWebp(std::span<const std::uint8_t> bytes) {
     WebPDecoderConfig config;
-    if (!holds(webpHeader(bytes), bytes) || !WebPInitDecoderConfig(&config)) return {};
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK)
+        return {};
+    if (config.input.has_animation || !holds(webpFeatures(config.input), bytes)) return {};
+    Image image(config.input.width, config.input.height);
+    const std::size_t size = static_cast<std::size_t>(image.getWidth()) * image.getHeight() * 4;
     config.output.colorspace = MODE_RGBA;
-    if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) return {};
-    const std::unique_ptr<WebPDecBuffer, decltype(&WebPFreeDecBuffer)> decoded(&config.output, WebPFreeDecBuffer);
-    const WebPRGBABuffer& rgba = config.output.u.RGBA;
-    if (!fits(config.output.width, config.output.height)) return {};
-    Image image(config.output.width, config.output.height);
-    for (int y = 0; y < image.getHeight(); ++y) {
-        std::copy_n(rgba.rgba + static_cast<std::size_t>(y) * rgba.stride, image.getWidth() * 4, image.row(y));
-        premultiply(image.row(y), image.getWidth());
-    }
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA = {image.row(0), image.getWidth() * 4, size};
+    const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK) return {};
+    premultiply(image.row(0), image.getWidth() * image.getHeight());
     return image;
 }
 
@@ -196,6 +203,10 @@ bool Image::initWithFile(const std::string& path) {
 }
 
 bool Image::initWithData(std::span<const std::uint8_t> bytes) {
+    if (startsWith(bytes, 0, "\x89PNG") && !holds(pngHeader(bytes), bytes)) {
+        releaseData();
+        return false;
+    }
     if (auto png = decodeQuickPng(bytes, kMaxSide)) {
         width_ = png->width;
         height_ = png->height;

@@ -18,9 +18,17 @@ using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 // touches no shared state, so any thread may decode its own.
 class Image {
 public:
-    // Larger pictures are refused, so that a hostile file cannot exhaust memory. The sides are read from the
-    // header, and a file too short to hold the pixels it declares is refused too, before anything is allocated.
-    static constexpr int kMaxSide = 8192;
+    // Larger pictures are refused by every decoder, so that a hostile file cannot exhaust memory: no side longer
+    // than many a phone's GPU takes in one texture, and no more pixels than 4096 x 3072, which a photo of a phone's
+    // camera (4032 x 3024) that a pupil may choose as an avatar still fits. The sides are read from the header, and
+    // a file too short to hold the pixels it declares is refused too, before anything is allocated.
+    static constexpr int kMaxSide = 4096;
+    static constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 3072;
+    // What the largest picture takes. An animation may keep no more, its frames and its canvas together.
+    static constexpr std::int64_t kMaxBytes = kMaxPixels * 4;
+    static bool fits(std::int64_t width, std::int64_t height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    }
 
     Image() = default;
     // A transparent picture.

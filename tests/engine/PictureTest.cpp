@@ -78,6 +78,28 @@ std::string jpeg(const Image& image, const std::string& path) {
     return files::read(path).value();
 }
 
+// A PNG of one grey, zlib's own stream for its rows.
+std::string greyPng(std::uint32_t width, std::uint32_t height) {
+    const std::string rows(static_cast<std::size_t>(width + 1) * height, '\0');
+    std::string data(compressBound(rows.size()), '\0');
+    uLongf size = data.size();
+    compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size(),
+              9);
+    data.resize(size);
+    return png(width, height, 0, data);
+}
+
+// The sides of the picture in the lossless kind's header, or in the lossy kind's frame header.
+std::string withSides(std::string webp, int width, int height) {
+    if (webp.compare(12, 4, "VP8L") == 0) return webp.replace(21, 4, littleEndian((width - 1) | (height - 1) << 14, 4));
+    return webp.replace(26, 4, littleEndian(width, 2) + littleEndian(height, 2));
+}
+
+bool samePixels(const Image& one, const Image& other) {
+    return one.getWidth() == other.getWidth() && one.getHeight() == other.getHeight() &&
+           std::equal(one.row(0), one.row(0) + std::size_t{4} * one.getWidth() * one.getHeight(), other.row(0));
+}
+
 class PictureTest : public ScreenTest {
 protected:
     PictureTest() { FileUtils::getInstance()->addSearchPath(dataPath(), true); }
@@ -160,6 +182,13 @@ TEST_F(PictureTest, BmpAndWebpAreReadLikeTheOthers) {
     ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(lossy.data()), lossy.size()}));
     EXPECT_EQ(image.getWidth(), 16);
     EXPECT_TRUE(looksLike(image.pixelAt(8, 8), kRed));
+
+    // A picture of the largest size that any may have.
+    const std::string largest = withSides(webp(paintImage(16, 16, [](int, int) { return kBlue; })), Image::kMaxSide,
+                                          Image::kMaxPixels / Image::kMaxSide);
+    ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(largest.data()), largest.size()}));
+    EXPECT_EQ(image.getHeight(), 3072);
+    EXPECT_TRUE(looksLike(image.pixelAt(4095, 3071), kBlue));
 }
 
 // Each declares a picture far larger than its data, or one larger than any picture may be.
@@ -170,7 +199,10 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
     cutWebp.resize(41);
     std::string bigJpeg = jpeg(paintImage(64, 64, [](int x, int) { return x < 32 ? kRed : kBlue; }), dataPath("a.jpg"));
     const std::size_t frame = bigJpeg.find("\xFF\xC0");
-    bigJpeg.replace(frame + 5, 4, std::string("\x20\0\x20\0", 4));
+    bigJpeg.replace(frame + 5, 4, std::string("\x08\0\x10\0", 4));
+    // An encoder writes a picture of one colour in a few bytes, whatever its size.
+    const std::string red = webp(paintImage(16, 16, [](int, int) { return kRed; }));
+    const std::string lossyRed = webp(paintImage(16, 16, [](int, int) { return kRed; }), false);
     const std::pair<const char*, std::string> cases[] = {
         // Every pixel of the first colour, then the end of the picture.
         {"bmp of 12000 x 12000 in 70 bytes", bmp(12000, 12000, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
@@ -179,17 +211,20 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
         {"run-length bmp of an absurd width", bmp(0x7FFFFFFF, 2, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
         {"webp canvas of an absurd size", "RIFF" + littleEndian(30, 4) + "WEBPVP8X" + littleEndian(10, 4) +
                                               std::string(4, '\0') + std::string(6, '\xFF') + std::string(8, '\0')},
-        {"bmp of 8192 x 8192 without its rows", bmp(8192, 8192, 24, 0, std::string(16, '\0'))},
-        {"bmp with the oldest header of 8192 x 8192 without its rows",
+        {"bmp of 4096 x 2048 without its rows", bmp(4096, 2048, 24, 0, std::string(16, '\0'))},
+        {"bmp with the oldest header of 4096 x 2048 without its rows",
          "BM" + littleEndian(42, 4) + littleEndian(0, 4) + littleEndian(26, 4) + littleEndian(12, 4) +
-             littleEndian(8192, 2) + littleEndian(8192, 2) + littleEndian(1, 2) + littleEndian(24, 2) +
+             littleEndian(4096, 2) + littleEndian(2048, 2) + littleEndian(1, 2) + littleEndian(24, 2) +
              std::string(16, '\0')},
-        {"run-length bmp of 8192 x 8192 in 70 bytes", bmp(8192, 8192, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
-        {"run-length bmp of 8192 x 8192, each row ended at once", bmp(8192, 8192, 8, 1, std::string(2 * 8192, '\0'))},
+        {"run-length bmp of 4096 x 2048 in 70 bytes", bmp(4096, 2048, 8, 1, std::string("\0\1\0\0\0\0\0\0", 8))},
+        {"run-length bmp of 4096 x 2048, each row ended at once", bmp(4096, 2048, 8, 1, std::string(2 * 2048, '\0'))},
         {"webp of 16384 x 16384 in 41 bytes", cutWebp},
-        {"png of 8192 x 8192 without data", png(8192, 8192, 6, "")},
-        {"grey png of 8192 x 8192 with little data", png(8192, 8192, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
-        {"jpeg of 8192 x 8192 with the data of 64 x 64", bigJpeg},
+        {"lossless webp of 8192 x 8192 of one colour", withSides(red, 8192, 8192)},
+        {"lossy webp of 4096 x 2048 with the data of 16 x 16", withSides(lossyRed, 4096, 2048)},
+        {"png of 4096 x 2048 without data", png(4096, 2048, 6, "")},
+        {"grey png of 4096 x 2048 with little data", png(4096, 2048, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
+        {"grey png of 4096 x 4096", greyPng(4096, 4096)},
+        {"jpeg of 4096 x 2048 with the data of 64 x 64", bigJpeg},
     };
     for (const auto& [name, file] : cases) {
         bool decoded = true;
@@ -345,6 +380,105 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
     EXPECT_EQ(GifSprite::create("cut.gif")->getFrameCount(), 3);
     writePicture("still.png");
     EXPECT_EQ(GifSprite::create("still.png"), nullptr);
+}
+
+// Each frame's picture, the frames shown one by one from the first.
+std::vector<Image> picturesFrameByFrame(const std::string& path) {
+    const auto movie = GifMovie::load(path);
+    std::vector<Image> pictures;
+    for (int index = 0; index < movie->getFrameCount(); ++index, movie->advance())
+        pictures.push_back(movie->getCanvas());
+    return pictures;
+}
+
+// Time that passes over many frames at once shows the picture that showing each of them would have left. The small
+// animation catches up with the time to the frame; the large one may paint at each step no more than its canvas,
+// and so falls behind.
+TEST_F(PictureTest, AGifThatFallsBehindShowsWhatShowingEachFrameWouldHave) {
+    constexpr int kKeep = 1, kToBackground = 2, kToPrevious = 3;
+    const Color yellow = Color::hex(0xFFFF00), grey = Color::hex(0x808080);
+    const std::vector<GifPatch> small = {
+        {1, 1, 5, 3, kRed, kKeep, true, 2},          {0, 0, 8, 6, kBlue, kKeep, true, 2},
+        {1, 1, 4, 3, kGreen, kToPrevious, true, 2},  {2, 0, 5, 5, yellow, kToBackground, false, 2},
+        {0, 2, 8, 2, grey, kKeep, true, 2},          {5, 3, 6, 6, kGreen, kKeep, false, 2},
+        {0, 0, 8, 6, kRed, kToBackground, false, 2}, {4, 2, 1, 1, kGreen, kKeep, false, 2},
+        {3, 1, 3, 3, kBlue, kToPrevious, false, 2},  {1, 4, 2, 2, yellow, kKeep, true, 2},
+        {0, 4, 3, 2, grey, kToPrevious, false, 2},
+    };
+    writeGif(dataPath("small.gif"), 8, 6, small);
+    const std::vector<GifPatch> large = {
+        {0, 0, 640, 480, kBlue, kKeep, false, 2},
+        {0, 0, 640, 480, kRed, kToPrevious, true, 2},
+        {100, 100, 400, 300, kGreen, kToBackground, true, 2},
+        {0, 0, 640, 480, yellow, kKeep, true, 2},
+        {0, 0, 640, 480, grey, kKeep, false, 2},
+        {50, 0, 500, 480, kRed, kToBackground, true, 2},
+    };
+    writeGif(dataPath("large.gif"), 640, 480, large);
+
+    // In fiftieths of a second, the frames' delay.
+    const int steps[] = {1, 2, 3, 5, 7, 9, 10, 11, 13, 17, 1, 4, 25, 6, 8};
+    for (const std::string name : {"small.gif", "large.gif"}) {
+        const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
+        const auto movie = GifMovie::load(dataPath(name));
+        // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
+        movie->play(0.01f);
+        int due = 0;
+        for (const int count : steps) {
+            movie->play(count * 0.02f);
+            due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
+            EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
+            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
+                << name << " after " << count << " at frame " << movie->getFrameIndex();
+        }
+    }
+}
+
+// However many delays pass in one step, the step paints about as much as showing one frame does.
+TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
+    writeGif(dataPath("big.gif"), 1024, 1024,
+             {{0, 0, 1024, 1024, kRed, 1, false, 2},
+              {0, 0, 1024, 1024, kGreen, 1, false, 2},
+              {0, 0, 1024, 1024, kBlue, 1, false, 2}});
+    const auto sprite = GifSprite::create("big.gif");
+    ASSERT_TRUE(sprite);
+    const auto timeOf = [&](float seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        sprite->update(seconds);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The fastest of a few, so that a moment lost to another process does not count.
+    double oneFrame = timeOf(0.02f);
+    for (int i = 0; i < 2; ++i) oneFrame = std::min(oneFrame, timeOf(0.02f));
+    // A hundred delays, and a little over.
+    const double manyFrames = timeOf(2.01f);
+    std::cout << "one frame " << oneFrame * 1000 << " ms, a hundred " << manyFrames * 1000 << " ms\n";
+    EXPECT_LT(manyFrames, oneFrame * 8);
+    EXPECT_EQ(sprite->getFrameIndex(), (3 + 100) % 3);
+}
+
+// Canvas and frames together: the first is refused by its canvas, the second by the number of its frames.
+TEST_F(PictureTest, AGifThatWouldKeepMoreThanTheLargestPictureIsRefused) {
+    const struct {
+        const char* name;
+        int side, frames;
+        bool shown;
+    } cases[] = {
+        {"five frames of 4096 x 4096", 4096, 5, false},
+        {"fifty frames of 1024 x 1024", 1024, 50, false},
+        {"thirty frames of 1024 x 1024", 1024, 30, true},
+    };
+    for (const auto& each : cases) {
+        std::vector<GifPatch> frames;
+        for (int i = 0; i < each.frames; ++i) frames.push_back({0, 0, each.side, each.side, Color::hex(i * 0x0810), 1});
+        writeGif(dataPath("many.gif"), each.side, each.side, frames);
+        RefPtr<GifSprite> sprite;
+        const std::size_t peak = peakMemoryOf([&] { sprite = GifSprite::create("many.gif"); });
+        std::cout << each.name << ": " << (sprite ? "shown" : "refused") << ", peak " << peak / double(kMiB)
+                  << " MiB\n";
+        EXPECT_EQ(sprite != nullptr, each.shown) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(Image::kMaxBytes)) << each.name;
+    }
 }
 
 TEST_F(PictureTest, ABurstEmitsItsTotalAndThenRemovesItself) {

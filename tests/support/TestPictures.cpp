@@ -25,21 +25,29 @@ void addFrame(const std::string& name, Image image) {
 }
 
 void writeGif(const std::string& path, int width, int height, const std::vector<GifPatch>& frames) {
-    GifColorType colors[16] = {};
+    // One colour a frame, the last clear.
+    constexpr int kClear = 255;
+    GifColorType colors[256] = {};
     for (std::size_t i = 0; i < frames.size(); ++i)
-        colors[i] = {frames[i].color.r, frames[i].color.g, frames[i].color.b};
-    const ColorMapObject palette{16, 4, false, colors};
+        colors[i % kClear] = {frames[i].color.r, frames[i].color.g, frames[i].color.b};
+    const ColorMapObject palette{256, 8, false, colors};
 
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, nullptr);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, width, height, 8, 0, &palette);
-    GifPixelType index = 0;
+    int frame = 0;
     for (const GifPatch& patch : frames) {
-        const GraphicsControlBlock control{patch.disposal, false, 10, NO_TRANSPARENT_COLOR};
+        const GraphicsControlBlock control{patch.disposal, false, patch.delay,
+                                           patch.dotted ? kClear : NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, extension), extension);
         EGifPutImageDesc(gif, patch.left, patch.top, patch.width, patch.height, false, nullptr);
-        std::vector<GifPixelType> pixels(patch.width * patch.height, index++);
+        std::vector<GifPixelType> pixels(static_cast<std::size_t>(patch.width) * patch.height, frame++ % kClear);
+        if (patch.dotted) {
+            for (std::size_t at = 0; at < pixels.size(); ++at) {
+                if ((at % patch.width + at / patch.width) % 2) pixels[at] = kClear;
+            }
+        }
         EGifPutLine(gif, pixels.data(), static_cast<int>(pixels.size()));
     }
     EGifCloseFile(gif, nullptr);

@@ -18,11 +18,14 @@ Image paintImage(int width, int height, const std::function<Color(int x, int y)>
 // Registers the picture as a sprite frame of one pixel to the design unit.
 void addFrame(const std::string& name, Image image);
 
-// A rectangle of one colour, shown for a tenth of a second. `disposal` is as the format numbers it.
+// A rectangle of one colour, or of one colour on every other pixel and clear on the rest, shown for `delay`
+// hundredths of a second. `disposal` is as the format numbers it.
 struct GifPatch {
     int left, top, width, height;
     Color color;
     int disposal = 1;
+    bool dotted = false;
+    int delay = 10;
 };
 void writeGif(const std::string& path, int width, int height, const std::vector<GifPatch>& frames);
 
