@@ -2,15 +2,19 @@
 
 #include "engine/io/Files.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Put.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopProgram.h"
+#include "navigation/grade/ExitReminder.h"
 #include "platform/PlatformUtils.h"
 #include "platform/QuillUtils.h"
 #include "platform/System.h"
 #include "services/OpenUtils.h"
 #include "services/WebSceneUtils.h"
+#include "services/update/NewVersionPanel.h"
 #include "tests/support/EmptySceneTest.h"
 #include "tests/support/Heard.h"
+#include "ui/screen/Opening.h"
 
 namespace qm::test {
 namespace {
@@ -20,7 +24,45 @@ protected:
     void useDesktop(std::optional<Simulation> simulation, const std::string& network = "wifi") {
         Host::install(std::make_shared<DesktopHost>(DesktopHostOptions{dataPath(), network, std::move(simulation)}));
     }
+
+    // Every tenth of a second for a while, the dialog's pop-in included: no part of its box lies under the host's line.
+    void expectTheLineClearOf(const std::string& box, float seconds) {
+        for (float waited = 0; waited < seconds; waited += 0.1f) {
+            const Rect line = pupil.look("host_toast")->worldBounds();
+            for (const Node* part : pupil.look(box)->children()) {
+                if (!part->isVisible()) continue;
+                EXPECT_FALSE(part->worldBounds().intersects(line))
+                    << box << " > " << part->name() << " at " << waited << " s reaches down to "
+                    << part->worldBounds().y << ", the line up to " << line.top();
+            }
+            pupil.wait(0.1f);
+        }
+    }
 };
+
+TEST_F(DesktopHostTest, TheBackKeysLineStandsClearOfTheDialogsOpenWithIt) {
+    useDesktop({});
+    openPanel<NewVersionPanel>({{"data",
+                                 {{"version", "2.0.0"},
+                                  {"desc", "1. 新增口算大冒险。"},
+                                  {"force_update", true},
+                                  {"url", service.origin() + "/files/update/quillmoor-1.1.0.txt"}}}});
+    pupil.wait(1.3f).back().waitFor("再按一次退出程序");
+    expectTheLineClearOf("box", 1);
+    pupil.picture("host-update-quit-line");
+    VDirector::getInstance()->getCurrentScene()->finishAllPanel();
+    pupil.waitUntilGone("host_toast");
+
+    // As a back press on home opens it, together with the line.
+    const Json reminder{{"title", "喜欢晴岚屋吗"},
+                        {"button", "去评价"},
+                        {"target", "open_review"},
+                        {"html", R"(<div color="#FFF" fontSize="42">学得开心的话，<br/>就给我们一个好评吧！</div>)"}};
+    put(makeRef<ExitReminder>(reminder)).named("exit_remind").in(VDirector::getInstance()->getWorldSky());
+    pupil.back().waitFor("再按一次退出晴岚屋");
+    expectTheLineClearOf("exit_remind > box", 1.3f);
+    pupil.picture("host-exit-reminder-quit-line");
+}
 
 TEST_F(DesktopHostTest, ReportsTheDeviceAndTheChosenNetwork) {
     useDesktop({});

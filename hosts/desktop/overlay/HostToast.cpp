@@ -6,6 +6,14 @@
 #include "hosts/desktop/overlay/HostLook.h"
 
 namespace qm {
+namespace {
+
+// A back press shows its line while the exit reminder or the update offer stays open, and even on the shortest
+// screen their lowest buttons end some 120 units above the bottom edge: the line keeps to the band beneath them.
+constexpr float kHeight = 84;
+constexpr float kBottom = 24;
+
+}  // namespace
 
 void showHostToast(const std::string& text) {
     constexpr const char* kName = "host_toast";
@@ -14,8 +22,8 @@ void showHostToast(const std::string& text) {
     root->removeChildByName(kName);
 
     auto label = Label::create(text, "Arial", 40);
-    auto* toast = put(roundedPlate({label->width() + 96, 96}, 48, {48, 52, 64, 235}))
-                      .at(windowSize().width / 2, 150)
+    auto* toast = put(roundedPlate({label->width() + kHeight, kHeight}, kHeight / 2, {48, 52, 64, 235}))
+                      .at(windowSize().width / 2, kBottom + kHeight / 2)
                       .z(kHostToastZ)
                       .named(kName)
                       .in(root);
