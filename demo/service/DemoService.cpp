@@ -95,6 +95,10 @@ void DemoService::clearFaults() {
     server_->clearFaults();
 }
 
+int DemoService::releases() const {
+    return server_->releases();
+}
+
 void DemoService::expireLogins() {
     const Locked backend(backend_);
     backend->store.state.tokens.clear();

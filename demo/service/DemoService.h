@@ -71,6 +71,8 @@ public:
     // Misbehaviour. Clearing also releases the requests that a fault holds back.
     void addFault(Fault fault);
     void clearFaults();
+    // How often clearFaults has been called.
+    int releases() const;
     // Invalidates every token, so that the next request is answered with "errcode" 400.
     void expireLogins();
     // Lets `rewrite` change each JSON reply before it is sent; an empty one ends that. It runs on

@@ -154,6 +154,11 @@ void HttpServer::clearFaults() {
     released_.notify_all();
 }
 
+int HttpServer::releases() {
+    const std::lock_guard lock(mutex_);
+    return releases_;
+}
+
 void HttpServer::answer(const httplib::Request& raw, const std::string& form, httplib::Response& out) {
     const Request request = translate(raw, form);
     const auto hit = takeFault(request);

@@ -42,6 +42,8 @@ public:
 
     void addFault(Fault fault);
     void clearFaults();
+    // How often clearFaults has released what the faults held back.
+    int releases();
 
 private:
     // A fault that hit a request, and how often held requests had been released by then.

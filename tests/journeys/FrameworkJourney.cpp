@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "services/screen/ScreenKit.h"
@@ -137,6 +140,22 @@ TEST_F(FrameworkJourney, RequestBehindAnOverlayAnswersOnlyAnOpenScreen) {
     pupil.wait(1);
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(service.reads("stages").size(), 2);
+}
+
+TEST_F(FrameworkJourney, HeldReplyComesInAsItIsReleasedOnAnyMachine) {
+    service.addFault(Fault::hold().on("stages"));
+    bool answered = false;
+    Player::me()->preload(
+        chapterRead(), [&](auto&&...) { answered = true; }, this, true);
+    pupil.wait(1);
+
+    // However long the reply takes once released, the app's time waits for it.
+    service.rewriteReplies(
+        [](const demo::Request&, Json&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    service.clearFaults();
+    const double released = clock.seconds();
+    pupil.waitUntil([&] { return answered; }, "the reply");
+    EXPECT_LE(clock.seconds() - released, 1.5 * Pupil::kFrame);
 }
 
 }  // namespace

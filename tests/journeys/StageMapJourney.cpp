@@ -126,6 +126,23 @@ TEST_F(NavigationJourney, UnlockSurvivesThePreviewRebuild) {
     awaitPanel<WeixinSharePanel>();
 }
 
+TEST_F(NavigationJourney, UnlockOutlivesAnOlderRefresh) {
+    startOnMap();
+    pupil.back();
+    // The service reads the stages before the unlock, and that reply comes in after the unlock's.
+    service.addFault(Fault::stallAfter(0).on("stages"));
+    openChapter("认识分数");
+    openStage(1108);
+    const RefPtr<StageMapView> previewed(map());
+    pupil.tap("立即解锁").waitUntil([] { return !item(1108)->isLocked(); }, "the unlock");
+    service.clearFaults();
+
+    EXPECT_EQ(awaitPanel<StagePanel>()->intent["stage_id"], 1108);
+    pupil.waitUntil([&] { return map() != previewed.get(); }, "the fresh map");
+    EXPECT_FALSE(item(1108)->isLocked());
+    EXPECT_EQ(Player::me()->getData("stage_time_unlock")["times"], 1);
+}
+
 TEST_F(NavigationJourney, MapReplaysAnExerciseInOrder) {
     setProgress(R"({"1101": {"stars": 2, "tasks": 5, "rounds": 1}, "1102": {"locked": 0}})");
     startOnMap();

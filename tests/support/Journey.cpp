@@ -25,6 +25,7 @@ Journey::Journey()
     Deployment::current().useOrigin(service.origin());
     Host::install(hostHandle);
     pupil.isWorkPending = isWorkPending;
+    pupil.releasesOfHeldWork = [this] { return service.releases(); };
 }
 
 Journey::~Journey() {

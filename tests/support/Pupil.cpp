@@ -124,6 +124,10 @@ Pupil& Pupil::step(int frames) {
 }
 
 bool Pupil::letWorkFinish() {
+    if (const int releases = releasesOfHeldWork ? releasesOfHeldWork() : 0; releases != releasesSeen_) {
+        releasesSeen_ = releases;
+        workIsHeldUp_ = false;
+    }
     const auto since = RealTime::now();
     while (isWorkPending && isWorkPending()) {
         std::this_thread::sleep_for(300us);

@@ -27,6 +27,9 @@ public:
     // Whether worker threads are at work. The app's time stands still meanwhile, so that a journey runs the
     // same on a slow machine; only work that is held up for long lets it move on.
     std::function<bool()> isWorkPending;
+    // How often held-back work has been let go. When that changes, the app's time stands still again until the
+    // work that was held up is done, so that what it brings comes in at the same moment on any machine.
+    std::function<int()> releasesOfHeldWork;
 
     // --- Time.
     Pupil& step(int frames = 1);
@@ -97,6 +100,7 @@ private:
     SteppedClock& clock_;
     Vec2 finger_;
     bool workIsHeldUp_ = false;
+    int releasesSeen_ = 0;
 };
 
 }  // namespace qm::test

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "base/Json.h"
 #include "base/RequestParamData.h"
@@ -268,22 +269,28 @@ public:
 
 private:
     // PlayerRequests.cpp
-    void onReadReply(const VDataRequestTask& task, const std::string& key);
+    void sendRead(RequestParams params, const std::string& key);
+    void onReadReply(const VDataRequestTask& task, const std::string& key, const RequestParams& params,
+                     uint64_t sentAs);
     std::string registerAction(ActCallback callback, const void* target);
     void sendAction(RequestParams params, const std::string& key);
-    void onActionReply(const VDataRequestTask& task, const std::string& key);
+    void onActionReply(const VDataRequestTask& task, const std::string& key, uint64_t sentAs);
     void answerAction(const std::string& key, bool ok, const std::string& message, const Json& result);
     RequestParamData dataStamp();
 
     // PlayerEnvelope.cpp
     class ItemApplier;
     static bool endsLogin(const Json& reply);
+    // As dealServerData, for the reply to the action or sync that went out as request `change`.
+    bool dealChangeData(const Json& reply, uint64_t change);
+    // Whether the reply carries an entry that the reply to a later action or sync has written since.
+    bool isOlderThanAChange(const Json& reply, uint64_t sentAs) const;
 
     // PlayerSync.cpp
     void keepOpenRound(const std::string& type, Json data);
     void logRound(const std::string& type, Json data);
     void postBatch(const std::string& tag, const Json& records);
-    void onSyncReply(const VDataRequestTask& task, bool carriedRecords);
+    void onSyncReply(const VDataRequestTask& task, bool carriedRecords, uint64_t sentAs);
 
     // PlayerProfile.cpp
     void pay(const Reward& reward);
@@ -322,6 +329,11 @@ private:
     std::list<ClientActCallbackContext> actCallbacks_;
     int actionIndex_ = 0;
     bool syncing_ = false;
+    // Reads, actions and syncs are numbered as they go out, and each entry that the reply to an action or a sync
+    // wrote keeps that number. The service may have answered a read that went out earlier before the change, and
+    // on another connection that answer can come in last.
+    uint64_t requestsSent_ = 0;
+    std::unordered_map<std::string, uint64_t> changedBy_;
 
     Json exerciseData_;
     Json trainData_;

@@ -27,8 +27,10 @@ bool isWritable(const std::string& key) {
 // Applies one element of a reply's "items" and announces it.
 class Player::ItemApplier {
 public:
-    ItemApplier(Player& player, const Json& item, int64_t serverTime)
+    // `change` is the number of the action or sync that the reply answers, or 0 for any other reply.
+    ItemApplier(Player& player, const Json& item, int64_t serverTime, uint64_t change)
         : player_(player),
+          change_(change),
           cache_(player.cacheGroup_),
           item_(item),
           data_(item["data"]),
@@ -37,6 +39,8 @@ public:
           unavail_(item.has("unavail") ? item["unavail"].asInt64() : CacheBase::kKeepTime) {}
 
     void apply();
+    // The entry that the item writes; empty for one that only touches the times of others, or notes a pack.
+    static std::string entryOf(const Json& item);
 
 private:
     enum class Payload { Item, Data };
@@ -51,7 +55,7 @@ private:
         const char* keyPrefix = nullptr;
     };
     static const Row* rowOf(std::string_view type);
-    std::string keyOf(const Row& row) const;
+    static std::string keyOf(const Row& row, const Json& item);
 
     void store(const std::string& key);
     void storeCategories(const std::string& key);
@@ -71,6 +75,7 @@ private:
     int categoryId() const { return item_["category_id"].asInt(); }
 
     Player& player_;
+    uint64_t change_;
     CacheBase& cache_;
     const Json& item_;
     const Json& data_;
@@ -130,21 +135,35 @@ const Player::ItemApplier::Row* Player::ItemApplier::rowOf(std::string_view type
     return row == std::end(kRows) ? nullptr : row;
 }
 
-std::string Player::ItemApplier::keyOf(const Row& row) const {
+std::string Player::ItemApplier::keyOf(const Row& row, const Json& item) {
     std::string key(row.keyPrefix ? row.keyPrefix : row.type);
     for (const char* id : row.ids) {
-        if (id) key += format("-%d", item_[id].asInt());
+        if (id) key += format("-%d", item[id].asInt());
     }
     return key;
+}
+
+std::string Player::ItemApplier::entryOf(const Json& item) {
+    const Json& type = item["type"];
+    if (!type.isString()) return {};
+    const Row* row = rowOf(type.view());
+    if (!row) return item["key"].asString(type.view());
+    const bool writes = row->apply != &ItemApplier::notePackage && row->apply != &ItemApplier::expireOlderEntries &&
+                        row->apply != &ItemApplier::prolongEntries;
+    return writes ? keyOf(*row, item) : std::string();
 }
 
 void Player::ItemApplier::apply() {
     const Json& type = item_["type"];
     if (!type.isString()) return;
+    if (const std::string entry = entryOf(item_); change_ > 0 && !entry.empty()) {
+        uint64_t& changedBy = player_.changedBy_[entry];
+        changedBy = std::max(changedBy, change_);
+    }
     const Row* row = rowOf(type.view());
     if (!row) return store(item_["key"].asString(type.view()));
 
-    (this->*row->apply)(keyOf(*row));
+    (this->*row->apply)(keyOf(*row, item_));
     if (row->event)
         VEventDispatcher::getInstance()->dispatchEvent(row->event, row->payload == Payload::Data ? data_ : item_);
 }
@@ -249,7 +268,18 @@ bool Player::endsLogin(const Json& reply) {
     return reply["errcode"].asInt() == kLoginExpired || (data.has("user_id") && data["user_id"].asInt() < 1);
 }
 
+bool Player::isOlderThanAChange(const Json& reply, uint64_t sentAs) const {
+    return std::ranges::any_of(reply["data"]["items"].elements(), [&](const Json& item) {
+        const auto change = changedBy_.find(ItemApplier::entryOf(item));
+        return change != changedBy_.end() && change->second > sentAs;
+    });
+}
+
 bool Player::dealServerData(const Json& reply) {
+    return dealChangeData(reply, 0);
+}
+
+bool Player::dealChangeData(const Json& reply, uint64_t change) {
     const Json& serverTime = reply["servertime"];
     if (serverTime.isInt64()) Client::setServerTime(serverTime.asInt64());
     if (endsLogin(reply)) {
@@ -262,7 +292,7 @@ bool Player::dealServerData(const Json& reply) {
 
     const std::weak_ptr<void> alive = lifetime_;
     for (const Json& item : data["items"].elements()) {
-        ItemApplier(*this, item, serverTime.asInt64()).apply();
+        ItemApplier(*this, item, serverTime.asInt64(), change).apply();
         if (alive.expired()) return false;
     }
     return true;

@@ -40,18 +40,27 @@ bool Player::preload(RequestParams params, StatusCallback callback, const void* 
         if (callback) callback(true, "");
         return true;
     }
-    if (!waiters_.awaits(cacheKey)) {
-        params.push_back(dataStamp());
-        VDataRequest::getInstance()->get(
-            format("%s/get_data.php", Deployment::current().BASEURL), std::move(params),
-            [this, cacheKey](VDataRequestTask* task) { onReadReply(*task, cacheKey); }, this);
-    }
+    if (!waiters_.awaits(cacheKey)) sendRead(std::move(params), cacheKey);
     waiters_.add(cacheKey, target, std::move(callback));
     return false;
 }
 
-void Player::onReadReply(const VDataRequestTask& task, const std::string& key) {
+void Player::sendRead(RequestParams params, const std::string& key) {
+    RequestParams stamped = params;
+    stamped.push_back(dataStamp());
+    VDataRequest::getInstance()->get(
+        format("%s/get_data.php", Deployment::current().BASEURL), std::move(stamped),
+        [this, key, params = std::move(params), sentAs = ++requestsSent_](VDataRequestTask* task) {
+            onReadReply(*task, key, params, sentAs);
+        },
+        this);
+}
+
+void Player::onReadReply(const VDataRequestTask& task, const std::string& key, const RequestParams& params,
+                         uint64_t sentAs) {
     const Json reply = task.reply();
+    // It would undo a change of which it may know nothing, so the read is asked again and its waiters wait on.
+    if (isOlderThanAChange(reply, sentAs)) return sendRead(params, key);
     if (!dealServerData(reply)) return;
     waiters_.answer(key, isSuccess(reply) || hasCache(key), task.ok ? messageOf(reply) : kNetworkFailedMessage);
 }
@@ -84,14 +93,14 @@ void Player::sendAction(RequestParams params, const std::string& key) {
     appendSignature(params, dataStamp());
     const auto request = VDataRequest::getInstance()->post(
         format("%s/act.php", Deployment::current().BASEURL), std::move(params),
-        [this, key](VDataRequestTask* task) { onActionReply(*task, key); }, this);
+        [this, key, sentAs = ++requestsSent_](VDataRequestTask* task) { onActionReply(*task, key, sentAs); }, this);
     // An action may change the password, and carries the old one with the new.
     request->carriesCredentials = true;
 }
 
-void Player::onActionReply(const VDataRequestTask& task, const std::string& key) {
+void Player::onActionReply(const VDataRequestTask& task, const std::string& key, uint64_t sentAs) {
     const Json reply = task.reply();
-    if (!dealServerData(reply)) return;
+    if (!dealChangeData(reply, sentAs)) return;
     answerAction(key, isSuccess(reply), task.ok ? messageOf(reply) : messageOfFailedAction(task), reply["result"]);
 }
 

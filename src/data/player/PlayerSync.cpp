@@ -65,10 +65,13 @@ void Player::postBatch(const std::string& tag, const Json& records) {
     syncing_ = true;
     VDataRequest::getInstance()->post(
         format("%s/sync_data.php", Deployment::current().BASEURL), std::move(params),
-        [this, carriesRecords](VDataRequestTask* task) { onSyncReply(*task, carriesRecords); }, this);
+        [this, carriesRecords, sentAs = ++requestsSent_](VDataRequestTask* task) {
+            onSyncReply(*task, carriesRecords, sentAs);
+        },
+        this);
 }
 
-void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords) {
+void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords, uint64_t sentAs) {
     syncing_ = false;
     // Anything but a JSON object came from something other than the service, such as a captive portal.
     const Json reply = task.reply();
@@ -81,7 +84,7 @@ void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords) {
 
     // While more records wait, the reply's data is older than what has been settled here.
     const bool applies = refused || !hasSyncData();
-    if (applies && !dealServerData(reply)) return;
+    if (applies && !dealChangeData(reply, sentAs)) return;
     syncToServer("");
 }
 

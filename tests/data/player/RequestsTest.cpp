@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include "data/Client.h"
 #include "tests/support/Heard.h"
 #include "tests/support/PlayerTest.h"
@@ -83,6 +85,33 @@ TEST_F(PlayerRequests, WaiterMayRemoveAnotherReadAgainOrLogOut) {
     EXPECT_EQ(calls, Calls{"last ok "});
     EXPECT_EQ(service.reads("stages").size(), 2u);
     EXPECT_EQ(player().userId(), 0);
+}
+
+// Each time the service answers a read of the stages first, and the reply of a change that went out later overtakes it.
+TEST_F(PlayerRequests, ReadThatALaterChangeOvertakesIsSentAgain) {
+    loadChapter();
+    std::atomic<int> readsAnswered = 0;
+    service.rewriteReplies([&](const demo::Request& request, Json&) {
+        if (request.param("type") == "stages") ++readsAnswered;
+    });
+    const auto overtake = [&](const std::function<void()>& change, const std::function<bool()>& isApplied) {
+        service.addFault(Fault::stallAfter(0).on("stages"));
+        const int answered = readsAnswered;
+        player().preload(stages, note("read"), this, true);
+        waitUntil([&] { return readsAnswered > answered; });
+        change();
+        waitUntil(isApplied);
+        service.clearFaults();
+        settle();
+    };
+
+    const RequestParams unlock{{"type", "unlock"}, {"stage_id", 1102}, {"unlock_type", "times"}};
+    overtake([&] { player().act(unlock, {}, this); }, [] { return progress(1102)["locked"] == 0; });
+    EXPECT_EQ(progress(1102)["locked"], 0);
+    overtake([] { play(1102, "RRRRR"); }, [] { return !player().hasSyncData(); });
+    EXPECT_EQ(progress(1102)["stars"], 3);
+    EXPECT_EQ(calls, (Calls{"read ok ", "read ok "}));
+    EXPECT_EQ(service.reads("stages").size(), 5u);
 }
 
 TEST_F(PlayerRequests, ActionsReportEachKindOfFailure) {
