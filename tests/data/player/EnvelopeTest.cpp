@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "data/Client.h"
 #include "tests/support/Heard.h"
 #include "tests/support/Measuring.h"
@@ -137,6 +138,32 @@ TEST_F(PlayerEnvelope, AnEntryThatOneReplyChangesOftenIsWrittenOnce) {
     EXPECT_EQ(player().getData("goods"), 5);
     EXPECT_EQ(player().getData("pocket"), 6);
     EXPECT_TRUE(player().getData("banjis").isNull());
+}
+
+// Each store dropped the rows of its key by looking at every row that any list had given: 20,000 stores beside 20,000
+// indexed stages took 1.8 s. An id that a later list holds too stays that list's.
+TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
+    const auto storesBeside = [](int stages) {
+        Json list = Json::array();
+        for (int i = 0; i < stages; ++i) list.PushBack({{"id", i}});
+        receive({item("stages", list)});
+        Json items = Json::array();
+        for (int i = 0; i < 2000; ++i) items.PushBack(item("any", i, {{"key", format("k%d", i % 10)}}));
+        const Json reply{{"data", {{"items", items}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+    };
+    const double few = storesBeside(1000);
+    const double many = storesBeside(16000);
+    EXPECT_LT(many, 4 * few) << many << " ms against " << few << " ms";
+    EXPECT_TRUE(player().hasStage(15999));
+    EXPECT_EQ(player().getData("k9"), 1999);
+
+    receive({item("categories", withIds({3, 4})), item("product_cates", withIds({4}))});
+    receive({item("categories", withIds({3}))});
+    EXPECT_TRUE(player().hasCategory(3));
+    EXPECT_TRUE(player().hasCategory(4));
+    receive({item("product_cates", withIds({}))});
+    EXPECT_FALSE(player().hasCategory(4));
 }
 
 TEST_F(PlayerEnvelope, IndexesFollowAReplacedList) {
