@@ -1,5 +1,6 @@
 #include "engine/scene/Scheduler.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/scene/Node.h"
@@ -66,11 +67,14 @@ void Scheduler::add(const void* target, Node* node, std::string key, Timing timi
     }
     entries_.push_back(std::make_unique<Entry>(
         Entry{target, node, std::move(key), std::move(tick), timing.interval, timing.times, wait}));
+    byTarget_[target].push_back(entries_.back().get());
 }
 
 Scheduler::Entry* Scheduler::find(const void* target, std::string_view key) const {
-    for (const auto& entry : entries_) {
-        if (entry->target == target && entry->timesLeft != 0 && entry->key == key) return entry.get();
+    const auto list = byTarget_.find(target);
+    if (list == byTarget_.end()) return nullptr;
+    for (Entry* entry : list->second) {
+        if (entry->timesLeft != 0 && entry->key == key) return entry;
     }
     return nullptr;
 }
@@ -80,9 +84,9 @@ void Scheduler::unschedule(const void* target, std::string_view key) {
 }
 
 void Scheduler::unscheduleAll(const void* target) {
-    for (const auto& entry : entries_) {
-        if (entry->target == target) entry->timesLeft = 0;
-    }
+    const auto list = byTarget_.find(target);
+    if (list == byTarget_.end()) return;
+    for (Entry* entry : list->second) entry->timesLeft = 0;
 }
 
 bool Scheduler::isScheduled(const void* target, std::string_view key) const {
@@ -104,6 +108,15 @@ void Scheduler::update(float seconds) {
         if (entry->timesLeft == 0) ended.push_back(std::move(entry));
     }
     std::erase(entries_, nullptr);
+    std::vector<const void*> targets;
+    for (const auto& entry : ended) targets.push_back(entry->target);
+    std::ranges::sort(targets);
+    targets.erase(std::ranges::unique(targets).begin(), targets.end());
+    for (const void* target : targets) {
+        auto& list = byTarget_.at(target);
+        std::erase_if(list, [](const Entry* entry) { return entry->timesLeft == 0; });
+        if (list.empty()) byTarget_.erase(target);
+    }
 }
 
 void Scheduler::advance(Entry& entry, float seconds) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Singleton.h"
@@ -64,6 +65,9 @@ private:
     static void advance(Entry& entry, float seconds);
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    // The entries of each target, in the order they came, so that a lookup need not walk every entry: a script that
+    // runs many timed steps at once would otherwise cost their number squared as they end.
+    std::unordered_map<const void*, std::vector<Entry*>> byTarget_;
 };
 
 }  // namespace qm

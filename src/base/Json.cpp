@@ -61,56 +61,53 @@ std::vector<std::size_t> firstOccurrences(std::span<const Member> members) {
 
 }  // namespace
 
-// Grows a value from the reader's events, without recursion. A name that occurs twice keeps its later value.
+// Hands the reader's events to the library's own document, which gives each container exactly the room that it
+// holds (growing one as it fills would give a member or an element of a few bytes room for 16), and stops past
+// kMaxDepth. A name that occurs twice keeps its later value.
 class GenericValue::Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
 public:
-    bool Null() { return add({}); }
-    bool Bool(bool value) { return add(value); }
-    bool Int(int value) { return add(value); }
-    bool Uint(unsigned value) { return add(value); }
-    bool Int64(std::int64_t value) { return add(value); }
-    bool Uint64(std::uint64_t value) { return add(value); }
-    bool Double(double value) { return add(value); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return add(std::string_view(text, length)); }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
-        name_.assign(text, length);
-        return true;
-    }
-    bool StartObject() { return open(object()); }
-    bool StartArray() { return open(array()); }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool EndArray(rapidjson::SizeType) { return close(); }
+    using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator, rapidjson::CrtAllocator>;
 
-    GenericValue take() { return std::move(root_); }
+    explicit Builder(Document& document) : document_(document) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool value) { return document_.Bool(value); }
+    bool Int(int value) { return document_.Int(value); }
+    bool Uint(unsigned value) { return document_.Uint(value); }
+    bool Int64(std::int64_t value) { return document_.Int64(value); }
+    bool Uint64(std::uint64_t value) { return document_.Uint64(value); }
+    bool Double(double value) { return document_.Double(std::isfinite(value) ? value : 0.0); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return document_.String(text, length, true); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) { return document_.Key(text, length, true); }
+    bool StartObject() { return ++depth_ <= kMaxDepth && document_.StartObject(); }
+    bool StartArray() { return ++depth_ <= kMaxDepth && document_.StartArray(); }
+    bool EndObject(rapidjson::SizeType count) {
+        --depth_;
+        return document_.EndObject(count);
+    }
+    bool EndArray(rapidjson::SizeType count) {
+        --depth_;
+        return document_.EndArray(count);
+    }
+
+    // The document's value, with each repeated name dropped from every object in it.
+    static GenericValue take(Document& document) {
+        GenericValue root;
+        root.raw_.Swap(document);
+        std::vector<GenericValue*> pending{&root};
+        while (!pending.empty()) {
+            GenericValue& value = *pending.back();
+            pending.pop_back();
+            if (value.isObject()) keepLastOfEachName(value);
+            for (auto& element : value.elements()) pending.push_back(&element);
+            for (auto& member : value.members()) pending.push_back(&member.value);
+        }
+        return root;
+    }
 
 private:
-    // Members are appended as they come; looking each name up would make an object cost its size squared.
-    GenericValue& nextSlot() {
-        if (open_.empty()) return root_;
-        GenericValue& container = *open_.back();
-        if (container.isArray()) return container.PushBack();
-        GenericValue name(name_);
-        GenericValue value;
-        container.raw_.AddMember(name.raw_, value.raw_, heap);
-        return container.members().back().value;
-    }
-    bool add(GenericValue value) {
-        nextSlot() = std::move(value);
-        return true;
-    }
-    bool open(GenericValue container) {
-        open_.push_back(&(nextSlot() = std::move(container)));
-        return open_.size() <= kMaxDepth;
-    }
-    bool close() {
-        if (open_.back()->isObject()) keepLastOfEachName(*open_.back());
-        open_.pop_back();
-        return true;
-    }
-
-    GenericValue root_;
-    std::vector<GenericValue*> open_;
-    std::string name_;
+    Document& document_;
+    int depth_ = 0;
 };
 
 // A name that occurs twice keeps the place where it came first and the value that came last, as `at` would give.
@@ -175,9 +172,16 @@ const GenericValue& GenericValue::null() {
 std::optional<GenericValue> GenericValue::tryParse(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     rapidjson::MemoryStream stream(text.data(), text.size());
-    Builder builder;
-    if (rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError()) return std::nullopt;
-    return builder.take();
+    bool parsed = false;
+    const auto read = [&](Builder::Document& document) {
+        Builder builder(document);
+        parsed = !rapidjson::Reader().Parse<rapidjson::kParseIterativeFlag>(stream, builder).IsError();
+        return parsed;
+    };
+    Builder::Document document;
+    document.Populate(read);
+    if (!parsed) return std::nullopt;
+    return Builder::take(document);
 }
 
 GenericValue GenericValue::parse(std::string_view text) {

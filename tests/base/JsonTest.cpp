@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "tests/support/Measuring.h"
+#include "tests/support/PeakMemory.h"
 
 namespace qm {
 namespace {
@@ -99,6 +100,22 @@ TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
     const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), 60'000); });
     const double arrayTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(array).size(), 60'000); });
     EXPECT_LT(objectTime, 40 * arrayTime) << objectTime << " ms against " << arrayTime << " ms";
+}
+
+// A parsed container holds what it was given. One that grew as it filled gave each member or element of a few bytes
+// room for 16, and 2 MB of small objects came to 130 MiB.
+TEST(Json, SmallContainersCostAboutWhatTheirTextDoes) {
+    for (const std::string_view piece : {R"({"a":0},)", "[0],", R"({"a":[0,{"b":""}]},)"}) {
+        std::string text = "[";
+        int pieces = 0;
+        for (; text.size() < 1 << 20; ++pieces) text += piece;
+        text.back() = ']';
+        std::optional<Json> value;
+        const std::size_t peak = test::peakMemoryOf([&] { value = Json::tryParse(text); });
+        ASSERT_TRUE(value) << piece;
+        EXPECT_EQ(value->size(), pieces) << piece;
+        EXPECT_LT(peak, 16 * text.size()) << piece << ": " << peak / test::kMiB << " MiB";
+    }
 }
 
 TEST(Json, RefusesWhatIsNotJson) {

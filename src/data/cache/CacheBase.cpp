@@ -27,6 +27,7 @@ CacheBase::CacheBase(std::string directory) : directory_(std::move(directory)) {
 }
 
 CacheBase::~CacheBase() {
+    saveHeld();
     saveLogQueue();
 }
 
@@ -48,7 +49,7 @@ std::string CacheBase::pathOf(const std::string& name) const {
 
 CacheBase::CacheItem& CacheBase::load(const std::string& name) {
     CacheItem& item = items_[name];
-    if (!item.data.isNull()) return item;
+    if (!item.data.isNull() || held_.contains(name)) return item;
     const auto text = files::read(pathOf(name));
     if (!text) return item;
 
@@ -71,7 +72,7 @@ Json& CacheBase::get(const std::string& name) {
 }
 
 bool CacheBase::has(const std::string& name) {
-    return isValidName(name) && files::isFile(pathOf(name)) && load(name).isAvailable();
+    return isValidName(name) && (held_.contains(name) || files::isFile(pathOf(name))) && load(name).isAvailable();
 }
 
 bool CacheBase::isExpired(const std::string& name) {
@@ -108,12 +109,25 @@ void CacheBase::setTimesAndSave(const std::string& name, int64_t expire, int64_t
 void CacheBase::save(const std::string& name) {
     const auto found = items_.find(name);
     if (found == items_.end()) return;
+    if (holds_ > 0 && !isLogQueueEntry(name)) {
+        held_.insert(name);
+        return;
+    }
     if (isLogQueueEntry(name)) {
         unsaved_.insert(name);
     } else {
         write(name, found->second);
     }
     saveLogQueue();
+}
+
+void CacheBase::releaseSaves() {
+    if (holds_ > 0 && --holds_ == 0) saveHeld();
+}
+
+void CacheBase::saveHeld() {
+    holds_ = 0;
+    for (const std::string& name : std::exchange(held_, {})) save(name);
 }
 
 // Nothing is written before what it relies on: first "loginfo", which says where to look for batches, then the
@@ -144,10 +158,12 @@ void CacheBase::remove(const std::string& name) {
     files::remove(pathOf(name));
     items_.erase(name);
     unsaved_.erase(name);
+    held_.erase(name);
     saveLogQueue();
 }
 
 void CacheBase::unloadAllButLogQueue() {
+    saveHeld();
     std::erase_if(items_, [](const auto& item) { return !isLogQueueEntry(item.first); });
 }
 

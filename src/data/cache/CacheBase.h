@@ -45,6 +45,11 @@ public:
 
     // Replaces the file atomically. The log queue and "runtime" are also flushed to the disk.
     void save(const std::string& name);
+    // Until as many `releaseSaves`, or `saveHeld`, other entries than the log queue are saved once each, however
+    // often they are saved meanwhile: one reply may change one entry many times.
+    void holdSaves() { ++holds_; }
+    void releaseSaves();
+    void saveHeld();
     void remove(const std::string& name);
 
     // What a full disk refused of the log queue is tried again with every later save or removal, at
@@ -83,7 +88,9 @@ private:
     std::string directory_;
     std::unordered_map<std::string, CacheItem> items_;
     std::set<std::string> unsaved_;  // of the log queue
-    Json refused_;                   // stands in for the value of a refused name
+    int holds_ = 0;
+    std::set<std::string> held_;  // saved while held, and not yet written
+    Json refused_;                // stands in for the value of a refused name
 };
 
 }  // namespace qm

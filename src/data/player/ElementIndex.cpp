@@ -12,6 +12,7 @@ Json& ElementIndex::index(const std::string& key) {
         if (element.isObject()) rows_[element["id"].asInt()] = {key, position};
         ++position;
     }
+    if (position > 0) indexed_.insert(key);
     return entry;
 }
 
@@ -33,6 +34,7 @@ void ElementIndex::save(int id) {
 }
 
 bool ElementIndex::dropRows(const std::string& key) {
+    if (indexed_.erase(key) == 0) return false;
     return std::erase_if(rows_, [&](const auto& row) { return row.second.key == key; }) > 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Json.h"
 
@@ -35,6 +36,9 @@ private:
 
     CacheBase& cache_;
     std::unordered_map<int, JsonRef> rows_;
+    // The entries that gave rows, so that a key that gave none costs no look at the rows: a reply stores many entries,
+    // and each store asks to drop the rows of its key.
+    std::unordered_set<std::string> indexed_;
 };
 
 }  // namespace qm

@@ -290,11 +290,14 @@ bool Player::dealChangeData(const Json& reply, uint64_t change) {
     const Json& data = reply["data"];
     if (data["timestamp"].isString()) setRuntime("timestamp", data["timestamp"]);
 
+    // Each entry that the items change is written once, after the last of them, or as the Player goes.
     const std::weak_ptr<void> alive = lifetime_;
+    cacheGroup_.holdSaves();
     for (const Json& item : data["items"].elements()) {
         ItemApplier(*this, item, serverTime.asInt64(), change).apply();
         if (alive.expired()) return false;
     }
+    cacheGroup_.releaseSaves();
     return true;
 }
 

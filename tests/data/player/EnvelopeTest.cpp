@@ -1,5 +1,7 @@
+#include "base/Text.h"
 #include "data/Client.h"
 #include "tests/support/Heard.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/PlayerTest.h"
 
 namespace qm::test {
@@ -101,6 +103,67 @@ TEST_F(PlayerEnvelope, PatchesChangeOneElementAndAreSaved) {
     EXPECT_EQ(player().getCategories(1, 2, 3).dump(), R"([{"id":3,"no":1},{"id":4,"me":{"stars":7}}])");
     EXPECT_EQ(player().getProductCates(7)[0]["me"]["stars"], 8);
     EXPECT_EQ(player().getMCategories(1, 2).dump(), R"([{"id":4,"name":"分数","mistakes":2}])");
+}
+
+// Each time a reply named an entry it was written whole: 8,000 refreshes of an 800 KB entry, in a 900 KB reply, took
+// 19 s. Now it is written once, as the reply ends or as the Player goes within it.
+TEST_F(PlayerEnvelope, AnEntryThatOneReplyChangesOftenIsWrittenOnce) {
+    Json big = Json::array();
+    for (int i = 0; i < 1000; ++i) big.PushBack({{"id", i}, {"name", std::string(400, 'x')}});
+    receive({item("homeworks", big)});
+    const int64_t later = Client::serverTime() + 1000;
+    const auto refreshes = [&](int times) {
+        Json keys = Json::array();
+        for (int i = 0; i < times; ++i) keys.PushBack("homeworks");
+        Json items = Json::array();
+        for (int i = 0; i < times; ++i) items.PushBack(item("refresh", {{"keys", keys}}, {{"expire", later}}));
+        return Json{{"data", {{"items", items}}}};
+    };
+    const Json once = refreshes(1);
+    const Json often = refreshes(30);
+    const double one = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(once)); });
+    const double many = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(often)); });
+    EXPECT_LT(many, 20 * one) << many << " ms against " << one << " ms";
+    killAndRestart();
+    EXPECT_FALSE(player().isExpired("homeworks"));
+
+    const int tokens = 0;
+    VEventDispatcher::getInstance()->addEventListener(
+        "reset_pocket", [](const Json&) { Client::getInstance()->reloadCurrentPlayer(); }, &tokens);
+    EXPECT_FALSE(player().dealServerData(
+        {{"data",
+          {{"items", Json::array({item("goods", 5, {{"expire", later}}), item("pocket", 6), item("banjis", 7)})}}}}));
+    OwnerRelease::getInstance()->release(&tokens);
+    killAndRestart();
+    EXPECT_EQ(player().getData("goods"), 5);
+    EXPECT_EQ(player().getData("pocket"), 6);
+    EXPECT_TRUE(player().getData("banjis").isNull());
+}
+
+// Each store dropped the rows of its key by looking at every row that any list had given: 20,000 stores beside 20,000
+// indexed stages took 1.8 s. An id that a later list holds too stays that list's.
+TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
+    const auto storesBeside = [](int stages) {
+        Json list = Json::array();
+        for (int i = 0; i < stages; ++i) list.PushBack({{"id", i}});
+        receive({item("stages", list)});
+        Json items = Json::array();
+        for (int i = 0; i < 2000; ++i) items.PushBack(item("any", i, {{"key", format("k%d", i % 10)}}));
+        const Json reply{{"data", {{"items", items}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+    };
+    const double few = storesBeside(1000);
+    const double many = storesBeside(16000);
+    EXPECT_LT(many, 4 * few) << many << " ms against " << few << " ms";
+    EXPECT_TRUE(player().hasStage(15999));
+    EXPECT_EQ(player().getData("k9"), 1999);
+
+    receive({item("categories", withIds({3, 4})), item("product_cates", withIds({4}))});
+    receive({item("categories", withIds({3}))});
+    EXPECT_TRUE(player().hasCategory(3));
+    EXPECT_TRUE(player().hasCategory(4));
+    receive({item("product_cates", withIds({}))});
+    EXPECT_FALSE(player().hasCategory(4));
 }
 
 TEST_F(PlayerEnvelope, IndexesFollowAReplacedList) {

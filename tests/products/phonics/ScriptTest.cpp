@@ -5,6 +5,7 @@
 #include "products/phonics/script/ScriptAudioTrack.h"
 #include "products/phonics/script/ScriptCustom.h"
 #include "products/phonics/script/ScriptParser.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/ServiceTest.h"
 
 namespace qm::test {
@@ -100,6 +101,28 @@ TEST_F(ScriptTest, TheMainNodeSilencesItsPartnerAndGoesOn) {
     tasks["main"]->end();
     advance(0.05f);
     EXPECT_TRUE(script->isDone());
+}
+
+// Each step that ends drops its schedules, which once walked every schedule there was: a spawn of 40,000 delays (660 KB
+// of script) took 4.8 s to run. Eight times the steps may cost about eight times as much, not sixty-four.
+TEST_F(ScriptTest, ManyStepsAtOnceCostInProportionToTheirNumber) {
+    const auto spawnOf = [this](int delays) {
+        std::string json = R"({"type":"spawn","value":[)";
+        for (int i = 0; i < delays; ++i) json += R"({"type":"delay"},)";
+        json.back() = ']';
+        const Json script = Json::parse(json + "}");
+        return leastProcessorTime(
+            [&] {
+                const auto root = parser->parseScript(script);
+                root->start();
+                advance(0.05f);
+                EXPECT_TRUE(root->isDone());
+            },
+            3);
+    };
+    const double few = spawnOf(2'500);
+    const double many = spawnOf(20'000);
+    EXPECT_LT(many, 24 * few) << many << " ms against " << few << " ms";
 }
 
 TEST_F(ScriptTest, AClipNodeEndsWithItsClipOrWhenDisplacedOrMissing) {
