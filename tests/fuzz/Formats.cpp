@@ -145,10 +145,10 @@ bool changeXml(tinyxml2::XMLDocument& document, Mutator& mutator, const std::vec
     switch (mutator.below(7)) {
         case 0:
             if (attributes.empty()) return false;
-            if (const auto* attribute = attributes[mutator.below(attributes.size())]; mutator.below(2)) {
-                element->SetAttribute(attribute->Name(), kTellingValues[mutator.below(std::size(kTellingValues))]);
+            if (const std::string name = attributes[mutator.below(attributes.size())]->Name(); mutator.below(2)) {
+                element->SetAttribute(name.c_str(), kTellingValues[mutator.below(std::size(kTellingValues))]);
             } else {
-                element->SetAttribute(attribute->Name(), mutator.mutate(attribute->Value(), others).c_str());
+                element->SetAttribute(name.c_str(), mutator.mutate(element->Attribute(name.c_str()), others).c_str());
             }
             return true;
         case 1:
@@ -160,11 +160,12 @@ bool changeXml(tinyxml2::XMLDocument& document, Mutator& mutator, const std::vec
             if (isRoot) return false;
             element->Parent()->DeleteChild(element);
             return true;
-        case 4: element->SetName(elements[mutator.below(elements.size())]->Name()); return true;
+        // Copied first, as the name or value may be the element's own, which setting it frees.
+        case 4: element->SetName(std::string(elements[mutator.below(elements.size())]->Name()).c_str()); return true;
         case 5: {
             const auto* other = elements[mutator.below(elements.size())]->FirstAttribute();
             if (!other) return false;
-            element->SetAttribute(other->Name(), other->Value());
+            element->SetAttribute(std::string(other->Name()).c_str(), std::string(other->Value()).c_str());
             return true;
         }
         default:
@@ -335,6 +336,10 @@ void resize(Movie::Frame& frame, int width, int height) {
     frame.height = height;
 }
 
+// The most frames that a movie is amplified to. The GIF library lists the frames that it reads in an array that
+// grows by one for each, which a sanitizer's allocator copies whole each time: beyond this that alone would take
+// seconds in a sanitized run.
+constexpr std::size_t kMostFrames = 8192;
 // The largest side that a GIF can declare, and twice the largest that the app decodes.
 constexpr int kMostGifSide = 0xFFFF;
 constexpr double kMostSide = 16384;
@@ -611,7 +616,7 @@ Amplified amplifyGif(const std::string& gif, Mutator& mutator) {
         default: {
             const std::size_t chosen = mutator.below(shared->frames.size());
             const std::size_t frameBytes = writeMovie({1, 1, {}, {shared->frames[chosen]}}).size();
-            const std::size_t most = std::max<std::size_t>(kMostInputBytes / frameBytes, 1);
+            const std::size_t most = std::clamp<std::size_t>(kMostInputBytes / frameBytes, 1, kMostFrames);
             return {format("frame %zu of %dx%d repeated", chosen, shared->frames[chosen].width,
                            shared->frames[chosen].height),
                     [shared, chosen](std::size_t times) {

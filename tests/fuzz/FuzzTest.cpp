@@ -64,6 +64,13 @@ constexpr int kTriesForGrowth = 3;
 // The amplified inputs whose growth is judged: the slowest, the largest in memory, and some chosen at random.
 constexpr std::size_t kSlowestJudged = 3, kLargestJudged = 1, kRandomJudged = 2;
 
+// A sanitized run feeds fewer inputs, so that it too takes about a minute.
+constexpr int kSanitizedShare = 10;
+
+int mutationsOf(int count) {
+    return isSanitized() ? count / kSanitizedShare : count;
+}
+
 double slowness() {
     return isSanitized() ? kSanitizedSlowness : 1;
 }
@@ -268,7 +275,7 @@ protected:
         };
 
         int fed = 0;
-        for (int index = 0; index < target.mutations && reported < kMostReported; ++index, ++fed) {
+        for (int index = 0; index < mutationsOf(target.mutations) && reported < kMostReported; ++index, ++fed) {
             const std::size_t seed = index < static_cast<int>(target.seeds.size()) ? static_cast<std::size_t>(index)
                                                                                    : mutator.below(target.seeds.size());
             std::string input, what = format("seed %zu", seed);
@@ -320,6 +327,9 @@ protected:
             judged.push_back(std::move(*chosen));
             amplified.erase(chosen);
         }
+        // A sanitizer's allocator copies every block that grows and holds freed ones back, so growth says something
+        // only of the optimised build.
+        if (isSanitized()) judged.clear();
         double mostGrowth = 0;
         for (const Fed& one : judged) {
             if (reported >= kMostReported) break;
@@ -495,11 +505,11 @@ TEST_F(Fuzz, Zips) {
     run({"zip", seeds,
          [&](const std::string& input, std::size_t& stored) {
              std::ofstream(archive, std::ios::binary) << input;
+             // As the app unpacks into its group's folder, which is there by then.
+             files::makeDirectories(destination);
              const bool unpacked = VFileUtils::unzip(archive, destination);
-             if (std::filesystem::exists(destination)) {
-                 for (const auto& entry : std::filesystem::recursive_directory_iterator(destination))
-                     if (entry.is_regular_file()) stored += entry.file_size();
-             }
+             for (const auto& entry : std::filesystem::recursive_directory_iterator(destination))
+                 if (entry.is_regular_file()) stored += entry.file_size();
              std::filesystem::remove_all(destination);
              return unpacked;
          },
