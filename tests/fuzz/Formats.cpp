@@ -363,6 +363,7 @@ struct Side {
 
 // Where a picture's sides stand, or nothing for a format that is not known.
 struct Declared {
+    std::string format;
     std::uint32_t width = 0, height = 0;
     std::uint32_t most = 0;
     std::function<void(std::string&, std::uint32_t, std::uint32_t)> write;
@@ -381,17 +382,17 @@ Declared declaredSides(const std::string& bytes) {
         const auto fixCrc = [](std::string& picture) {
             setNumber(picture, 29, crc32(0, reinterpret_cast<const Bytef*>(picture.data() + 12), 17), 4, true);
         };
-        return {numberAt(bytes, 16, 4, true), numberAt(bytes, 20, 4, true), 1u << 30,
+        return {"PNG", numberAt(bytes, 16, 4, true), numberAt(bytes, 20, 4, true), 1u << 30,
                 plain({16, 4, true}, {20, 4, true}, fixCrc)};
     }
     if (bytes.starts_with("BM") && bytes.size() > 26)
-        return {numberAt(bytes, 18, 4, false), numberAt(bytes, 22, 4, false), 1u << 30,
+        return {"BMP", numberAt(bytes, 18, 4, false), numberAt(bytes, 22, 4, false), 1u << 30,
                 plain({18, 4, false}, {22, 4, false})};
     if (bytes.starts_with("\xFF\xD8")) {
         for (std::size_t at = 2; at + 9 <= bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF;) {
             const int marker = static_cast<unsigned char>(bytes[at + 1]);
             if ((marker & 0xF0) == 0xC0 && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-                return {numberAt(bytes, at + 7, 2, true), numberAt(bytes, at + 5, 2, true), 0xFFFF,
+                return {"JPEG", numberAt(bytes, at + 7, 2, true), numberAt(bytes, at + 5, 2, true), 0xFFFF,
                         plain({at + 7, 2, true}, {at + 5, 2, true})};
             at += 2 + numberAt(bytes, at + 2, 2, true);
         }
@@ -408,7 +409,7 @@ Declared declaredSides(const std::string& bytes) {
     };
     if (bytes.substr(chunk, 4) == "VP8L" && bytes.size() > chunk + 13) {
         const std::uint32_t sides = numberAt(bytes, chunk + 9, 4, false);
-        return {(sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1, 0x4000,
+        return {"lossless WebP", (sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1, 0x4000,
                 [=](std::string& picture, std::uint32_t w, std::uint32_t h) {
                     const std::uint32_t kept = numberAt(picture, chunk + 9, 4, false) & 0xF0000000;
                     setNumber(picture, chunk + 9, kept | (w - 1) | (h - 1) << 14, 4, false);
@@ -417,8 +418,8 @@ Declared declaredSides(const std::string& bytes) {
     }
     if (bytes.substr(chunk, 4) == "VP8 " && bytes.size() > chunk + 18) {
         // Each side keeps its two bits of scaling.
-        return {numberAt(bytes, chunk + 14, 2, false) & 0x3FFF, numberAt(bytes, chunk + 16, 2, false) & 0x3FFF, 0x3FFF,
-                [=](std::string& picture, std::uint32_t w, std::uint32_t h) {
+        return {"WebP", numberAt(bytes, chunk + 14, 2, false) & 0x3FFF, numberAt(bytes, chunk + 16, 2, false) & 0x3FFF,
+                0x3FFF, [=](std::string& picture, std::uint32_t w, std::uint32_t h) {
                     setNumber(picture, chunk + 14, (numberAt(picture, chunk + 14, 2, false) & 0xC000) | w, 2, false);
                     setNumber(picture, chunk + 16, (numberAt(picture, chunk + 16, 2, false) & 0xC000) | h, 2, false);
                     writeCanvas(picture, w, h);
@@ -575,8 +576,10 @@ Amplified amplifyGif(const std::string& gif, Mutator& mutator) {
     auto movie = readMovie(gif);
     if (!movie || movie->frames.empty()) return mutator.repeat(gif, {gif}, false);
     // Half the time every frame shows as briefly as the format allows.
-    if (mutator.below(2))
+    const bool brief = mutator.below(2);
+    if (brief)
         for (auto& frame : movie->frames) frame.control.DelayTime = 2;
+    const std::string timed = brief ? ", each frame 0.02 s," : "";
     const auto shared = std::make_shared<const Movie>(std::move(*movie));
     double framePixels = 0;
     for (const auto& frame : shared->frames) framePixels += double(frame.width) * frame.height;
@@ -585,8 +588,8 @@ Amplified amplifyGif(const std::string& gif, Mutator& mutator) {
         case 0: {
             const auto most = static_cast<std::size_t>(
                 std::max(1.0, std::min(std::pow(kMostSide / sides, 2), kMostMoviePixels / framePixels)));
-            return {format("%dx%d canvas and its %zu frames made larger", shared->width, shared->height,
-                           shared->frames.size()),
+            return {format("%dx%d canvas and its %zu frames%s made larger", shared->width, shared->height,
+                           shared->frames.size(), timed),
                     [shared](std::size_t times) {
                         Movie grown = *shared;
                         const double factor = std::sqrt(static_cast<double>(times));
@@ -603,7 +606,7 @@ Amplified amplifyGif(const std::string& gif, Mutator& mutator) {
         }
         case 1: {
             const auto most = static_cast<std::size_t>(std::max(1.0, std::pow(kMostSide / sides, 2)));
-            return {format("%dx%d canvas made larger", shared->width, shared->height),
+            return {format("%dx%d canvas%s made larger", shared->width, shared->height, timed),
                     [shared](std::size_t times) {
                         Movie grown = *shared;
                         const double factor = std::sqrt(static_cast<double>(times));
@@ -617,8 +620,8 @@ Amplified amplifyGif(const std::string& gif, Mutator& mutator) {
             const std::size_t chosen = mutator.below(shared->frames.size());
             const std::size_t frameBytes = writeMovie({1, 1, {}, {shared->frames[chosen]}}).size();
             const std::size_t most = std::clamp<std::size_t>(kMostInputBytes / frameBytes, 1, kMostFrames);
-            return {format("frame %zu of %dx%d repeated", chosen, shared->frames[chosen].width,
-                           shared->frames[chosen].height),
+            return {format("frame %zu of %dx%d%s repeated", chosen, shared->frames[chosen].width,
+                           shared->frames[chosen].height, timed),
                     [shared, chosen](std::size_t times) {
                         Movie grown = *shared;
                         grown.frames.insert(grown.frames.begin() + static_cast<std::ptrdiff_t>(chosen), times - 1,
@@ -660,7 +663,7 @@ Amplified amplifyPicture(const std::string& picture, Mutator& mutator) {
     const double longer = std::max(declared.width, declared.height);
     const auto most =
         static_cast<std::size_t>(std::max(1.0, std::pow(std::min<double>(declared.most, kMostSide) / longer, 2)));
-    return {format("declared %ux%u made larger", declared.width, declared.height),
+    return {format("%s's declared %ux%u made larger", declared.format, declared.width, declared.height),
             [picture, declared](std::size_t times) {
                 std::string grown = picture;
                 const double factor = std::sqrt(static_cast<double>(times));
