@@ -172,21 +172,21 @@ void markup(CaseRun& run, const std::string& name, const std::string& text) {
 }
 
 // Frames of one colour each, covering the whole canvas and shown for `delay` hundredths of a second.
-std::string gifOfFrames(CaseRun& run, int side, int frames, int delay) {
+std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int delay) {
     const std::string path = run.path("movie.gif");
     GifColorType colors[8] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
     const ColorMapObject palette{8, 3, false, colors};
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, nullptr);
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, side, side, 8, 0, &palette);
-    std::vector<GifPixelType> row(static_cast<std::size_t>(side));
+    EGifPutScreenDesc(gif, width, height, 8, 0, &palette);
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
     for (int frame = 0; frame < frames; ++frame) {
         const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, extension), extension);
-        EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
+        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
         std::fill(row.begin(), row.end(), static_cast<GifPixelType>(frame % 5));
-        for (int y = 0; y < side; ++y) EGifPutLine(gif, row.data(), side);
+        for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
     }
     EGifCloseFile(gif, nullptr);
     return path;
@@ -196,9 +196,9 @@ std::string gifOfFrames(CaseRun& run, int side, int frames, int delay) {
 // slowest frame while it shows, and the resident peak of loading and showing it.
 constexpr int kShownFrames = 12;
 
-void playMovie(CaseRun& run, const std::string& name, int frames, int delay) {
-    const std::string path = gifOfFrames(run, 4096, frames, delay);
-    run.note(format("%s: %d frames of 4096 x 4096, %.1f KB", name, frames,
+void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int height = 4096) {
+    const std::string path = gifOfFrames(run, 4096, height, frames, delay);
+    run.note(format("%s: %d frames of 4096 x %d, %.1f KB", name, frames, height,
                     static_cast<double>(std::filesystem::file_size(path)) / 1000));
     run.frame(1 / 60.f);
     run.measuring();
@@ -303,6 +303,10 @@ const std::vector<HostileCase>& hostileCases() {
          {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
           {"gif_mib", 50, "the resident peak of loading and showing it"}},
          [](CaseRun& run) { playMovie(run, "gif", 2, 2); }},
+        {"gif1200",
+         {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest that the mended code shows"},
+          {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
+         [](CaseRun& run) { playMovie(run, "gif1200", 2, 2, 1200); }},
         {"gif5",
          {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
          [](CaseRun& run) { playMovie(run, "gif5", 5, 10); }},

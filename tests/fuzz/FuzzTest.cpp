@@ -489,7 +489,8 @@ TEST_F(Fuzz, SpeechResults) {
          }});
 }
 
-// Small archives of demo content: the real packs, at several hundred KB, would take most of the minute.
+// Small archives of demo content: the real packs, at several hundred KB, would take most of the minute. Fewer of them
+// than of other inputs, as most are unpacked to the disk.
 TEST_F(Fuzz, Zips) {
     const auto read = [](const char* name) { return files::read(buildPaths::demoContent() + "/" + name).value(); };
     const std::vector<ZipParts> archives{
@@ -515,7 +516,7 @@ TEST_F(Fuzz, Zips) {
          },
          false,
          [&](Mutator& mutator, std::size_t seed) { return packZip(mutateZip(archives[seed], mutator, contents)); },
-         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }});
+         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3});
 }
 
 // The project's small pictures, and those made into each format that it has no picture of.
