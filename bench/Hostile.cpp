@@ -1,15 +1,39 @@
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <webp/encode.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+
 #include "base/Text.h"
 #include "bench/Measures.h"
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
+#include "data/files/VFileUtils.h"
+#include "engine/io/Files.h"
+#include "engine/render/GifSprite.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Put.h"
+#include "engine/scene/Stage.h"
 #include "exercise/common/ExplanationPage.h"
 #include "exercise/common/QuestionView.h"
+#include "hosts/desktop/BuildPaths.h"
 #include "question/Parser.h"
 #include "question/Question.h"
+#include "tests/support/DeflatedZip.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/TestPictures.h"
 #include "ui/style/Magician.h"
+#include "ui/text/VHtml.h"
 
 namespace qm::bench {
 namespace {
@@ -81,6 +105,316 @@ Json doublingTemplates(int levels) {
     }
     entries.at(format("l%d", levels)) = Json{{"type", "node"}};
     return entries;
+}
+
+// Each of the cases below runs in a process of its own, so that the resident peak that it reports is its own and
+// not what an earlier case left in the heap; within that process the high-water mark is reset before it. The
+// process is ended when it goes past a cap, as the unmended code took minutes or gigabytes on some of them.
+constexpr double kCapSeconds = 15;          // processor time after the case's input is made
+constexpr double kCapMebibytes = 1536;      // resident
+constexpr double kCapDiskMebibytes = 1024;  // left on disk
+// A case that takes less than this is tried again, and the least of its tries is taken.
+constexpr double kRetriedBelowMs = 1000;
+
+// The child's side: a sandbox with a stage, which prints each figure as a line "figure KEY VALUE".
+class CaseRun : public test::Sandbox {
+public:
+    void figure(const std::string& key, double value) const {
+        std::cout << "figure " << key << ' ' << value << std::endl;
+    }
+    void note(const std::string& line) const { std::cout << "note " << line << std::endl; }
+    // From here on the caps hold; what came before made the input.
+    void measuring() const { std::cout << "measuring" << std::endl; }
+    void disk(const std::string& folder) const { std::cout << "disk " << folder << std::endl; }
+
+    // The least time (on this thread) and resident peak of `work` over a few tries, or of one when it is slow.
+    void measure(const std::string& name, const std::function<void()>& work) const {
+        Best milliseconds, mebibytes;
+        for (int i = 0; i < kTries && (i == 0 || milliseconds.value < kRetriedBelowMs); ++i) {
+            double elapsed = 0;
+            mebibytes.offer(peakGrowth([&] {
+                const Stopwatch watch(Kind::Thread);
+                work();
+                elapsed = watch.elapsed();
+            }));
+            milliseconds.offer(elapsed);
+        }
+        figure(name + "_ms", milliseconds.value);
+        figure(name + "_mib", mebibytes.value);
+    }
+
+    Node* onStage() const { return stage(); }
+    std::string path(const std::string& name) const { return dataPath(name); }
+    void frame(float seconds) { advance(seconds); }
+
+private:
+    void TestBody() override {}
+};
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+void questionText(CaseRun& run, const std::string& name, std::string_view piece, std::size_t times) {
+    const auto parser = object::Parser::create("Arial-BoldMT", "Symbola.ttf", 48, kWhite, 1600);
+    const Json text(repeated(piece, times));
+    run.measuring();
+    run.measure(name, [&] { parser->parse(text); });
+}
+
+void markup(CaseRun& run, const std::string& name, const std::string& text) {
+    test::addFrame("dot", Image(4, 4));
+    run.measuring();
+    run.measure(name, [&] { VHtml::create(text, 800); });
+}
+
+// Frames of one colour each, covering the whole canvas and shown for `delay` hundredths of a second.
+std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int delay) {
+    const std::string path = run.path("movie.gif");
+    GifColorType colors[8] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
+    const ColorMapObject palette{8, 3, false, colors};
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, nullptr);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, width, height, 8, 0, &palette);
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+    for (int frame = 0; frame < frames; ++frame) {
+        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
+        GifByteType extension[4];
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, extension), extension);
+        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+        std::fill(row.begin(), row.end(), static_cast<GifPixelType>(frame % 5));
+        for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
+    }
+    EGifCloseFile(gif, nullptr);
+    return path;
+}
+
+// Shows the movie as the app does, each frame as long as the one before took, up to a quarter of a second: the
+// slowest frame while it shows, and the resident peak of loading and showing it.
+constexpr int kShownFrames = 12;
+
+void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int height = 4096) {
+    const std::string path = gifOfFrames(run, 4096, height, frames, delay);
+    run.note(format("%s: %d frames of 4096 x %d, %.1f KB", name, frames, height,
+                    static_cast<double>(std::filesystem::file_size(path)) / 1000));
+    run.frame(1 / 60.f);
+    run.measuring();
+    double slowest = 0;
+    const double mebibytes = peakGrowth([&] {
+        const auto sprite = GifSprite::create(path);
+        if (!sprite) return run.note(name + ": refused");
+        run.onStage()->addChild(sprite);
+        float step = 1 / 60.f;
+        for (int i = 0; i < kShownFrames; ++i) {
+            const Stopwatch watch(Kind::Thread);
+            Stage::getInstance()->step(step);
+            const double elapsed = watch.elapsed();
+            slowest = std::max(slowest, elapsed);
+            step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
+        }
+        sprite->removeFromParent();
+    });
+    run.figure(name + "_frame_ms", slowest);
+    run.figure(name + "_mib", mebibytes);
+}
+
+struct CaseFigure {
+    std::string key;
+    double limit;
+    std::string meaning;
+};
+
+struct HostileCase {
+    std::string name;
+    std::vector<CaseFigure> figures;
+    std::function<void(CaseRun&)> run;
+};
+
+std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string& what) {
+    return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
+}
+
+const std::vector<HostileCase>& hostileCases() {
+    static const std::vector<HostileCase> cases{
+        {"nbsp", timeAndMemory("nbsp", "\"&nbsp;\" 300,000 times in a question text"),
+         [](CaseRun& run) { questionText(run, "nbsp", "&nbsp;", 300'000); }},
+        {"br", timeAndMemory("br", "\"[br]\" 2,000,000 times in a question text"),
+         [](CaseRun& run) { questionText(run, "br", "[br]", 2'000'000); }},
+        {"images", timeAndMemory("images", "60,000 inline images in one markup"),
+         [](CaseRun& run) {
+             markup(run, "images", "<div>" + repeated("<img file='dot' width='9' height='9'/>", 60'000) + "</div>");
+         }},
+        {"width0", timeAndMemory("width0", "1 MB of text in markup of width 0"),
+         [](CaseRun& run) { markup(run, "width0", "<div width='0'>" + repeated("abcdefghij", 100'000) + "</div>"); }},
+        {"lines", timeAndMemory("lines", "\"a\\n\" 512,000 times in one markup"),
+         [](CaseRun& run) { markup(run, "lines", "<div>" + repeated("a\n", 512'000) + "</div>"); }},
+        {"waiters", timeAndMemory("waiters", "60,000 pictures of one URL entering the stage"),
+         [](CaseRun& run) {
+             const auto html = VHtml::create(
+                 "<div>" + repeated("<img src='http://127.0.0.1:9/a.png' width='9' height='9'/>", 60'000) + "</div>",
+                 800);
+             run.measuring();
+             double milliseconds = 0;
+             const double mebibytes = peakGrowth([&] {
+                 const Stopwatch watch(Kind::Thread);
+                 run.onStage()->addChild(html);
+                 run.frame(0.1f);
+                 milliseconds = watch.elapsed();
+             });
+             run.figure("waiters_ms", milliseconds);
+             run.figure("waiters_mib", mebibytes);
+             const Stopwatch leaving(Kind::Thread);
+             html->removeFromParent();
+             run.frame(1 / 60.f);
+             run.note(format("waiters: leaving the stage %.1f ms", leaving.elapsed()));
+         }},
+        {"zip",
+         {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},
+          {"zip_mib", 50, "the resident peak that it adds"},
+          {"zip_disk_mib", 50, "what it writes"}},
+         [](CaseRun& run) {
+             std::vector<test::DeflatedEntry> entries;
+             for (int i = 0; i < 2000; ++i)
+                 entries.push_back({format("zeros/%04d.bin", i), std::string(1 << 10, '\0'), 1 << 10});
+             const std::string archive = run.path("bomb.zip"), destination = run.path("unpacked/");
+             files::writeAtomically(archive, test::deflatedZip(entries));
+             files::makeDirectories(destination);
+             run.note(format("zip: %.2f MB", static_cast<double>(std::filesystem::file_size(archive)) / 1e6));
+             run.disk(destination);
+             run.measuring();
+             double milliseconds = 0, written = 0;
+             bool unpacked = false;
+             const double mebibytes = peakGrowth([&] {
+                 const Stopwatch watch(Kind::Thread);
+                 unpacked = VFileUtils::unzip(archive, destination);
+                 milliseconds = watch.elapsed();
+             });
+             for (const auto& entry : std::filesystem::recursive_directory_iterator(destination))
+                 if (entry.is_regular_file()) written += static_cast<double>(entry.file_size());
+             run.note(unpacked ? "zip: unpacked" : "zip: refused");
+             run.figure("zip_ms", milliseconds);
+             run.figure("zip_mib", mebibytes);
+             run.figure("zip_disk_mib", written / (1 << 20));
+         }},
+        {"gif",
+         {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
+          {"gif_mib", 50, "the resident peak of loading and showing it"}},
+         [](CaseRun& run) { playMovie(run, "gif", 2, 2); }},
+        {"gif1200",
+         {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest that the mended code shows"},
+          {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
+         [](CaseRun& run) { playMovie(run, "gif1200", 2, 2, 1200); }},
+        {"gif5",
+         {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
+         [](CaseRun& run) { playMovie(run, "gif5", 5, 10); }},
+        {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
+         [](CaseRun& run) {
+             const int side = 8192;
+             const std::vector<std::uint8_t> white(static_cast<std::size_t>(side) * side * 4, 0xFF);
+             std::uint8_t* output = nullptr;
+             const std::size_t size = WebPEncodeLosslessRGBA(white.data(), side, side, side * 4, &output);
+             const std::string bytes(reinterpret_cast<const char*>(output), size);
+             WebPFree(output);
+             run.note(format("webp: %.1f KB", static_cast<double>(bytes.size()) / 1000));
+             run.measuring();
+             bool decoded = false;
+             run.measure("webp", [&] {
+                 decoded = Image().initWithData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+             });
+             run.note(decoded ? "webp: decoded" : "webp: refused");
+         }},
+    };
+    return cases;
+}
+
+// The processor time of a process in seconds, its resident memory in MiB, and the bytes below a folder in MiB.
+double processorSeconds(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index >= 14) ticks += std::stod(field);  // user and system time
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double mebibytesBelow(const std::string& folder) {
+    std::error_code error;
+    double bytes = 0;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->is_regular_file(error)) bytes += static_cast<double>(entry->file_size(error));
+    }
+    return bytes / (1 << 20);
+}
+
+// Runs one case in a child, reading its lines and watching its caps. Gives what went over a cap, or nothing.
+std::string runCase(const HostileCase& hostile, Report& report) {
+    int ends[2];
+    const std::string program = buildPaths::binary() + "/bin/bench";
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start a case");
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(ends[1], STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), "--hostile-case", hostile.name.c_str(), nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    std::map<std::string, double> figures;
+    std::string pending, disk, over;
+    double started = -1;
+    for (bool open = true; open;) {
+        pollfd wanted{ends[0], POLLIN, 0};
+        if (poll(&wanted, 1, 20) > 0) {
+            char chunk[4096];
+            const ssize_t count = read(ends[0], chunk, sizeof chunk);
+            open = count > 0;
+            pending.append(chunk, count > 0 ? static_cast<std::size_t>(count) : 0);
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                const std::string line = pending.substr(0, end);
+                if (line == "measuring") started = processorSeconds(child);
+                if (line.starts_with("disk ")) disk = line.substr(5);
+                if (line.starts_with("note ")) report.note(line.substr(5));
+                if (line.starts_with("figure ")) {
+                    const auto space = line.find(' ', 7);
+                    figures[line.substr(7, space - 7)] = std::stod(line.substr(space + 1));
+                }
+            }
+        }
+        double resident = 0;
+        mebibytesOf(std::to_string(child).c_str(), "VmRSS", resident);
+        if (started >= 0 && processorSeconds(child) - started > kCapSeconds) over = format("%.0f s", kCapSeconds);
+        if (resident > kCapMebibytes) over = format("%.0f MiB resident", kCapMebibytes);
+        if (!disk.empty() && mebibytesBelow(disk) > kCapDiskMebibytes)
+            over = format("%.0f MiB on disk", kCapDiskMebibytes);
+        if (!over.empty()) {
+            kill(child, SIGKILL);
+            break;
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (over.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        throw std::runtime_error("the case " + hostile.name + " failed");
+    for (const auto& [key, limit, meaning] : hostile.figures) {
+        const auto found = figures.find(key);
+        if (found != figures.end()) {
+            report.add({key, found->second, limit, meaning});
+        } else {
+            report.add({key, INFINITY, limit, meaning + ", ended over the cap of " + over});
+        }
+    }
+    if (!disk.empty()) std::filesystem::remove_all(disk);
+    return over;
 }
 
 class HostileBench : test::Sandbox {
@@ -188,6 +522,21 @@ void measureHostile(Report& report) {
     HostileBench bench;
     bench.questions(report);
     bench.styles(report);
+
+    for (const auto& hostile : hostileCases()) {
+        if (const std::string over = runCase(hostile, report); !over.empty())
+            report.note(hostile.name + ": ended over the cap of " + over);
+    }
+}
+
+void runHostileCase(const std::string& name) {
+    for (const auto& hostile : hostileCases()) {
+        if (hostile.name != name) continue;
+        CaseRun run;
+        hostile.run(run);
+        return;
+    }
+    throw std::runtime_error("there is no hostile case named " + name);
 }
 
 }  // namespace qm::bench

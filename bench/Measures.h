@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "bench/Report.h"
 
 // Each takes one group of measurements at 1280 x 720, and throws when it cannot.
@@ -11,5 +13,7 @@ void measureStart(Report& report);
 void measureQuestions(Report& report);
 // Inputs that once took seconds or gigabytes.
 void measureHostile(Report& report);
+// One of those inputs, in a process of its own, printing its figures.
+void runHostileCase(const std::string& name);
 
 }  // namespace qm::bench

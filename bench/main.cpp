@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     unsetenv("QM_TEST_SIZE");
     try {
+        if (argc == 3 && std::string_view(argv[1]) == "--hostile-case") {
+            qm::bench::runHostileCase(argv[2]);
+            std::cout << std::flush;
+            std::quick_exit(0);
+        }
         qm::bench::run({argv + 1, argv + argc});
     } catch (const std::exception& error) {
         std::cerr << "bench: " << error.what() << '\n';

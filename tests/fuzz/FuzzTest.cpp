@@ -12,21 +12,24 @@
 #include <mutex>
 #include <thread>
 
+#include "base/Text.h"
 #include "data/files/VFileUtils.h"
-#include "demo/service/Zip.h"
 #include "engine/io/Files.h"
+#include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Put.h"
+#include "engine/scene/Stage.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "hosts/desktop/simulated/SpeechResult.h"
 #include "products/phonics/read/SpeechScore.h"
 #include "products/phonics/script/ScriptParser.h"
 #include "products/reading/Book.h"
 #include "question/Question.h"
+#include "tests/fuzz/Formats.h"
 #include "tests/fuzz/Mutator.h"
-#include "tests/support/DeflatedZip.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TestPictures.h"
 #include "ui/style/Magician.h"
 #include "ui/text/VHtml.h"
 
@@ -48,13 +51,65 @@ constexpr double kHangFactor = 5;
 constexpr int kTriesForJson = 20;
 // After this many faulty inputs a target says no more.
 constexpr int kMostReported = 5;
+// One input in this many is amplified, unless a target says otherwise; of the rest, three in four keep their file's
+// frame where a target has one.
+constexpr std::size_t kAmplifiedOneIn = 16;
+// An input amplified four times as far may cost at most eight times as much. Costs below the floors are not
+// judged, as their growth is mostly noise; each is the least of a few tries.
+constexpr double kGrowth = 8;
+constexpr std::size_t kFurther = 4;
+constexpr double kSecondsFloor = 0.03;
+constexpr std::size_t kBytesFloor = 32 * kMiB;
+constexpr int kTriesForGrowth = 3;
+// The amplified inputs whose growth is judged: the slowest, the largest in memory, and some chosen at random.
+constexpr std::size_t kSlowestJudged = 3, kLargestJudged = 1, kRandomJudged = 2;
+
+// A sanitized run feeds fewer inputs, so that it too takes about a minute.
+constexpr int kSanitizedShare = 10;
+
+int mutationsOf(int count) {
+    return isSanitized() ? count / kSanitizedShare : count;
+}
+
+double slowness() {
+    return isSanitized() ? kSanitizedSlowness : 1;
+}
+
+double bloat() {
+    return isSanitized() ? kSanitizedBloat : 1;
+}
 
 double mostSeconds() {
-    return kMostSeconds * (isSanitized() ? kSanitizedSlowness : 1);
+    return kMostSeconds * slowness();
 }
 
 std::size_t mostBytes() {
-    return static_cast<std::size_t>(static_cast<double>(kMostBytes) * (isSanitized() ? kSanitizedBloat : 1));
+    return static_cast<std::size_t>(static_cast<double>(kMostBytes) * bloat());
+}
+
+// Processor time of the whole process, which hardly depends on what else the machine does.
+double processSeconds() {
+    timespec time;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// What one input cost: processor time, the most memory in use at once, and what it left on disk.
+struct Cost {
+    double seconds = 0;
+    std::size_t bytes = 0;
+    std::size_t stored = 0;
+
+    bool tooMuch() const { return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes(); }
+    std::string text() const {
+        return format("%.0f ms, %.1f MiB in memory, %.1f MiB on disk", seconds * 1000, bytes / double(kMiB),
+                      stored / double(kMiB));
+    }
+};
+
+// How much more the further of two amplifications costs, with costs under the floor taken at the floor.
+double growthOf(double nearer, double further, double floor) {
+    return further / std::max(nearer, floor / kGrowth);
 }
 
 std::vector<std::string> filesBelow(const std::string& directory, const std::string& extension) {
@@ -109,7 +164,16 @@ std::string bmpOf(const Image& image) {
            littleEndian(24, 2) + std::string(24, '\0') + pixels;
 }
 
-// Stops the program when one input hangs, which no time limit checked after the input would catch.
+// Where a faulty input is kept, with a line on how it was made and what it cost beside it.
+std::string keep(const std::string& name, const std::string& input, const std::string& what) {
+    const std::string kept = std::filesystem::absolute("fuzz-failures/" + name);
+    files::writeAtomically(kept, input);
+    files::writeAtomically(kept + ".txt", what + "\n");
+    return kept;
+}
+
+// Stops the program when one input hangs, which no time limit checked after the input would catch. The input is
+// kept first.
 class Watchdog {
 public:
     explicit Watchdog(double seconds) : seconds_(seconds), thread_([this] { watch(); }) {}
@@ -122,8 +186,10 @@ public:
         thread_.join();
     }
 
-    void begin(std::string what) {
+    void begin(std::string name, const std::string& input, std::string what) {
         const std::lock_guard lock(mutex_);
+        name_ = std::move(name);
+        input_ = &input;
         what_ = std::move(what);
         started_ = Clock::now();
         busy_ = true;
@@ -139,7 +205,8 @@ private:
         while (!stopping_) {
             wake_.wait_for(lock, std::chrono::milliseconds(100));
             if (busy_ && std::chrono::duration<double>(Clock::now() - started_).count() > seconds_) {
-                std::cerr << "Hangs: " << what_ << "\n";
+                std::cerr << "Hangs: " << name_ << " (" << what_ << "); kept as "
+                          << keep(name_, *input_, what_ + "; hangs") << "\n";
                 std::abort();
             }
         }
@@ -148,50 +215,153 @@ private:
     const double seconds_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::string what_;
+    std::string name_, what_;
+    const std::string* input_ = nullptr;
     Clock::time_point started_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };
 
+// What a target feeds and how its inputs are made.
+struct Target {
+    std::string name;
+    std::vector<std::string> seeds;
+    // Whether the input got past the JSON or file that carries it to the part under test. `stored` is what the
+    // input left on disk.
+    std::function<bool(const std::string& input, std::size_t& stored)> feed;
+    // Mutates until the JSON parses.
+    bool inJson = false;
+    // A spoiling of a seed, given by its index, that keeps the file's frame.
+    std::function<std::string(Mutator&, std::size_t seed)> keepingFrame = nullptr;
+    // An amplification of a seed; a piece of it repeated when there is none.
+    std::function<Amplified(Mutator&, std::size_t seed)> amplify = nullptr;
+    int mutations = kMutations;
+    std::size_t amplifiedOneIn = kAmplifiedOneIn;
+};
+
+// An amplified input as it was fed, to be judged for growth.
+struct Fed {
+    std::size_t index;
+    std::string seed;
+    Amplified amplified;
+    Cost cost;
+};
+
 class Fuzz : public ScreenTest {
 protected:
-    // Feeds the seeds as they are, then mutations of them. `feed` tells whether the input got past the JSON or
-    // file that carries it to the part under test; `inJson` mutates until the JSON parses. A faulty input is kept
-    // beside the program.
-    void run(const std::string& target, const std::vector<std::string>& seeds,
-             const std::function<bool(const std::string&)>& feed, bool inJson = false) {
-        ASSERT_FALSE(seeds.empty());
-        Mutator mutator(std::hash<std::string>()(target));
+    // Feeds the seeds as they are, then mutations of them, then amplified inputs twice, at a quarter of their
+    // length and in full. A faulty input is kept beside the program.
+    void run(const Target& target) {
+        ASSERT_FALSE(target.seeds.empty());
+        Mutator mutator(std::hash<std::string>()(target.name));
         Watchdog watchdog(mostSeconds() * kHangFactor);
         int reported = 0, reached = 0;
-        double slowest = 0;
-        std::size_t largest = 0;
-        for (int index = 0; index < kMutations && reported < kMostReported; ++index) {
-            std::string input = index < static_cast<int>(seeds.size()) ? seeds[index] : std::string();
-            // Most spoilings of JSON break its syntax, and a part under test that is carried in JSON sees only
-            // those that do not.
-            for (int tries = 0; input.empty() || (inJson && tries < kTriesForJson && !Json::tryParse(input)); ++tries)
-                input = mutator.mutate(seeds[mutator.below(seeds.size())], seeds);
-            const std::string name = target + "-" + std::to_string(index);
-            watchdog.begin(name);
-            const auto start = Clock::now();
-            const std::size_t bytes = peakMemoryOf([&] { reached += feed(input) ? 1 : 0; });
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        Cost worst;
+        std::vector<Fed> amplified;
+        const auto feed = [&](const std::string& name, const std::string& input, const std::string& what) {
+            watchdog.begin(name, input, what);
+            Cost cost;
+            const double start = processSeconds();
+            cost.bytes = peakMemoryOf([&] { reached += target.feed(input, cost.stored) ? 1 : 0; });
+            cost.seconds = processSeconds() - start;
             watchdog.end();
             missingResources.clear();
-            slowest = std::max(slowest, seconds);
-            largest = std::max(largest, bytes);
-            if (seconds <= mostSeconds() && bytes <= mostBytes()) continue;
+            return cost;
+        };
+        const auto report = [&](const std::string& name, const std::string& input, const std::string& what) {
             ++reported;
-            const std::string kept = std::filesystem::absolute("fuzz-failures/" + name);
-            files::writeAtomically(kept, input);
-            ADD_FAILURE() << name << " took " << seconds << " s and " << bytes / double(kMiB) << " MiB; kept as "
-                          << kept;
+            ADD_FAILURE() << name << ": " << what << "; kept as " << keep(name, input, what);
+        };
+
+        int fed = 0;
+        for (int index = 0; index < mutationsOf(target.mutations) && reported < kMostReported; ++index, ++fed) {
+            const std::size_t seed = index < static_cast<int>(target.seeds.size()) ? static_cast<std::size_t>(index)
+                                                                                   : mutator.below(target.seeds.size());
+            std::string input, what = format("seed %zu", seed);
+            std::optional<Amplified> grown;
+            if (index < static_cast<int>(target.seeds.size())) {
+                input = target.seeds[seed];
+            } else if (mutator.below(target.amplifiedOneIn) == 0) {
+                grown = target.amplify ? target.amplify(mutator, seed)
+                                       : mutator.repeat(target.seeds[seed], target.seeds, target.inJson);
+                input = grown->build(grown->times);
+                what += format(", %s %zu times", grown->what, grown->times);
+            } else if (target.keepingFrame && mutator.below(4)) {
+                input = target.keepingFrame(mutator, seed);
+                what += ", spoilt within its frame";
+            } else {
+                // Most spoilings of JSON break its syntax, and a part under test that is carried in JSON sees
+                // only those that do not.
+                for (int tries = 0; input.empty() || (target.inJson && tries < kTriesForJson && !Json::tryParse(input));
+                     ++tries)
+                    input = mutator.mutate(target.seeds[seed], target.seeds);
+                what += ", spoilt";
+            }
+            const std::string name = target.name + "-" + std::to_string(index);
+            const Cost cost = feed(name, input, what);
+            worst = {std::max(worst.seconds, cost.seconds), std::max(worst.bytes, cost.bytes),
+                     std::max(worst.stored, cost.stored)};
+            if (cost.tooMuch()) {
+                report(name, input, what + " took " + cost.text());
+            } else if (grown && grown->times >= kFurther) {
+                amplified.push_back(
+                    {static_cast<std::size_t>(index), format("seed %zu", seed), std::move(*grown), cost});
+            }
         }
-        std::cout << target << ": " << reached << " inputs reached the parser; slowest input " << slowest * 1000
-                  << " ms, most memory " << largest / double(kMiB) << " MiB\n";
+        const int reachedByMutations = reached;
+
+        // The slowest and the largest are judged, and a few at random.
+        std::vector<Fed> judged;
+        const auto take = [&](std::size_t count, const auto& larger) {
+            std::ranges::sort(amplified, larger);
+            for (std::size_t taken = 0; taken < count && !amplified.empty(); ++taken) {
+                judged.push_back(std::move(amplified.front()));
+                amplified.erase(amplified.begin());
+            }
+        };
+        take(kSlowestJudged, [](const Fed& a, const Fed& b) { return a.cost.seconds > b.cost.seconds; });
+        take(kLargestJudged, [](const Fed& a, const Fed& b) { return a.cost.bytes > b.cost.bytes; });
+        for (std::size_t taken = 0; taken < kRandomJudged && !amplified.empty(); ++taken) {
+            const auto chosen = amplified.begin() + static_cast<std::ptrdiff_t>(mutator.below(amplified.size()));
+            judged.push_back(std::move(*chosen));
+            amplified.erase(chosen);
+        }
+        // A sanitizer's allocator copies every block that grows and holds freed ones back, so growth says something
+        // only of the optimised build.
+        if (isSanitized()) judged.clear();
+        double mostGrowth = 0;
+        for (const Fed& one : judged) {
+            if (reported >= kMostReported) break;
+            const std::size_t further = one.amplified.times, nearer = further / kFurther;
+            const auto least = [&](std::size_t times, const std::string& name) {
+                const std::string input = one.amplified.build(times);
+                const std::string what = format("%s, %s %zu times", one.seed, one.amplified.what, times);
+                Cost best{INFINITY, SIZE_MAX, SIZE_MAX};
+                for (int tries = 0; tries < kTriesForGrowth; ++tries) {
+                    const Cost cost = feed(name, input, what);
+                    best = {std::min(best.seconds, cost.seconds), std::min(best.bytes, cost.bytes),
+                            std::min(best.stored, cost.stored)};
+                }
+                return std::pair{input, best};
+            };
+            const std::string name = format("%s-%zu-growth", target.name, one.index);
+            const auto [nearInput, nearCost] = least(nearer, name + "-near");
+            const auto [farInput, farCost] = least(further, name);
+            const double seconds = growthOf(nearCost.seconds, farCost.seconds, kSecondsFloor * slowness());
+            const double bytes = growthOf(static_cast<double>(nearCost.bytes), static_cast<double>(farCost.bytes),
+                                          static_cast<double>(kBytesFloor) * bloat());
+            const double stored = growthOf(static_cast<double>(nearCost.stored), static_cast<double>(farCost.stored),
+                                           static_cast<double>(kBytesFloor));
+            mostGrowth = std::max({mostGrowth, seconds, bytes, stored});
+            if (std::max({seconds, bytes, stored}) > kGrowth)
+                report(name, farInput,
+                       format("%s, %s %zu times took %s, but %zu times took %s", one.seed, one.amplified.what, further,
+                              farCost.text(), nearer, nearCost.text()));
+        }
+        std::cout << target.name << ": " << reachedByMutations << " of " << fed
+                  << " inputs reached the parser; the worst took " << worst.text() << "; " << judged.size()
+                  << " amplified inputs grew at most " << mostGrowth << " times for four times as far\n";
     }
 
     // Builds into a node of its own on the stage, shows a frame of it and takes it away.
@@ -208,11 +378,11 @@ TEST_F(Fuzz, Json) {
     auto seeds = contentsOf(filesBelow(buildPaths::demoContent(), ".json"));
     for (const auto& style : contentsOf(filesBelow(buildPaths::source() + "/resources/styles", ".json")))
         seeds.push_back(style);
-    run("json", seeds, [](const std::string& input) {
-        const auto json = Json::tryParse(input);
-        if (json) json->dump();
-        return true;
-    });
+    run({"json", seeds, [](const std::string& input, std::size_t&) {
+             const auto json = Json::tryParse(input);
+             if (json) json->dump();
+             return true;
+         }});
 }
 
 TEST_F(Fuzz, Questions) {
@@ -220,17 +390,16 @@ TEST_F(Fuzz, Questions) {
     const auto seeds = collectFromDemo(
         "questions", [](std::string_view, const Json& json) { return json.isObject() && json["content"].isObject(); });
     const auto parser = object::Parser::create("Arial-BoldMT", "Symbola.ttf", 48, Color{255, 255, 255}, 1600);
-    run(
-        "question", seeds,
-        [&](const std::string& input) {
-            const auto record = Json::tryParse(input);
-            if (!record) return false;
-            show([&](Node* holder) {
-                if (auto question = object::Question::create(parser.get(), *record)) holder->addChild(question);
-            });
-            return true;
-        },
-        true);
+    run({"question", seeds,
+         [&](const std::string& input, std::size_t&) {
+             const auto record = Json::tryParse(input);
+             if (!record) return false;
+             show([&](Node* holder) {
+                 if (auto question = object::Question::create(parser.get(), *record)) holder->addChild(question);
+             });
+             return true;
+         },
+         true});
 }
 
 TEST_F(Fuzz, RichText) {
@@ -238,77 +407,74 @@ TEST_F(Fuzz, RichText) {
         return json.isString() && json.view().find('<') != std::string_view::npos;
     });
     seeds.push_back(
-        "<div textAlign='center' fontSize='40'>中<p textAlign='right' color='#ff0000'>右<br/></p>"
-        "<font size='30'>a</font><img src='a.png' width='20' height='20'/></div>");
-    run("vhtml", seeds, [&](const std::string& input) {
-        show([&](Node* holder) {
-            if (auto html = VHtml::create(input, 800)) holder->addChild(html);
-        });
-        return true;
-    });
+        "<div width='700' textAlign='center' fontSize='40'>中<p textAlign='right' color='#ff0000'>右<br/></p>"
+        "<font size='30'>a\nb</font><img src='a.png' width='20' height='20'/></div>");
+    run({"vhtml", seeds, [&](const std::string& input, std::size_t&) {
+             show([&](Node* holder) {
+                 if (auto html = VHtml::create(input, 800)) holder->addChild(html);
+             });
+             return true;
+         }});
 }
 
 TEST_F(Fuzz, StyleFiles) {
     loadStartUpSheets();
     const auto seeds = contentsOf(filesBelow(buildPaths::source() + "/resources/styles", ".json"));
-    run(
-        "style", seeds,
-        [&](const std::string& input) {
-            const auto file = Json::tryParse(input);
-            if (!file) return false;
-            const auto style = makeRef<Magician>((*file)["data"], 1920, 1080);
-            show([&](Node* holder) {
-                for (const auto& [name, value] : (*file)["data"].members()) {
-                    const Json spec(name.view());
-                    value.isArray() ? style->loadChildren(holder, spec) : (void)style->loadChild(holder, spec);
-                }
-            });
-            return true;
-        },
-        true);
+    run({"style", seeds,
+         [&](const std::string& input, std::size_t&) {
+             const auto file = Json::tryParse(input);
+             if (!file) return false;
+             const auto style = makeRef<Magician>((*file)["data"], 1920, 1080);
+             show([&](Node* holder) {
+                 for (const auto& [name, value] : (*file)["data"].members()) {
+                     const Json spec(name.view());
+                     value.isArray() ? style->loadChildren(holder, spec) : (void)style->loadChild(holder, spec);
+                 }
+             });
+             return true;
+         },
+         true});
 }
 
 TEST_F(Fuzz, PhonicsScripts) {
     loadStartUpSheets();
     const auto seeds =
         collectFromDemo("phonics", [](std::string_view name, const Json&) { return name == "script_main"; });
-    run(
-        "phonics", seeds,
-        [&](const std::string& input) {
-            const auto json = Json::tryParse(input);
-            if (!json) return false;
-            const auto parser = ScriptParser::create();
-            if (const auto script = parser->parseScript(*json)) {
-                script->start();
-                pupil.step(3);
-            }
-            return true;
-        },
-        true);
+    run({"phonics", seeds,
+         [&](const std::string& input, std::size_t&) {
+             const auto json = Json::tryParse(input);
+             if (!json) return false;
+             const auto parser = ScriptParser::create();
+             if (const auto script = parser->parseScript(*json)) {
+                 script->start();
+                 pupil.step(3);
+             }
+             return true;
+         },
+         true});
 }
 
 TEST_F(Fuzz, Book) {
     const auto seeds = contentsOf({buildPaths::demoContent() + "/reading/book.json"});
-    run(
-        "book", seeds,
-        [](const std::string& input) {
-            const auto json = Json::tryParse(input);
-            if (!json) return false;
-            const Book book(*json);
-            for (int page = -1; page <= book.pageCount(); ++page) {
-                book.numbering(Book::screenOf(page));
-                book.rowOfPage(page);
-                book.getFirstTrack(page);
-            }
-            for (const auto& page : book.pages()) {
-                for (const auto& area : page.areas) {
-                    book.endWithinRun(area);
-                    book.areaAfter(area.id);
-                }
-            }
-            return true;
-        },
-        true);
+    run({"book", seeds,
+         [](const std::string& input, std::size_t&) {
+             const auto json = Json::tryParse(input);
+             if (!json) return false;
+             const Book book(*json);
+             for (int page = -1; page <= book.pageCount(); ++page) {
+                 book.numbering(Book::screenOf(page));
+                 book.rowOfPage(page);
+                 book.getFirstTrack(page);
+             }
+             for (const auto& page : book.pages()) {
+                 for (const auto& area : page.areas) {
+                     book.endWithinRun(area);
+                     book.areaAfter(area.id);
+                 }
+             }
+             return true;
+         },
+         true});
 }
 
 TEST_F(Fuzz, SpeechResults) {
@@ -316,48 +482,136 @@ TEST_F(Fuzz, SpeechResults) {
                                          "<xml_result><read_sentence><rec_paper><read_chapter total_score=\"3\" "
                                          "except_info=\"28676\" content=\"apple\"/></rec_paper></read_sentence>"
                                          "</xml_result>"};
-    run("speech", seeds, [](const std::string& input) { return parseResult(input).has_value(); });
+    run({"speech", seeds, [](const std::string& input, std::size_t&) { return parseResult(input).has_value(); }, false,
+         [&](Mutator& mutator, std::size_t seed) { return mutateXml(seeds[seed], mutator, seeds); },
+         [&](Mutator& mutator, std::size_t seed) {
+             return mutator.below(2) ? amplifyXml(seeds[seed], mutator) : mutator.repeat(seeds[seed], seeds, false);
+         }});
 }
 
-// Small archives of demo content: the real packs, at several hundred KB, would take most of the minute.
+// Small archives of demo content: the real packs, at several hundred KB, would take most of the minute. Fewer of them
+// than of other inputs, as most are unpacked to the disk.
 TEST_F(Fuzz, Zips) {
     const auto read = [](const char* name) { return files::read(buildPaths::demoContent() + "/" + name).value(); };
-    const std::vector<std::string> seeds{
-        demo::makeZip({{"a/", ""}, {"a/book.json", read("reading/shelf.json")}, {"c.txt", "content"}}),
-        deflatedZip({{"words.txt", std::string(5000, 'w')}, {"d/settings.json", read("settings.json")}}),
-        deflatedZip({{"help.json", read("navigation/exit_remind.json")}, {"b/", ""}})};
+    const std::vector<ZipParts> archives{
+        {{"a/", "", false}, {"a/book.json", read("reading/shelf.json"), false}, {"c.txt", "content", false}},
+        {{"words.txt", std::string(5000, 'w')}, {"d/settings.json", read("settings.json")}},
+        {{"help.json", read("navigation/exit_remind.json")}, {"b/", ""}}};
+    std::vector<std::string> seeds, contents;
+    for (const auto& parts : archives) {
+        seeds.push_back(packZip(parts));
+        for (const auto& part : parts) contents.push_back(part.bytes);
+    }
     const std::string archive = dataPath("fuzz.zip"), destination = dataPath("unpacked/");
-    run("zip", seeds, [&](const std::string& input) {
-        std::ofstream(archive, std::ios::binary) << input;
-        const bool unpacked = VFileUtils::unzip(archive, destination);
-        std::filesystem::remove_all(destination);
-        return unpacked;
-    });
+    run({"zip", seeds,
+         [&](const std::string& input, std::size_t& stored) {
+             std::ofstream(archive, std::ios::binary) << input;
+             // As the app unpacks into its group's folder, which is there by then.
+             files::makeDirectories(destination);
+             const bool unpacked = VFileUtils::unzip(archive, destination);
+             for (const auto& entry : std::filesystem::recursive_directory_iterator(destination))
+                 if (entry.is_regular_file()) stored += entry.file_size();
+             std::filesystem::remove_all(destination);
+             return unpacked;
+         },
+         false,
+         [&](Mutator& mutator, std::size_t seed) { return packZip(mutateZip(archives[seed], mutator, contents)); },
+         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3});
 }
 
-TEST_F(Fuzz, Pictures) {
+// The project's small pictures, and those made into each format that it has no picture of.
+std::vector<std::string> pictureSeeds() {
     std::vector<std::string> seeds;
     for (const char* name : {"pupil_9015.png", "pupil_9007.png"})
         seeds.push_back(files::read(buildPaths::demoFiles() + "/community/" + name).value());
-    // The project's photographs are large, and it has no WebP or BMP of its own, so one of its small pictures is
-    // made into each of those.
+    return seeds;
+}
+
+Image imageOf(const std::string& bytes) {
     Image picture;
-    ASSERT_TRUE(
-        picture.initWithData({reinterpret_cast<const std::uint8_t*>(seeds.front().data()), seeds.front().size()}));
+    EXPECT_TRUE(picture.initWithData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+    return picture;
+}
+
+std::string webpOf(const Image& image, bool lossless, int method) {
+    WebPConfig config;
+    WebPConfigInit(&config);
+    config.lossless = lossless;
+    config.method = method;
+    WebPPicture picture;
+    WebPPictureInit(&picture);
+    picture.use_argb = 1;
+    picture.width = image.getWidth();
+    picture.height = image.getHeight();
+    WebPPictureImportRGBA(&picture, image.row(0), image.getWidth() * 4);
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    WebPEncode(&config, &picture);
+    std::string bytes(reinterpret_cast<const char*>(writer.mem), writer.size);
+    WebPPictureFree(&picture);
+    WebPMemoryWriterClear(&writer);
+    return bytes;
+}
+
+TEST_F(Fuzz, Pictures) {
+    std::vector<std::string> seeds = pictureSeeds();
+    // The project's photographs are large, and it has no WebP or BMP of its own, so one of its small pictures is
+    // made into each of those, and so is a plain one, as backgrounds and masks are.
+    const Image picture = imageOf(seeds.front());
     ASSERT_TRUE(picture.saveToFile(dataPath("picture.jpg")));
     seeds.push_back(files::read(dataPath("picture.jpg")).value());
-    for (const bool lossless : {true, false}) {
-        std::uint8_t* output = nullptr;
-        const int width = picture.getWidth(), height = picture.getHeight();
-        const std::size_t size = lossless ? WebPEncodeLosslessRGBA(picture.row(0), width, height, width * 4, &output)
-                                          : WebPEncodeRGBA(picture.row(0), width, height, width * 4, 80, &output);
-        seeds.emplace_back(reinterpret_cast<const char*>(output), size);
-        WebPFree(output);
+    // WebP's fastest lossless setting, as a phone may write it, is tried as well.
+    Image plain(picture.getWidth(), picture.getHeight());
+    for (int y = 0; y < plain.getHeight(); ++y) std::fill_n(plain.row(y), plain.getWidth() * 4, 0xFF);
+    for (const Image* image : {&picture, const_cast<const Image*>(&plain)}) {
+        for (const auto& [lossless, method] : {std::pair{false, 4}, {true, 4}, {true, 0}})
+            seeds.push_back(webpOf(*image, lossless, method));
     }
     seeds.push_back(bmpOf(picture));
-    run("picture", seeds, [](const std::string& input) {
-        return Image().initWithData({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()});
-    });
+    run({"picture", seeds,
+         [](const std::string& input, std::size_t&) {
+             return Image().initWithData({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()});
+         },
+         false, nullptr,
+         [&](Mutator& mutator, std::size_t seed) {
+             return mutator.below(3) ? amplifyPicture(seeds[seed], mutator) : mutator.repeat(seeds[seed], seeds, false);
+         }});
+}
+
+// Movies played as the app plays them, each step as long as the one before took, up to the longest step. Fewer of
+// them than of other inputs, as writing and reading a large GIF takes a while, and more of those amplified.
+TEST_F(Fuzz, Movies) {
+    std::vector<std::string> seeds;
+    for (const auto& picture : pictureSeeds()) seeds.push_back(gifOf(imageOf(picture)));
+    writeGif(dataPath("patches.gif"), 6, 4,
+             {{0, 0, 6, 4, kRed}, {1, 1, 2, 2, kGreen, 3}, {3, 0, 3, 3, kBlue, 2}, {0, 2, 6, 2, kGreen}});
+    seeds.push_back(files::read(dataPath("patches.gif")).value());
+    constexpr int kSteps = 6;
+    constexpr double kFrame = 1.0 / 60, kLongestStep = 0.25;
+    const std::string movie = dataPath("fuzz.gif");
+    run({"gif", seeds,
+         [&](const std::string& input, std::size_t&) {
+             files::writeAtomically(movie, input);
+             auto sprite = GifSprite::create(movie);
+             if (!sprite) return false;
+             stage()->addChild(sprite);
+             double step = kFrame;
+             for (int index = 0; index < kSteps; ++index) {
+                 const double start = processSeconds();
+                 Stage::getInstance()->step(static_cast<float>(step));
+                 step = std::clamp(processSeconds() - start, kFrame, kLongestStep);
+             }
+             sprite->removeFromParent();
+             pupil.step();
+             return true;
+         },
+         false, [&](Mutator& mutator, std::size_t seed) { return mutateGif(seeds[seed], mutator); },
+         [&](Mutator& mutator, std::size_t seed) {
+             return mutator.below(4) ? amplifyGif(seeds[seed], mutator) : mutator.repeat(seeds[seed], seeds, false);
+         },
+         kMutations / 3, kAmplifiedOneIn / 2});
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "tests/fuzz/Mutator.h"
+
+// Spoilings that keep a file's frame whole (an archive's headers, a document's nesting, a picture's chunks), so that
+// what they change reaches the parser behind the frame, and amplifications of what the frame holds.
+namespace qm::test {
+
+struct ZipPart {
+    std::string name;
+    std::string bytes;
+    bool deflated = true;
+};
+using ZipParts = std::vector<ZipPart>;
+
+// An archive whose local headers, central directory, CRCs and sizes all agree with its entries.
+std::string packZip(const ZipParts& parts);
+// Entries' contents or names spoilt, entries copied, dropped, or stored rather than deflated.
+ZipParts mutateZip(ZipParts parts, Mutator& mutator, const std::vector<std::string>& others);
+// An entry copied under names of its own, or its content a piece repeated; one of the two perhaps already made
+// large, and the other growing.
+Amplified amplifyZip(const ZipParts& parts, Mutator& mutator);
+
+// A well-formed document with elements copied, nested or dropped, and attributes or text spoilt.
+std::string mutateXml(const std::string& xml, Mutator& mutator, const std::vector<std::string>& others);
+// One of its elements, whole, repeated beside itself.
+Amplified amplifyXml(const std::string& xml, Mutator& mutator);
+
+// A GIF whose frames are reordered, repeated, moved, timed anew or disposed of otherwise, or whose pixels or
+// colours are spoilt, written again whole.
+std::string mutateGif(const std::string& gif, Mutator& mutator);
+// The canvas made larger, with its frames or alone, or a frame repeated.
+Amplified amplifyGif(const std::string& gif, Mutator& mutator);
+// A movie of three frames made from a picture, with a palette of 256 colours: the whole picture, then a corner of it
+// shown over it and taken away again, then a corner with its background erased.
+std::string gifOf(const Image& picture);
+
+// A picture (PNG, JPEG, WebP or BMP) whose declared sides are made larger, with the header's checks kept right.
+Amplified amplifyPicture(const std::string& picture, Mutator& mutator);
+
+}  // namespace qm::test
