@@ -286,6 +286,14 @@ TEST(Unzip, NeitherAnEntryNorTheWholeMayExpandFarBeyondItsSize) {
     }
 }
 
+TEST(Unzip, MakesTheFolderThatItUnpacksInto) {
+    const TemporaryDirectory directory;
+    files::writeAtomically(directory.path("c.zip"), makeZip({{"c.txt", "content"}}));
+    const std::string destination = directory.path("new/folder/");
+    EXPECT_TRUE(VFileUtils::unzip(directory.path("c.zip"), destination));
+    EXPECT_EQ(files::read(destination + "c.txt"), "content");
+}
+
 // On a disk of 1 MiB, which this thread alone sees.
 TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
     const TemporaryDirectory directory;

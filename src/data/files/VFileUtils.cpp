@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -62,10 +63,18 @@ std::uint64_t mostArchiveBytes(std::uint64_t archiveSize) {
     return std::min(std::max(kFreelyExpandingArchive, archiveSize * kMostArchiveExpansion), kMostArchiveBytes);
 }
 
-// Free bytes where the archive unpacks, or 0 when that cannot be told.
+// Free bytes where the archive unpacks, or 0 when that cannot be told. The folder may not be there yet, since
+// unpacking makes it: then the disk is the one of the nearest folder above it that is.
 std::uint64_t freeBytes(const std::string& directory) {
+    std::filesystem::path folder = std::filesystem::path(directory).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
     struct statvfs space {};
-    return statvfs(directory.c_str(), &space) == 0 ? std::uint64_t{space.f_bavail} * space.f_frsize : 0;
+    while (statvfs(folder.c_str(), &space) != 0) {
+        if (errno != ENOENT || !folder.has_relative_path() || folder == ".") return 0;
+        folder = folder.parent_path();
+        if (folder.empty()) folder = ".";
+    }
+    return std::uint64_t{space.f_bavail} * space.f_frsize;
 }
 
 // Whether the archive stays within its bounds as its entries state them, and the disk holds what they state, so
