@@ -109,7 +109,7 @@ Json doublingTemplates(int levels) {
 
 // Each of the cases below runs in a process of its own, so that the resident peak that it reports is its own and
 // not what an earlier case left in the heap; within that process the high-water mark is reset before it. The
-// process is ended when it goes past a cap, as the unmended code took minutes or gigabytes on some of them.
+// process is ended when it goes past a cap, since an app that did not bound them would take minutes or gigabytes on some.
 constexpr double kCapSeconds = 15;          // processor time after the case's input is made
 constexpr double kCapMebibytes = 1536;      // resident
 constexpr double kCapDiskMebibytes = 1024;  // left on disk
@@ -304,7 +304,7 @@ const std::vector<HostileCase>& hostileCases() {
           {"gif_mib", 50, "the resident peak of loading and showing it"}},
          [](CaseRun& run) { playMovie(run, "gif", 2, 2); }},
         {"gif1200",
-         {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest that the mended code shows"},
+         {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest of that shape that is still shown"},
           {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
          [](CaseRun& run) { playMovie(run, "gif1200", 2, 2, 1200); }},
         {"gif5",
