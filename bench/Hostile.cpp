@@ -109,7 +109,8 @@ Json doublingTemplates(int levels) {
 
 // Each of the cases below runs in a process of its own, so that the resident peak that it reports is its own and
 // not what an earlier case left in the heap; within that process the high-water mark is reset before it. The
-// process is ended when it goes past a cap, since an app that did not bound them would take minutes or gigabytes on some.
+// process is ended when it goes past a cap, since an app that did not bound them would take minutes or gigabytes on
+// some.
 constexpr double kCapSeconds = 15;          // processor time after the case's input is made
 constexpr double kCapMebibytes = 1536;      // resident
 constexpr double kCapDiskMebibytes = 1024;  // left on disk
