@@ -226,7 +226,8 @@ TEST_F(PlayerEnvelope, PatchesSeeThePatchesBeforeThem) {
              item("stage_me", {{"stars", 2}}, {{"category_id", 4}, {"stage_id", 1}})});
     EXPECT_EQ(player().getStage(2)["me"].dump(), R"({"lock_time":1,"locked":1})");
 
-    receive({item("stage_me", {{"stars", 1}}, {{"category_id", 5}, {"stage_id", 1}}),
+    receive({item("stage_me", {{"stars", 3}}, {{"category_id", 4}, {"stage_id", 2}}),
+             item("stage_me", {{"stars", 1}}, {{"category_id", 5}, {"stage_id", 1}}),
              item("stage_me", {{"stars", 9}}, {{"category_id", 4}, {"stage_id", 1}}),
              item("stage", {{"id", 7}, {"me", {{"lock_time", 1}}}}, {{"category_id", 4}, {"stage_id", 1}}),
              item("stage_me", {{"stars", 3}}, {{"category_id", 4}, {"stage_id", 2}}),
