@@ -4,15 +4,33 @@
 
 namespace qm {
 
-Json& ElementIndex::index(const std::string& key) {
-    dropRows(key);
+Json& ElementIndex::index(const std::string& key, const std::function<void(Json&)>& renew) {
     Json& entry = cache_.get(key);
+    if (const auto kept = kept_.find(key); kept != kept_.end()) {
+        // Rows made without `renew` have not seen the elements that it would change.
+        if (kept->second.length == entry.size() && (kept->second.renewed || !renew)) {
+            for (const int position : std::exchange(kept->second.edited, {})) {
+                if (renew && position < entry.size()) renew(entry.elements()[position]);
+            }
+            return entry;
+        }
+    }
+    dropRows(key);
     int position = 0;
-    for (const Json& element : entry.elements()) {
-        if (element.isObject()) rows_[element["id"].asInt()] = {key, position};
+    for (Json& element : entry.elements()) {
+        if (renew) renew(element);
+        if (element.isObject()) {
+            const JsonRef row{key, position};
+            const auto [found, added] = rows_.try_emplace(element["id"].asInt(), row);
+            if (!added) {
+                if (found->second.key != key) kept_.erase(found->second.key);
+                found->second = row;
+            }
+        }
         ++position;
     }
     if (position > 0) indexed_.insert(key);
+    if (keeping_) kept_[key] = {entry.size(), {}, static_cast<bool>(renew)};
     return entry;
 }
 
@@ -30,10 +48,23 @@ Json* ElementIndex::find(int id) {
 }
 
 void ElementIndex::save(int id) {
-    if (const auto row = rows_.find(id); row != rows_.end()) cache_.save(row->second.key);
+    if (const auto row = rows_.find(id); row != rows_.end()) {
+        cache_.save(row->second.key);
+        edited(row->second.key, row->second.position);
+    }
+}
+
+void ElementIndex::edited(const std::string& key, int position) {
+    if (const auto kept = kept_.find(key); kept != kept_.end()) kept->second.edited.push_back(position);
+}
+
+void ElementIndex::dropKeptRows() {
+    keeping_ = false;
+    kept_.clear();
 }
 
 bool ElementIndex::dropRows(const std::string& key) {
+    kept_.erase(key);
     if (indexed_.erase(key) == 0) return false;
     return std::erase_if(rows_, [&](const auto& row) { return row.second.key == key; }) > 0;
 }

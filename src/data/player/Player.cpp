@@ -134,13 +134,11 @@ const Json& Player::getProductCates(int product) {
 }
 
 const Json& Player::getCateStages(int category) {
-    Json& stages = stageIndex_.index(cache_key::stages(category));
     const int64_t now = Client::serverTime();
-    for (Json& stage : stages.elements()) {
+    return stageIndex_.index(cache_key::stages(category), [now](Json& stage) {
         const int64_t lockTime = stage["me"]["lock_time"].asInt64();
         if (lockTime > 0 && lockTime < now) stage.at("me").SetMember("locked", 1);
-    }
-    return stages;
+    });
 }
 
 bool Player::hasCategory(int id) {

@@ -22,14 +22,72 @@ bool isWritable(const std::string& key) {
     return CacheBase::isValidName(key) && !CacheBase::isLogQueueEntry(key);
 }
 
+// The positions of the objects of cached lists by their "id", for the lists that a reply patches without an index.
+// A list is looked at once for each reply, and again only when it is stored, changes its length or no longer holds
+// what its positions say.
+class ListPositions {
+public:
+    explicit ListPositions(CacheBase& cache) : cache_(cache) {}
+
+    // Ascending; empty when the list has no such object.
+    const std::vector<int>& of(const std::string& key, int id) {
+        const Json& list = cache_.get(key);
+        auto known = lists_.find(key);
+        if (known == lists_.end() || known->second.length != list.size() || !holds(list, known->second, id)) {
+            known = lists_.insert_or_assign(key, read(list)).first;
+        }
+        const auto positions = known->second.positions.find(id);
+        return positions == known->second.positions.end() ? kNone : positions->second;
+    }
+    // After the objects at `of(key, from)` took the id `to`.
+    void renumber(const std::string& key, int from, int to) {
+        if (from == to) return;
+        auto& positions = lists_.at(key).positions;
+        auto moved = positions.extract(from);
+        if (moved.empty()) return;
+        auto& joined = positions[to];
+        const auto middle = joined.insert(joined.end(), moved.mapped().begin(), moved.mapped().end());
+        std::inplace_merge(joined.begin(), middle, joined.end());
+    }
+    void forget(const std::string& key) { lists_.erase(key); }
+    void forgetAll() { lists_.clear(); }
+
+private:
+    struct Positions {
+        int length = 0;
+        std::unordered_map<int, std::vector<int>> positions;
+    };
+
+    static Positions read(const Json& list) {
+        Positions read{list.size(), {}};
+        int position = 0;
+        for (const Json& element : list.elements()) {
+            if (element.isObject()) read.positions[element["id"].asInt()].push_back(position);
+            ++position;
+        }
+        return read;
+    }
+    static bool holds(const Json& list, const Positions& known, int id) {
+        const auto positions = known.positions.find(id);
+        if (positions == known.positions.end()) return true;
+        const Json& first = list[positions->second.front()];
+        return first.isObject() && first["id"].asInt() == id;
+    }
+
+    static inline const std::vector<int> kNone;
+    CacheBase& cache_;
+    std::unordered_map<std::string, Positions> lists_;
+};
+
 }  // namespace
 
 // Applies one element of a reply's "items" and announces it.
 class Player::ItemApplier {
 public:
     // `change` is the number of the action or sync that the reply answers, or 0 for any other reply.
-    ItemApplier(Player& player, const Json& item, int64_t serverTime, uint64_t change)
+    ItemApplier(Player& player, ListPositions& lists, const Json& item, int64_t serverTime, uint64_t change)
         : player_(player),
+          lists_(lists),
           change_(change),
           cache_(player.cacheGroup_),
           item_(item),
@@ -75,6 +133,7 @@ private:
     int categoryId() const { return item_["category_id"].asInt(); }
 
     Player& player_;
+    ListPositions& lists_;
     uint64_t change_;
     CacheBase& cache_;
     const Json& item_;
@@ -171,6 +230,7 @@ void Player::ItemApplier::apply() {
 void Player::ItemApplier::store(const std::string& key) {
     if (!isWritable(key)) return;
     cache_.setAndSave(key, data_, expire_, gettime_, unavail_);
+    lists_.forget(key);
     player_.stageIndex_.refresh(key);
     player_.categoryIndex_.refresh(key);
 }
@@ -210,10 +270,12 @@ void Player::ItemApplier::patchCategoryMe(const std::string& key) {
     for (const Json& name : item_["udkeys"].elements()) {
         const std::string listKey = name.asString();
         if (!isWritable(listKey) || !cache_.has(listKey)) continue;
-        if (Json* category = findById(cache_.get(listKey), categoryId())) {
-            category->SetMember("me", data_);
-            cache_.save(listKey);
-        }
+        const std::vector<int>& positions = lists_.of(listKey, categoryId());
+        if (positions.empty()) continue;
+        cache_.get(listKey).elements()[positions.front()].SetMember("me", data_);
+        cache_.save(listKey);
+        player_.stageIndex_.edited(listKey, positions.front());
+        player_.categoryIndex_.edited(listKey, positions.front());
     }
 }
 
@@ -234,15 +296,20 @@ void Player::ItemApplier::replaceElement(ElementIndex& index, int id, const std:
     if (!element) return;
     *element = data_;
     index.save(id);
+    // An element that keeps its id keeps its row.
+    if (data_.isObject() && data_["id"].asInt() == id) return;
+    lists_.forgetAll();
     index.refresh(key);
 }
 
 void Player::ItemApplier::mergeMistakeCategory(const std::string& key) {
-    for (Json& category : cache_.get(key).elements()) {
-        if (category["id"].asInt() != categoryId()) continue;
+    const std::vector<int>& positions = lists_.of(key, categoryId());
+    for (const int position : positions) {
+        Json& category = cache_.get(key).elements()[position];
         for (const auto& [name, value] : data_.members()) category.SetMember(name.view(), value);
         cache_.save(key);
     }
+    if (data_.has("id")) lists_.renumber(key, categoryId(), data_["id"].asInt());
 }
 
 // The record is saved with the pack's next change of status.
@@ -292,11 +359,17 @@ bool Player::dealChangeData(const Json& reply, uint64_t change) {
 
     // Each entry that the items change is written once, after the last of them, or as the Player goes.
     const std::weak_ptr<void> alive = lifetime_;
+    // Lists are looked at once: the items change their elements in place.
+    ListPositions lists(cacheGroup_);
     cacheGroup_.holdSaves();
+    stageIndex_.keepRows();
+    categoryIndex_.keepRows();
     for (const Json& item : data["items"].elements()) {
-        ItemApplier(*this, item, serverTime.asInt64(), change).apply();
+        ItemApplier(*this, lists, item, serverTime.asInt64(), change).apply();
         if (alive.expired()) return false;
     }
+    stageIndex_.dropKeptRows();
+    categoryIndex_.dropKeptRows();
     cacheGroup_.releaseSaves();
     return true;
 }

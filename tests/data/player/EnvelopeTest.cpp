@@ -166,6 +166,80 @@ TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
     EXPECT_FALSE(player().hasCategory(4));
 }
 
+// Each patch looked at the whole list that it patched: 20,000 stage patches into as many stages, in a 1.4 MB reply,
+// took 30 s. Now one reply looks at each list once.
+TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
+    const auto listOf = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
+        return list;
+    };
+    const struct {
+        const char* name;
+        Json (*items)(int count);
+        // What the last patch left, and what it should be.
+        int (*patched)();
+        int last;
+    } cases[] = {
+        {"stage_me",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) items.PushBack(item("stage_me", {{"stars", i}}, {{"stage_id", i}}));
+             return items;
+         },
+         [] { return player().getCateStages(4)[3999]["me"]["stars"].asInt(); }, 3999},
+        {"category_me",
+         [](int count) {
+             Json keys = Json::array();
+             for (int i = 0; i < 5 * count; ++i) keys.PushBack("m_categories-1-2");
+             return Json::array({item("category_me", {{"stars", 1}}, {{"category_id", count - 1}, {"udkeys", keys}})});
+         },
+         [] { return player().getMCategories(1, 2)[3999]["me"]["stars"].asInt(); }, 1},
+        {"m_category",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i)
+                 items.PushBack(item("m_category", {{"mistakes", i}}, {{"category_id", i}}));
+             return items;
+         },
+         [] { return player().getMCategories(1, 2)[3999]["mistakes"].asInt(); }, 3999},
+    };
+    for (const auto& [name, items, patched, last] : cases) {
+        const auto patchTime = [&](int count) {
+            receive({item("stages", listOf(count)), item("m_categories", listOf(count))});
+            const Json reply{{"data", {{"items", items(count)}}}};
+            return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+        };
+        const double few = patchTime(500);
+        const double many = patchTime(4000);
+        EXPECT_LT(many, 20 * few) << name << ": " << many << " ms against " << few << " ms";
+        killAndRestart();
+        EXPECT_EQ(patched(), last) << name;
+    }
+}
+
+// Patches within one reply find what the patches before them made: locks, new ids and the list that last gave an id.
+TEST_F(PlayerEnvelope, PatchesSeeThePatchesBeforeThem) {
+    receive({item("stages", withIds({1, 2}), {{"category_id", 4}}), item("stages", withIds({1}), {{"category_id", 5}}),
+             item("m_categories", withIds({4, 4, 6}))});
+    receive({item("stage_me", {{"lock_time", 1}}, {{"category_id", 4}, {"stage_id", 2}}),
+             item("stage_me", {{"stars", 2}}, {{"category_id", 4}, {"stage_id", 1}})});
+    EXPECT_EQ(player().getStage(2)["me"].dump(), R"({"lock_time":1,"locked":1})");
+
+    receive({item("stage_me", {{"stars", 3}}, {{"category_id", 4}, {"stage_id", 2}}),
+             item("stage_me", {{"stars", 1}}, {{"category_id", 5}, {"stage_id", 1}}),
+             item("stage_me", {{"stars", 9}}, {{"category_id", 4}, {"stage_id", 1}}),
+             item("stage", {{"id", 7}, {"me", {{"lock_time", 1}}}}, {{"category_id", 4}, {"stage_id", 1}}),
+             item("stage_me", {{"stars", 3}}, {{"category_id", 4}, {"stage_id", 2}}),
+             item("m_category", {{"id", 6}}, {{"category_id", 4}}),
+             item("m_category", {{"n", 1}}, {{"category_id", 6}}),
+             item("category_me", 5, {{"category_id", 6}, {"udkeys", Json::array({"m_categories-1-2"})}})});
+    EXPECT_EQ(player().getStage(7)["me"].dump(), R"({"lock_time":1,"locked":1})");
+    EXPECT_EQ(player().getStage(2)["me"].dump(), R"({"stars":3})");
+    EXPECT_EQ(player().getCateStages(5).dump(), R"([{"id":1,"me":{"stars":1}}])");
+    EXPECT_EQ(player().getMCategories(1, 2).dump(), R"([{"id":6,"n":1,"me":5},{"id":6,"n":1},{"id":6,"n":1}])");
+}
+
 TEST_F(PlayerEnvelope, IndexesFollowAReplacedList) {
     receive({item("stages", withIds({1, 2, 3})), item("product_cates", withIds({1, 2}))});
     receive({item("any", withIds({3, 9}), {{"key", "stages-4"}}), item("product_cates", withIds({2}))});
