@@ -53,7 +53,7 @@ TEST(Text, ReplacingCostsNoMoreThanTheLengthOfTheText) {
         };
         const double shortTime = replacing(2'000);
         const double longTime = replacing(32'000);
-        EXPECT_LT(longTime, 64 * shortTime) << from << ": " << longTime << " ms against " << shortTime << " ms";
+        EXPECT_TRUE(test::grewLessThan(64, shortTime, longTime)) << from;
     }
 }
 

@@ -99,7 +99,7 @@ TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
     const std::string array = numbered(60'000, false);
     const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), 60'000); });
     const double arrayTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(array).size(), 60'000); });
-    EXPECT_LT(objectTime, 40 * arrayTime) << objectTime << " ms against " << arrayTime << " ms";
+    EXPECT_TRUE(test::grewLessThan(40, arrayTime, objectTime));
 }
 
 // A parsed container holds what it was given. One that grew as it filled gave each member or element of a few bytes

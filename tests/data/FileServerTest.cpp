@@ -159,7 +159,7 @@ TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
         };
         const double shortTime = waiting(1'000);
         const double longTime = waiting(32'000);
-        EXPECT_LT(longTime, 120 * shortTime) << oneUrl << ": " << longTime << " ms against " << shortTime << " ms";
+        EXPECT_TRUE(grewLessThan(120, shortTime, longTime)) << oneUrl;
         advance(0);
         EXPECT_TRUE(server()->isIdle());
     }

@@ -123,7 +123,7 @@ TEST_F(Layout, CuttingARunCostsNoMoreForALongerOne) {
     };
     const double shortTime = cutLines(20'000);
     const double longTime = cutLines(4'000'000);
-    EXPECT_LT(longTime, 20 * shortTime) << longTime << " ms against " << shortTime << " ms";
+    EXPECT_TRUE(grewLessThan(20, shortTime, longTime));
 }
 
 // Whatever the service sends, one rendering lays out a bounded number of characters and elements: it shows the front

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ctime>
 #include <limits>
@@ -34,6 +36,13 @@ double leastProcessorTime(const auto& work, int tries = 5) {
         least = std::min(least, now() - start);
     }
     return least;
+}
+
+// Whether work that took `small` milliseconds took under `factor` times that, `large`, once its input grew; if not,
+// the failure gives both figures.
+inline testing::AssertionResult grewLessThan(double factor, double small, double large) {
+    if (large < factor * small) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << large << " ms against " << small << " ms, over " << factor << " times";
 }
 
 }  // namespace qm::test

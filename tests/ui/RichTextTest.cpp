@@ -119,7 +119,7 @@ TEST_F(RichTextTest, ALongLineCostsItsLength) {
     };
     const double shortTime = building(1'000);
     const double longTime = building(10'000);
-    EXPECT_LT(longTime, 30 * shortTime) << longTime << " ms against " << shortTime << " ms";
+    EXPECT_TRUE(grewLessThan(30, shortTime, longTime));
 }
 
 // The width is measured only where the guess overflows, and then only what was not measured before. Marks that take no
@@ -132,7 +132,7 @@ TEST_F(RichTextTest, AGuessThatOverflowsOftenCostsTheLengthOfTheLine) {
     };
     const double shortTime = building(1'000);
     const double longTime = building(10'000);
-    EXPECT_LT(longTime, 30 * shortTime) << longTime << " ms against " << shortTime << " ms";
+    EXPECT_TRUE(grewLessThan(30, shortTime, longTime));
 }
 
 // Whatever the service sends, one markup lays out a bounded number of characters and elements, and shows the front

@@ -44,7 +44,7 @@ TEST(UTF8UtilsTest, DividesAndReplaces) {
     };
     const double shortTime = replacing(2'000);
     const double longTime = replacing(32'000);
-    EXPECT_LT(longTime, 64 * shortTime) << longTime << " ms against " << shortTime << " ms";
+    EXPECT_TRUE(grewLessThan(64, shortTime, longTime));
 }
 
 TEST_F(TextWidgetsTest, BitmapLabelLaysOutOneFrameACharacter) {

@@ -123,7 +123,7 @@ TEST_F(PlayerEnvelope, AnEntryThatOneReplyChangesOftenIsWrittenOnce) {
     const Json often = refreshes(30);
     const double one = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(once)); });
     const double many = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(often)); });
-    EXPECT_LT(many, 20 * one) << many << " ms against " << one << " ms";
+    EXPECT_TRUE(grewLessThan(20, one, many));
     killAndRestart();
     EXPECT_FALSE(player().isExpired("homeworks"));
 
@@ -154,7 +154,7 @@ TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
     };
     const double few = storesBeside(1000);
     const double many = storesBeside(16000);
-    EXPECT_LT(many, 4 * few) << many << " ms against " << few << " ms";
+    EXPECT_TRUE(grewLessThan(4, few, many));
     EXPECT_TRUE(player().hasStage(15999));
     EXPECT_EQ(player().getData("k9"), 1999);
 
@@ -212,7 +212,7 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
         };
         const double few = patchTime(500);
         const double many = patchTime(4000);
-        EXPECT_LT(many, 20 * few) << name << ": " << many << " ms against " << few << " ms";
+        EXPECT_TRUE(grewLessThan(20, few, many)) << name;
         killAndRestart();
         EXPECT_EQ(patched(), last) << name;
     }

@@ -122,7 +122,7 @@ TEST_F(ScriptTest, ManyStepsAtOnceCostInProportionToTheirNumber) {
     };
     const double few = spawnOf(2'500);
     const double many = spawnOf(20'000);
-    EXPECT_LT(many, 24 * few) << many << " ms against " << few << " ms";
+    EXPECT_TRUE(grewLessThan(24, few, many));
 }
 
 TEST_F(ScriptTest, AClipNodeEndsWithItsClipOrWhenDisplacedOrMissing) {
