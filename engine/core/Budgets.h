@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the app will spend on any one piece of data from outside: a picture, an animation, an archive, a reply of
+// the service, a style, a script, a markup. Each budget bounds a cost (memory, time, disk, main-thread time), never
+// the size of something that a real service, shop or camera sends; what is too large to show at once is shown
+// scaled or in pieces. Every number says why it is what it is and what it was measured on.
+//
+// This header sits at the bottom of the include order so that every reader, from the engine up, takes its budget
+// from here. ARCHITECTURE.md lists them all.
+namespace qm::budget {
+
+// Pictures.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Animations.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Markup and text.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Archives and packs.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Downloads.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Replies of the service.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Styles, scripts and scenes.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+// Questions and the other readers.
+// (each budget here: a named constant, its reason and what it was measured on)
+
+}  // namespace qm::budget
