@@ -31,9 +31,47 @@ namespace qm::budget {
 // (each budget here: a named constant, its reason and what it was measured on)
 
 // Styles, scripts and scenes.
-// (each budget here: a named constant, its reason and what it was measured on)
+//
+// One build of a style (an outermost call of a builder, of `getAction` or of a text getter, with all that it makes
+// inside) has the first three. A file that asks for more (templates that double at every level, a repeat of instant
+// parts that would run for seconds in one frame, placeholders whose values are copied into every label) gets what
+// fits: the nodes beyond so many are left out, each "Repeat" runs only as often as the parts still allowed to run, and
+// a text is cut where the build has written so many bytes.
+// The project's largest style builds 23 nodes; a template used twice at each of 22 levels builds these 10,000 in
+// BENCH_TEMPLATE.
+inline constexpr int kStyleNodes = 10'000;
+// Runs of the simple actions in one run of the whole. A run may fall into one frame, since nothing is skipped: a
+// "Repeat" of a "Hide" 2^31 - 1 times takes BENCH_REPEAT in its frame with this many.
+inline constexpr std::int64_t kStyleActionRuns = 100'000;
+// The bytes of text, placeholders expanded, that one build writes into texts, names, frame names and conditions. The
+// project's styles write a few hundred (a user's name, a number, a title), and a screen's longest text, a paragraph
+// of help, is some 2 KB; 64 KiB is a chapter of such help as one label, which is measured and laid out in
+// BENCH_PLACEHOLDERS. Without it "{$p}" 4,000 times with a 1,000-byte parameter made a 4 MB label from a 17 KB style
+// (340 ms, 179 MiB), and a template used 10,000 times copied its texts as often.
+inline constexpr std::size_t kStyleTextBytes = std::size_t{64} << 10;
+// The nodes that a phonics script may hold; those beyond are left out, as an unknown type is. The project's scripts
+// hold at most 20 (a game of sections with their prompts), so this leaves room for a stage fifty times as long, and a
+// repeat of interval 0 over all of them costs BENCH_SCRIPT in its slowest frame; 30 MB of script held whole took
+// 950 ms a frame.
+inline constexpr int kScriptNodes = 1'000;
 
 // Questions and the other readers.
-// (each budget here: a named constant, its reason and what it was measured on)
+//
+// What one rendering of a question may lay out, in characters and elements together, and what the parts of one
+// question (caption, answer, solution, explanations, typed answers) share when they are laid out together. Beyond it
+// text is cut and elements are left out. The longest question of the project's content has some 220 characters, and a
+// page of dense text about 2,000; a hostile one laid out whole took seconds and gigabytes, a line for each character
+// in a narrow table column, where 800,000 digits in such a cell now take BENCH_CELL.
+inline constexpr int kQuestionLaidOut = 12'000;
+// The deepest that a question's elements nest, beyond which they are left out: far beyond any real formula (the
+// project's deepest question is 15 levels of JSON) and well within the main thread's stack.
+inline constexpr int kQuestionDepth = 64;
+// The columns of a table and the rows that one cell may span. Spans are the service's word, and must not size the
+// grid at will; what lies beyond is left out. The project's widest table has 4 columns.
+inline constexpr std::size_t kTableColumns = 64;
+inline constexpr std::size_t kTableRowspan = 64;
+// The deepest that a JSON text may nest, or it is not read at all: the project's deepest file nests 15 levels, and
+// the reader, which recurses, stays within a few hundred KB of the stack.
+inline constexpr int kJsonDepth = 256;
 
 }  // namespace qm::budget

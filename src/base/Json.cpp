@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Budgets.h"
+
 namespace qm::vjson {
 namespace {
 
@@ -63,7 +65,7 @@ std::vector<std::size_t> firstOccurrences(std::span<const Member> members) {
 
 // Hands the reader's events to the library's own document, which gives each container exactly the room that it
 // holds (growing one as it fills would give a member or an element of a few bytes room for 16), and stops past
-// kMaxDepth. A name that occurs twice keeps its later value.
+// budget::kJsonDepth. A name that occurs twice keeps its later value.
 class GenericValue::Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
 public:
     using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator, rapidjson::CrtAllocator>;
@@ -79,8 +81,8 @@ public:
     bool Double(double value) { return document_.Double(std::isfinite(value) ? value : 0.0); }
     bool String(const char* text, rapidjson::SizeType length, bool) { return document_.String(text, length, true); }
     bool Key(const char* text, rapidjson::SizeType length, bool) { return document_.Key(text, length, true); }
-    bool StartObject() { return ++depth_ <= kMaxDepth && document_.StartObject(); }
-    bool StartArray() { return ++depth_ <= kMaxDepth && document_.StartArray(); }
+    bool StartObject() { return ++depth_ <= budget::kJsonDepth && document_.StartObject(); }
+    bool StartArray() { return ++depth_ <= budget::kJsonDepth && document_.StartArray(); }
     bool EndObject(rapidjson::SizeType count) {
         --depth_;
         return document_.EndObject(count);

@@ -44,8 +44,7 @@ public:
     static GenericValue array(std::initializer_list<GenericValue> elements = {});
     static const GenericValue& null();
 
-    // Nothing when the text is not JSON or is nested deeper than kMaxDepth.
-    static constexpr int kMaxDepth = 256;
+    // Nothing when the text is not JSON or is nested deeper than budget::kJsonDepth.
     static std::optional<GenericValue> tryParse(std::string_view text);
     // Null in those cases.
     static GenericValue parse(std::string_view text);

@@ -19,9 +19,6 @@ namespace qm::object {
 
 namespace {
 
-// Far beyond any real formula, and well within the stack.
-constexpr int kMaxDepth = 64;
-
 bool needsExtraKey(char byte) {
     return (byte >= '!' && byte <= '*') || byte == ',' || byte == '/' || (byte >= ':' && byte <= '~');
 }
@@ -69,7 +66,7 @@ RefPtr<Label> Parser::createLabel(const std::string& text, StyleFlags flags) con
 
 void Parser::openRoom(int givenBack) {
     if (allowance_) *allowance_ += givenBack;
-    room_ = allowance_ ? std::clamp(*allowance_, 0, kMaxLaidOut) : kMaxLaidOut;
+    room_ = allowance_ ? std::clamp(*allowance_, 0, budget::kQuestionLaidOut) : budget::kQuestionLaidOut;
     roomAtOpening_ = room_;
     open_ = true;
 }
@@ -114,8 +111,8 @@ Element Parser::parseAgain(const Json& value, StyleFlags flags, int& laidOut) {
 }
 
 Element Parser::parseObject(const Json& value, StyleFlags flags) {
-    if (depth_ == 0 && !open_) room_ = kMaxLaidOut;
-    if (depth_ >= kMaxDepth || room_ <= 0) return OObject::create(this, flags);
+    if (depth_ == 0 && !open_) room_ = budget::kQuestionLaidOut;
+    if (depth_ >= budget::kQuestionDepth || room_ <= 0) return OObject::create(this, flags);
     --room_;
     const std::size_t inputsBefore = inputs_.size();
     ++depth_;
@@ -164,7 +161,7 @@ Element Parser::parseImage(const Json& value, StyleFlags flags) {
 }
 
 std::string_view Parser::allowText(std::string_view text) {
-    if (depth_ == 0 && !open_) room_ = kMaxLaidOut;
+    if (depth_ == 0 && !open_) room_ = budget::kQuestionLaidOut;
     const auto room = static_cast<std::size_t>(std::max(room_, 0));
     const std::size_t count = characterCount(text);
     if (count <= room) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "engine/core/Budgets.h"
 #include "question/elements/OSection.h"
 
 namespace qm {
@@ -58,15 +59,13 @@ public:
     // Null when the member is missing.
     Element parseMember(const Json& object, std::string_view name, StyleFlags flags);
 
-    // What one rendering may lay out, in characters and elements together. Beyond it text is cut and elements are left
-    // out, as they are beyond the deepest nesting: no real question comes near, and a hostile one would otherwise take
-    // seconds and gigabytes, a line for each character in a narrow table column.
-    static constexpr int kMaxLaidOut = 12'000;
-    // From now on every rendering of this parser draws on one allowance of kMaxLaidOut, shared with the parsers that
+    // What one rendering may lay out is budget::kQuestionLaidOut, in characters and elements together. Beyond it text
+    // is cut and elements are left out, as they are beyond budget::kQuestionDepth.
+    // From now on every rendering of this parser draws on one such allowance, shared with the parsers that
     // join it: the parts of one question (caption, answer, solution, explanations, typed answers), which the service
     // may each fill to the brim. A part laid out again keeps what it had, for it is kept and only its lines are broken
     // anew, or it comes through `parseAgain`. Without this each outermost call has an allowance of its own.
-    void shareAllowance() { allowance_ = std::make_shared<int>(kMaxLaidOut); }
+    void shareAllowance() { allowance_ = std::make_shared<int>(budget::kQuestionLaidOut); }
     void shareAllowance(const Parser& other) { allowance_ = other.allowance_; }
     // The front of the text that the rendering still has room for, which it then uses up.
     std::string_view allowText(std::string_view text);
@@ -113,7 +112,7 @@ private:
     std::optional<std::vector<Element>> floatingImages_;
     int depth_ = 0;
     // What the rendering in progress may still lay out. Each outermost call starts afresh, unless it is bracketed.
-    int room_ = kMaxLaidOut;
+    int room_ = budget::kQuestionLaidOut;
     int roomAtOpening_ = 0;
     bool open_ = false;
     // What the shared allowance has left between renderings; null when it is not shared.

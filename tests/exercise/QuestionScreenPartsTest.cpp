@@ -105,8 +105,8 @@ TEST_F(QuestionScreenParts, AHostileQuestionLaysOutOneAllowanceInAllItsParts) {
     constexpr std::size_t kOwnWords = 40;
     const auto expectBounded = [&](const Node& whole, const char* name) {
         const std::string shown = shownText(whole);
-        EXPECT_LE(object::characterCount(shown), object::Parser::kMaxLaidOut + kOwnWords) << name;
-        EXPECT_LT(nodeCount(whole), 8 * object::Parser::kMaxLaidOut) << name;
+        EXPECT_LE(object::characterCount(shown), budget::kQuestionLaidOut + kOwnWords) << name;
+        EXPECT_LT(nodeCount(whole), 8 * budget::kQuestionLaidOut) << name;
         EXPECT_NE(shown.find("0123456789"), std::string::npos) << name;
         return shown;
     };

@@ -152,9 +152,9 @@ TEST_F(Layout, AHostileQuestionShowsItsFrontWithinBounds) {
     for (const auto& [name, value] : cases) {
         const auto section = parser->parse(value);
         const std::string shown = shownText(*section);
-        EXPECT_LE(characterCount(shown), std::size_t{Parser::kMaxLaidOut}) << name;
-        EXPECT_GT(characterCount(shown), std::size_t{Parser::kMaxLaidOut / 4}) << name;
-        EXPECT_LT(nodeCount(*section), 6 * Parser::kMaxLaidOut) << name;
+        EXPECT_LE(characterCount(shown), std::size_t{budget::kQuestionLaidOut}) << name;
+        EXPECT_GT(characterCount(shown), std::size_t{budget::kQuestionLaidOut / 4}) << name;
+        EXPECT_LT(nodeCount(*section), 6 * budget::kQuestionLaidOut) << name;
         EXPECT_EQ(linesOf(*parse("'x'")), "x") << name;
     }
     EXPECT_TRUE(shownText(*parser->parse(longText)).starts_with("0123456789"));
@@ -177,8 +177,8 @@ TEST_F(Layout, PartsOfAQuestionShareOneAllowance) {
     const auto joining = boardParser(480);
     joining->shareAllowance(*parser);
     const std::size_t rest = characterCount(shownText(*joining->parse(digits(20'000))));
-    EXPECT_LT(rest, std::size_t{Parser::kMaxLaidOut});
-    EXPECT_GT(rest, std::size_t{Parser::kMaxLaidOut - 100});
+    EXPECT_LT(rest, std::size_t{budget::kQuestionLaidOut});
+    EXPECT_GT(rest, std::size_t{budget::kQuestionLaidOut - 100});
     EXPECT_LT(type(9'000), 100u);
     EXPECT_EQ(linesOf(*boardParser(480)->parse("x")), "x");
 }

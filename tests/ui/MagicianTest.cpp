@@ -220,15 +220,55 @@ TEST_F(MagicianTest, ABuildMakesABoundedNumberOfNodesAndShowsThem) {
     useEntries(doublingTemplates(16));
     const auto root = style->loadNode("l0");
     ASSERT_TRUE(root);
-    EXPECT_EQ(nodeCount(*root), Magician::kMaxNodes);
+    EXPECT_EQ(nodeCount(*root), budget::kStyleNodes);
     EXPECT_EQ(root->find("leaf")->parent()->children().size(), 2u) << "the first branches are whole";
 
     // Each build starts afresh, and what a screen builds in one call shares one budget.
-    EXPECT_EQ(nodeCount(*style->loadNode("l2")), Magician::kMaxNodes);
+    EXPECT_EQ(nodeCount(*style->loadNode("l2")), budget::kStyleNodes);
     EXPECT_EQ(nodeCount(*style->loadNode("l16")), 1);
     const RefPtr<Node> parent = Node::create();
     style->loadChildren(parent, json("[{'type': 'template', 'value': 'l1'}, {'type': 'template', 'value': 'l1'}]"));
-    EXPECT_EQ(nodeCount(*parent), 1 + Magician::kMaxNodes);
+    EXPECT_EQ(nodeCount(*parent), 1 + budget::kStyleNodes);
+}
+
+// A label of "{$p}" 4,000 times, with a parameter of 1,000 bytes, was a 4 MB text from a 17 KB file (340 ms, 179 MiB),
+// and a template used 10,000 times copied its texts as often. What a build writes is bounded as its nodes are.
+TEST_F(MagicianTest, ABuildWritesABoundedAmountOfText) {
+    std::string placeholders;
+    for (int i = 0; i < 4000; ++i) placeholders += "{$p}";
+    useEntries(
+        format("{'many': {'type': 'label', 'text': '%s'}, 'few': {'type': 'label', 'text': '{$p}, {$p}'},"
+               " 'wide': {'type': 'node', 'children': [%s{'type': 'label', 'name': 'last', 'text': 'x'}]}}",
+               placeholders, [] {
+                   std::string uses;
+                   for (int i = 0; i < 400; ++i) uses += "{'type': 'template', 'value': 'few'},";
+                   return uses;
+               }()));
+    // Characters of three bytes, so that a cut that split one would show.
+    std::string parameter;
+    while (parameter.size() < 999) parameter += "字";
+    style->setParams({{"p", parameter}});
+
+    const auto text = [](const Node* node) { return dynamic_cast<const Label&>(*node).getString(); };
+    const std::string many = text(style->loadNode("many").get());
+    EXPECT_LE(many.size(), budget::kStyleTextBytes);
+    EXPECT_GT(many.size(), budget::kStyleTextBytes - 16) << "the entry's name counts as well";
+    EXPECT_EQ(many.size() % 3, 0u) << "cut between characters";
+    EXPECT_EQ(many.substr(0, 999), parameter);
+    EXPECT_EQ(style->getStringByString(placeholders).size(), budget::kStyleTextBytes / 3 * 3)
+        << "a getter is a build of its own";
+    EXPECT_EQ(text(style->loadNode("few").get()), parameter + ", " + parameter) << "a real text is whole";
+
+    // The texts of one build share the budget. Beyond it a label is empty and has no name, and a template, whose
+    // entry's name is a text as well, builds nothing.
+    const auto wide = style->loadNode("wide");
+    std::size_t written = 0;
+    for (const auto& child : wide->children()) written += text(child).size();
+    EXPECT_LE(written, budget::kStyleTextBytes);
+    EXPECT_GT(written, budget::kStyleTextBytes - 2 * parameter.size());
+    EXPECT_EQ(wide->children().size(), 2 + budget::kStyleTextBytes / (2 * parameter.size() + 2));
+    EXPECT_EQ(text(wide->children().back()), "");
+    EXPECT_EQ(wide->children().back()->name(), "");
 }
 
 // Instant parts run all their rounds in one frame: a repeat runs no more simple actions than a build may.
@@ -243,15 +283,15 @@ TEST_F(MagicianTest, RepeatsOfInstantPartsAreClamped) {
     const std::string step = "{'type': 'RotateBy', 'duration': 0, 'angle': 1}";
     EXPECT_EQ(roundsInAFrame(format("{'type': 'Repeat', 'times': 3, 'value': %s}", step)), 3);
     EXPECT_EQ(roundsInAFrame(format("{'type': 'Repeat', 'times': 10000000, 'value': %s}", step)),
-              Magician::kMaxActionRuns);
+              budget::kStyleActionRuns);
     EXPECT_EQ(roundsInAFrame(format("{'type': 'Repeat', 'times': 1000, 'value': "
                                     "{'type': 'Repeat', 'times': 1000, 'value': {'type': 'Sequence', 'value': [%s]}}}",
                                     step)),
-              Magician::kMaxActionRuns);
+              budget::kStyleActionRuns);
     EXPECT_EQ(roundsInAFrame(format("{'type': 'Sequence', 'value': [{'type': 'Repeat', 'times': 99999, 'value': %s}, "
                                     "{'type': 'Repeat', 'times': 99999, 'value': %s}]}",
                                     step, step)),
-              Magician::kMaxActionRuns);
+              budget::kStyleActionRuns);
 
     // A forever inside a repeat would start one more copy of itself every round, and each frame would cost more.
     const std::string once = format("{'type': 'Sequence', 'value': [{'type': 'RepeatForever', 'value': %s}]}", step);

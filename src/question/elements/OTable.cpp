@@ -13,8 +13,7 @@ namespace qm::object {
 namespace {
 
 // Spans are the service's word, and must not size the grid at will. What lies beyond is left out.
-constexpr std::size_t kMaxColumns = 64;
-constexpr std::size_t kMaxRowspan = 64;
+using budget::kTableColumns, budget::kTableRowspan;
 
 constexpr int kNarrowingRounds = 5;
 
@@ -52,9 +51,9 @@ OTable::OTable(const Json& rows, Parser* parser, StyleFlags flags)
 void OTable::addCell(std::size_t row, const Json& entry) {
     const auto column =
         static_cast<std::size_t>(std::ranges::find(grid_[row], false, &TableCell::occupied) - grid_[row].begin());
-    if (column >= kMaxColumns || !parser()->hasRoom()) return;
-    const std::size_t colspan = readSpan(entry["colspan"], kMaxColumns - column);
-    const std::size_t rowspan = readSpan(entry["rowspan"], kMaxRowspan);
+    if (column >= kTableColumns || !parser()->hasRoom()) return;
+    const std::size_t colspan = readSpan(entry["colspan"], kTableColumns - column);
+    const std::size_t rowspan = readSpan(entry["rowspan"], kTableRowspan);
 
     grid_.resize(std::max(grid_.size(), row + rowspan));
     for (auto& covered : std::span(grid_).subspan(row, rowspan)) {

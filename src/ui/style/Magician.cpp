@@ -5,6 +5,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Stage.h"
+#include "engine/text/Utf8.h"
 #include "ui/text/HexColor.h"
 
 namespace qm {
@@ -96,23 +97,39 @@ Color Magician::getColor(const std::string& name) const {
 }
 
 std::string Magician::getStringByString(const std::string& text) const {
+    const BuildScope build(*this);
     std::string result;
+    // What the build still has room for, and never half a character; after a cut, nothing more.
+    const auto write = [&](std::string_view piece) {
+        if (piece.size() > budget_.textBytes) {
+            std::size_t fits = budget_.textBytes;
+            while (fits > 0 && isUtf8Continuation(piece[fits])) --fits;
+            piece = piece.substr(0, fits);
+            budget_.textBytes = 0;
+        } else {
+            budget_.textBytes -= piece.size();
+        }
+        result += piece;
+        return budget_.textBytes > 0;
+    };
+    const std::string_view whole = text;
     size_t copied = 0;
-    for (size_t open = text.find("{$"); open != std::string::npos; open = text.find("{$", copied)) {
-        result.append(text, copied, open - copied);
-        const size_t close = text.find('}', open);
+    for (size_t open = whole.find("{$"); open != std::string::npos; open = whole.find("{$", copied)) {
+        if (!write(whole.substr(copied, open - copied))) return result;
+        const size_t close = whole.find('}', open);
         if (close == std::string::npos) return result;
-        result += paramValue(text.substr(open + 2, close - open - 2));
+        if (!write(paramValue(whole.substr(open + 2, close - open - 2)))) return result;
         copied = close + 1;
     }
-    return result.append(text, copied);
+    write(whole.substr(copied));
+    return result;
 }
 
-std::string Magician::paramValue(const std::string& name) const {
+std::string_view Magician::paramValue(std::string_view name) const {
     if (name.empty()) return {};
     if (const auto found = params_.find(name); found != params_.end()) return found->second;
     for (auto spec = templates_.rbegin(); spec != templates_.rend(); ++spec) {
-        if (const Json& value = (**spec)["params"][name]; value.isString()) return value.asString();
+        if (const Json& value = (**spec)["params"][name]; value.isString()) return value.view();
     }
     return {};
 }

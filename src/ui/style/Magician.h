@@ -7,6 +7,7 @@
 
 #include "base/Json.h"
 #include "engine/actions/Action.h"
+#include "engine/core/Budgets.h"
 #include "engine/scene/Node.h"
 
 namespace qm {
@@ -16,14 +17,12 @@ namespace qm {
 // null, zero or an empty text. Wherever a `spec` is taken, a string stands for the entry of that name.
 class Magician : public Ref {
 public:
-    using Params = std::map<std::string, std::string>;
+    using Params = std::map<std::string, std::string, std::less<>>;
 
-    // What one build may make: an outermost call of a builder or of `getAction`, with all that it builds inside. A
-    // file that asks for more (templates that double at every level, a repeat of instant parts that would run for
-    // seconds in one frame) gets what fits: the nodes beyond the first so many are left out, and each "Repeat" runs
-    // only as often as the parts still allowed to run.
-    static constexpr int kMaxNodes = 10'000;
-    static constexpr std::int64_t kMaxActionRuns = 100'000;  // runs of the simple actions in one run of the whole
+    // What one build may make, an outermost call of a builder, of `getAction` or of a text getter with all that it
+    // builds inside, is bounded by the style budgets of engine/core/Budgets.h: nodes beyond the first so many are
+    // left out, each "Repeat" runs only as often as the parts still allowed to run, and texts are cut where the
+    // build has written so many bytes.
 
     // The shared reader of a file on the search paths. Never null; it lives until destoryAllInstance.
     static Magician* getInstance(const std::string& file, float visibleWidth, float visibleHeight);
@@ -74,8 +73,9 @@ public:
 
 private:
     struct Budget {
-        int nodes = kMaxNodes;
-        std::int64_t actionRuns = kMaxActionRuns;
+        int nodes = budget::kStyleNodes;
+        std::int64_t actionRuns = budget::kStyleActionRuns;
+        std::size_t textBytes = budget::kStyleTextBytes;
     };
 
     // Held by each builder while it runs: the outermost one starts with a fresh budget.
@@ -93,7 +93,7 @@ private:
     };
     const Json& resolve(const Json& spec) const;
     RefPtr<Node> loadTemplate(const Json& spec);
-    std::string paramValue(const std::string& name) const;
+    std::string_view paramValue(std::string_view name) const;
 
     Json entries_;
     Size visible_;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Text.h"
 #include "data/files/FileServer.h"
 #include "engine/io/Files.h"
 #include "products/phonics/script/ScriptAudioTrack.h"
@@ -104,25 +105,68 @@ TEST_F(ScriptTest, TheMainNodeSilencesItsPartnerAndGoesOn) {
 }
 
 // Each step that ends drops its schedules, which once walked every schedule there was: a spawn of 40,000 delays (660 KB
-// of script) took 4.8 s to run. Eight times the steps may cost about eight times as much, not sixty-four.
+// of script) took 4.8 s to run. Eight times the steps may cost about eight times as much, not sixty-four. A script
+// holds at most budget::kScriptNodes, so the steps are spread over scripts that run at once.
 TEST_F(ScriptTest, ManyStepsAtOnceCostInProportionToTheirNumber) {
-    const auto spawnOf = [this](int delays) {
+    const auto spawnsOf = [this](int delays) {
+        constexpr int kEach = budget::kScriptNodes / 2;
         std::string json = R"({"type":"spawn","value":[)";
-        for (int i = 0; i < delays; ++i) json += R"({"type":"delay"},)";
+        for (int i = 0; i < kEach; ++i) json += R"({"type":"delay"},)";
         json.back() = ']';
         const Json script = Json::parse(json + "}");
         return leastProcessorTime(
             [&] {
-                const auto root = parser->parseScript(script);
-                root->start();
+                std::vector<RefPtr<Script>> roots;
+                for (int made = 0; made < delays; made += kEach) roots.push_back(parser->parseScript(script));
+                for (const auto& root : roots) root->start();
                 advance(0.05f);
-                EXPECT_TRUE(root->isDone());
+                for (const auto& root : roots) EXPECT_TRUE(root->isDone());
             },
             3);
     };
-    const double few = spawnOf(2'500);
-    const double many = spawnOf(20'000);
+    const double few = spawnsOf(2'500);
+    const double many = spawnsOf(20'000);
     EXPECT_TRUE(grewLessThan(24, few, many));
+}
+
+// A script of 30 MB held every node, and a repeat of interval 0 over it reset all of them in every frame: 950 ms a
+// frame. Now a script holds a bounded number of nodes, and a repeat costs in a frame what its nodes ran.
+TEST_F(ScriptTest, AScriptHoldsABoundedNumberOfNodes) {
+    std::string tasks;
+    for (int i = 0; i < 3 * budget::kScriptNodes; ++i) tasks += format(R"({"type":"task","name":"t%d"},)", i);
+    tasks.pop_back();
+    run(format(R"({"type":"spawn","value":[%s]})", tasks).c_str());
+    EXPECT_EQ(std::ranges::count_if(events, [](const std::string& event) { return event[0] == '+'; }),
+              budget::kScriptNodes - 1);
+    EXPECT_EQ(events.back(), format("+t%d", budget::kScriptNodes - 2)) << "the first ones, in their order";
+
+    // Each parse has the whole budget.
+    events.clear();
+    const auto again = run(R"({"type":"sequence","value":[{"type":"task","name":"a"}]})");
+    advance(0.05f);
+    EXPECT_THAT(events, ElementsAre("+a"));
+}
+
+TEST_F(ScriptTest, ARepeatCostsInAFrameWhatItsNodesRan) {
+    const auto framesOf = [this](int delays) {
+        std::string json = R"({"type":"repeat","interval":0,"repeater":{"type":"sequence","value":[)";
+        for (int i = 0; i < delays; ++i) json += R"({"type":"delay","duration":1},)";
+        json.back() = ']';
+        const auto script = parser->parseScript(Json::parse(json + "}}"));
+        script->start();
+        advance(0.1f);
+        return leastProcessorTime([&] { advance(1.f); }, 3);
+    };
+    const double few = framesOf(4);
+    const double many = framesOf(budget::kScriptNodes - 8);
+    EXPECT_TRUE(grewLessThan(4, few, many));
+
+    // What it ran is reset, and runs again: the sequence's first delay starts anew in each round.
+    events.clear();
+    const auto rounds = run(R"({"type":"repeat","interval":0.1,"repeater":{"type":"sequence","value":[
+            {"type":"task","name":"a"},{"type":"delay"},{"type":"delay"},{"type":"task","name":"b"}]}})");
+    advance(0.35f);
+    EXPECT_THAT(events, ElementsAre("+a", "-a", "-b", "+a", "-a", "-b", "+a", "-a", "-b", "+a"));
 }
 
 TEST_F(ScriptTest, AClipNodeEndsWithItsClipOrWhenDisplacedOrMissing) {

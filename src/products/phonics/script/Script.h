@@ -26,6 +26,11 @@ public:
 
     bool isRunning() const { return started_ && !done_; }
     bool isDone() const { return done_; }
+    // Neither started nor ended since it was made or reset, and so are the nodes inside it.
+    bool isNew() const { return !started_ && !done_; }
+    // Whether ending or resetting the node while it is new may be left out, as it would change nothing that shows:
+    // a built-in node without callbacks, of such nodes only. Judged as the node is made.
+    bool isQuiet() const { return quiet_ && !onStart && !onEnd; }
 
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -41,6 +46,9 @@ protected:
 
     void schedule(Timing timing, std::function<void()> tick, std::string key = "to_end");
     void unschedule();
+
+    // Set by the built-in types whose own ending does nothing but drop their timers.
+    bool quiet_ = false;
 
 private:
     bool done_ = false;

@@ -16,6 +16,7 @@ ScriptAudioTrack::ScriptAudioTrack() : trackId_(++TrackIds::getInstance()->idPoo
 
 bool ScriptAudioTrack::init(const Json& track, const Json& channels) {
     clip_ = TrackClip::of(track, channels);
+    quiet_ = true;
     VAudioTrack::getInstance()->initChannel(clip_.channel);
     return true;
 }

@@ -5,10 +5,12 @@ namespace qm {
 bool ScriptCompany::init(RefPtr<Script> main, RefPtr<Script> partner) {
     main_ = std::move(main);
     partner_ = std::move(partner);
+    quiet_ = main_ && partner_ && main_->isQuiet() && partner_->isQuiet();
     return main_ && partner_;
 }
 
 void ScriptCompany::reset() {
+    if (isNew()) return;
     Script::reset();
     main_->reset();
     partner_->reset();

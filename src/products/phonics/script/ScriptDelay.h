@@ -11,6 +11,7 @@ class ScriptDelay : public Script {
 public:
     bool init(float duration) {
         duration_ = std::max(duration, 0.f);
+        quiet_ = true;
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/Json.h"
+#include "engine/core/Budgets.h"
 #include "products/phonics/script/ScriptGroup.h"
 
 namespace qm {
@@ -21,10 +22,15 @@ public:
     void regType(const std::string& type, Factory factory) { factories_[type] = std::move(factory); }
 
     // Null for an unknown type, and for a company or repeat that lacks a part. A group leaves such children out.
+    // One tree holds at most budget::kScriptNodes nodes; those beyond are left out in the same way.
     RefPtr<Script> parseScript(const Json& node) const;
 
 private:
+    RefPtr<Script> parseNode(const Json& node) const;
     ScriptGroup::Children parseChildren(const Json& list) const;
+
+    // What the tree being built may still hold.
+    mutable int room_ = 0;
 
     std::unordered_map<std::string, Factory> factories_;
 };

@@ -9,8 +9,7 @@ class ScriptSeq : public ScriptGroup {
 protected:
     void innerStart() override {
         schedule(kCheck, [this] {
-            Script* child = firstOpenChild();
-            child ? child->start() : end();
+            if (!startFirstOpenChild()) end();
         });
     }
 };

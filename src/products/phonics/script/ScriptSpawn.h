@@ -8,7 +8,7 @@ namespace qm {
 class ScriptSpawn : public ScriptGroup {
 protected:
     void innerStart() override {
-        for (const auto& child : children()) child->start();
+        startAll();
         schedule(kCheck, [this] {
             if (!firstOpenChild()) end();
         });
