@@ -26,6 +26,7 @@
 #include "exercise/common/ExplanationPage.h"
 #include "exercise/common/QuestionView.h"
 #include "hosts/desktop/BuildPaths.h"
+#include "products/phonics/script/ScriptParser.h"
 #include "question/Parser.h"
 #include "question/Question.h"
 #include "tests/support/DeflatedZip.h"
@@ -222,6 +223,49 @@ void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int
     run.figure(name + "_mib", mebibytes);
 }
 
+// A label whose text is "{$p}" 4,000 times, with a parameter of 1,000 bytes: a 17 KB style.
+void placeholders(CaseRun& run) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "{$p}";
+    Magician style(Json{{"label", Json{{"type", "label"}, {"text", text}, {"fontsize", 30}}}}, 1920, 1080);
+    style.setParams({{"p", std::string(1000, 'p')}});
+    run.note(format("placeholders: a style of %.1f KB", static_cast<double>(text.size()) / 1000));
+    run.measuring();
+    run.measure("placeholders", [&] {
+        const auto label = style.loadNode(Json("label"));
+        put(label).in(run.onStage());
+        run.frame(1 / 60.f);
+        label->removeFromParent();
+        run.frame(1 / 60.f);
+    });
+}
+
+// A repeat of interval 0 over a sequence of delays, 30 MB of script, running: the slowest of its frames, and the
+// resident peak of reading and running it.
+void endlessRepeat(CaseRun& run) {
+    std::string script = R"({"type":"repeat","interval":0,"repeater":{"type":"sequence","value":[)";
+    while (script.size() < 30'000'000) script += R"({"type":"delay","duration":1},)";
+    script.back() = ']';
+    script += "}}";
+    const Json json = Json::parse(script);
+    run.note(format("script: %.1f MB", static_cast<double>(script.size()) / 1e6));
+    script = {};
+    run.frame(1 / 60.f);
+    run.measuring();
+    double slowest = 0;
+    const double mebibytes = peakGrowth([&] {
+        const auto root = ScriptParser::create()->parseScript(json);
+        root->start();
+        for (int i = 0; i < kShownFrames; ++i) {
+            const Stopwatch watch(Kind::Thread);
+            run.frame(1 / 60.f);
+            slowest = std::max(slowest, watch.elapsed());
+        }
+    });
+    run.figure("script_frame_ms", slowest);
+    run.figure("script_mib", mebibytes);
+}
+
 struct CaseFigure {
     std::string key;
     double limit;
@@ -311,6 +355,13 @@ const std::vector<HostileCase>& hostileCases() {
         {"gif5",
          {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
          [](CaseRun& run) { playMovie(run, "gif5", 5, 10); }},
+        {"placeholders",
+         timeAndMemory("placeholders", "a label of \"{$p}\" 4,000 times with a 1,000-byte parameter, built and shown"),
+         placeholders},
+        {"script",
+         {{"script_frame_ms", 16, "the slowest frame of a 30 MB script's repeat of interval 0"},
+          {"script_mib", 50, "the resident peak of reading and running it"}},
+         endlessRepeat},
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;
