@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/Json.h"
 #include "base/Text.h"
 
 namespace qm::test {
@@ -675,6 +676,148 @@ Amplified amplifyPicture(const std::string& picture, Mutator& mutator) {
                 return grown;
             },
             mutator.timesBetween(4, most), most};
+}
+
+namespace {
+
+// The containers of a document in the order of a walk, each with the members of its elements that may be numbered.
+void containersOf(Json& json, std::vector<Json*>& found, std::vector<std::size_t>* favoured = nullptr,
+                  const std::vector<std::string>& names = {}, std::string_view name = {}) {
+    if ((json.isArray() || json.isObject()) && !json.empty()) {
+        if (favoured && std::ranges::find(names, name) != names.end()) favoured->push_back(found.size());
+        found.push_back(&json);
+    }
+    for (auto& element : json.elements()) containersOf(element, found, favoured, names);
+    for (auto& [member, value] : json.members()) containersOf(value, found, favoured, names, member.view());
+}
+
+// A number or a text within an element, at most one object down, given by its members' names.
+using FieldPath = std::vector<std::string>;
+
+void fieldsOf(const Json& element, std::vector<FieldPath>& fields) {
+    for (const auto& [name, value] : element.members()) {
+        if (value.isString() || value.isInt64()) fields.push_back({std::string(name.view())});
+        for (const auto& [inner, innerValue] : value.members()) {
+            if (innerValue.isString() || innerValue.isInt64())
+                fields.push_back({std::string(name.view()), std::string(inner.view())});
+        }
+    }
+}
+
+void numberField(Json& element, const FieldPath& path, std::size_t number) {
+    Json* field = &element;
+    for (const auto& name : path) field = &field->at(name);
+    if (field->isString()) {
+        *field = Json(field->asString() + format("_%zu", number));
+    } else {
+        *field = Json(field->asInt64() + static_cast<std::int64_t>(number));
+    }
+}
+
+// A text that no document holds, and how it is written.
+const std::string kMark =
+    "\x01"
+    "amplified"
+    "\x01";
+constexpr std::string_view kMarker = R"("\u0001amplified\u0001")";
+
+void collectTexts(const Json& json, std::vector<std::string>& texts) {
+    if (json.isString() && !json.view().empty()) texts.emplace_back(json.view());
+    for (const auto& element : json.elements()) collectTexts(element, texts);
+    for (const auto& [name, value] : json.members()) collectTexts(value, texts);
+}
+
+}  // namespace
+
+Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vector<std::string>& favoured) {
+    Json document = Json::tryParse(text).value_or(Json());
+    std::vector<Json*> containers;
+    std::vector<std::size_t> favourites;
+    containersOf(document, containers, &favourites, favoured);
+    if (containers.empty()) return mutator.repeat(text, {text}, true);
+    const std::size_t chosen = !favourites.empty() && mutator.below(4) ? favourites[mutator.below(favourites.size())]
+                                                                       : mutator.below(containers.size());
+    const Json container = *containers[chosen];
+    const bool isArray = container.isArray();
+    const std::size_t count = isArray ? container.elements().size() : container.members().size();
+    const std::size_t first = mutator.below(count);
+    const std::size_t run = isArray && first + 1 < count && mutator.below(2) ? 2 : 1;
+    std::vector<FieldPath> fields;
+    for (std::size_t index = first; isArray && index < first + run; ++index)
+        fieldsOf(container.elements()[index], fields);
+    // Half the copies are the same, half are told apart by one of their fields.
+    // A type of its own for each copy is the likeliest to reach far, and is chosen more often.
+    const bool typed = std::ranges::find(fields, FieldPath{"type"}) != fields.end() && mutator.below(3) == 0;
+    const std::optional<FieldPath> numbered = typed ? std::optional(FieldPath{"type"})
+                                              : !fields.empty() && mutator.below(2)
+                                                  ? std::optional(fields[mutator.below(fields.size())])
+                                                  : std::nullopt;
+    const std::string memberName = isArray ? std::string() : std::string(container.members()[first].name.view());
+
+    // The container is marked in a copy of the document and written out by hand, as a document of so many members
+    // would take the square of their number to build.
+    Json marked = document;
+    std::vector<Json*> markedContainers;
+    containersOf(marked, markedContainers);
+    *markedContainers[chosen] = Json(kMark);
+    const std::string outside = marked.dump();
+    const std::size_t at = outside.find(kMarker);
+    const std::string head = outside.substr(0, at), tail = outside.substr(at + kMarker.size());
+    std::string opening = container.dump();
+    opening.pop_back();
+    const auto copy = [=](std::size_t number) {
+        if (!isArray)
+            return format("%s:%s", Json(memberName + format("_%zu", number)).dump(), container[memberName].dump());
+        std::string copies;
+        for (std::size_t index = first; index < first + run; ++index) {
+            Json element = container.elements()[index];
+            if (numbered) numberField(element, *numbered, number);
+            copies += (copies.empty() ? "" : ",") + element.dump();
+        }
+        return copies;
+    };
+    const std::size_t piece = copy(0).size() + 1;
+    const std::size_t most = std::max<std::size_t>(kMostInputBytes / piece, 1);
+    const std::string what = isArray ? format("%zu element%s of an array%s", run, run > 1 ? "s" : "",
+                                              numbered ? format(", numbered at \"%s\"", numbered->back()).c_str() : "")
+                                     : format("the member \"%s\"", memberName);
+    return {what + " copied",
+            [=](std::size_t times) {
+                std::string built = head + opening;
+                for (std::size_t number = 0; number < times; ++number) built += "," + copy(number + 1);
+                return built + (isArray ? "]" : "}") + tail;
+            },
+            mutator.timesBetween(kFewestRepeats, most), most};
+}
+
+Amplified amplifyPlaceholders(const std::string& style, Mutator& mutator) {
+    Json file = Json::tryParse(style).value_or(Json());
+    // A piece of one of its texts, or a single letter.
+    std::vector<std::string> texts;
+    collectTexts(file, texts);
+    std::string piece = texts.empty() ? "p" : texts[mutator.below(texts.size())];
+    piece = piece.substr(0, 1 + mutator.below(std::min<std::size_t>(piece.size(), 16)));
+    if (piece.empty()) piece = "p";
+    file.at("data").at("amplified_label") = Json{{"type", "label"}, {"text", ""}, {"fontsize", 20}};
+    file.at("data").at("amplified") =
+        Json{{"type", "template"}, {"value", "amplified_label"}, {"params", Json{{"p", ""}}}};
+    const std::size_t most = std::max<std::size_t>(kMostInputBytes / (4 + piece.size()), 1);
+    return {format("\"{$p}\" with \"%s\" as p, each", piece),
+            [=](std::size_t times) {
+                Json built = file;
+                std::string text, value;
+                text.reserve(times * 4);
+                value.reserve(times * piece.size());
+                for (std::size_t time = 0; time < times; ++time) {
+                    text += "{$p}";
+                    value += piece;
+                }
+                built.at("data").at("amplified_label").at("text") = Json(text);
+                built.at("data").at("amplified").at("params").at("p") = Json(value);
+                return built.dump();
+            },
+            mutator.timesBetween(kFewestRepeats / 10, std::min<std::size_t>(most, 20'000)),
+            std::min<std::size_t>(most, 20'000)};
 }
 
 }  // namespace qm::test

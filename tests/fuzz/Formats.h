@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Json.h"
 #include "engine/render/Image.h"
 #include "tests/fuzz/Mutator.h"
 
@@ -38,6 +39,16 @@ Amplified amplifyGif(const std::string& gif, Mutator& mutator);
 // A movie of three frames made from a picture, with a palette of 256 colours: the whole picture, then a corner of it
 // shown over it and taken away again, then a corner with its background erased.
 std::string gifOf(const Image& picture);
+
+// A JSON document with a run of one or two elements of one of its arrays repeated, each copy perhaps with one of its
+// numbers or texts numbered (a distinct type, a changed id), or with a member of one of its objects copied under
+// numbered names: so a reply with many items or an item with many members, a style or a script with many nodes.
+// Three times in four, one of the containers held under a `favoured` name, when there is one.
+Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vector<std::string>& favoured = {});
+
+// A style file with a label of a placeholder repeated, and a template that builds it with a parameter that grows
+// alike: what the style expands to grows as the square of its size.
+Amplified amplifyPlaceholders(const std::string& style, Mutator& mutator);
 
 // A picture (PNG, JPEG, WebP or BMP) whose declared sides are made larger, with the header's checks kept right.
 Amplified amplifyPicture(const std::string& picture, Mutator& mutator);

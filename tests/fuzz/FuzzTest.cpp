@@ -1,6 +1,7 @@
 // Every parser of outside data, fed a few thousand spoilt copies of the project's own files. Each input must be
 // handled, however badly formed, in bounded time and memory.
 
+#include <sys/stat.h>
 #include <webp/encode.h>
 
 #include <atomic>
@@ -10,10 +11,15 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "base/Text.h"
+#include "data/Client.h"
+#include "data/cache/Cache.h"
 #include "data/files/VFileUtils.h"
+#include "demo/service/DemoService.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
@@ -28,6 +34,7 @@
 #include "tests/fuzz/Formats.h"
 #include "tests/fuzz/Mutator.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/PlayerTest.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 #include "ui/style/Magician.h"
@@ -41,6 +48,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMutations = 3000;
 // What one input may take in the optimised build.
 constexpr double kMostSeconds = 1;
+// What one frame of a running input may take: a few frames' worth.
+constexpr double kMostFrameSeconds = 0.05;
 constexpr std::size_t kMostBytes = 200 * kMiB;
 // A sanitizer makes the work several times slower; its allocator adds red zones around each block.
 constexpr double kSanitizedSlowness = 10;
@@ -59,6 +68,7 @@ constexpr std::size_t kAmplifiedOneIn = 16;
 constexpr double kGrowth = 8;
 constexpr std::size_t kFurther = 4;
 constexpr double kSecondsFloor = 0.03;
+constexpr double kFrameFloor = 0.008;
 constexpr std::size_t kBytesFloor = 32 * kMiB;
 constexpr int kTriesForGrowth = 3;
 // The amplified inputs whose growth is judged: the slowest, the largest in memory, and some chosen at random.
@@ -83,6 +93,10 @@ double mostSeconds() {
     return kMostSeconds * slowness();
 }
 
+double mostFrameSeconds() {
+    return kMostFrameSeconds * slowness();
+}
+
 std::size_t mostBytes() {
     return static_cast<std::size_t>(static_cast<double>(kMostBytes) * bloat());
 }
@@ -94,18 +108,36 @@ double processSeconds() {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
-// What one input cost: processor time, the most memory in use at once, and what it left on disk.
+// What one input cost: processor time, the most memory in use at once, what it left on disk, and the slowest frame
+// of those that it ran.
 struct Cost {
     double seconds = 0;
     std::size_t bytes = 0;
     std::size_t stored = 0;
+    double frame = 0;
 
-    bool tooMuch() const { return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes(); }
+    bool tooMuch() const {
+        return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes() || frame > mostFrameSeconds();
+    }
     std::string text() const {
         return format("%.0f ms, %.1f MiB in memory, %.1f MiB on disk", seconds * 1000, bytes / double(kMiB),
-                      stored / double(kMiB));
+                      stored / double(kMiB)) +
+               (frame > 0 ? format(", %.1f ms in its slowest frame", frame * 1000) : std::string());
     }
 };
+
+// What the files and folders below a folder take on disk, in whole blocks: a folder or a small file takes a block,
+// whatever it holds.
+std::size_t storedBelow(const std::string& folder) {
+    std::size_t bytes = 0;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        struct stat status;
+        if (lstat(entry->path().c_str(), &status) == 0) bytes += static_cast<std::size_t>(status.st_blocks) * 512;
+    }
+    return bytes;
+}
 
 // How much more the further of two amplifications costs, with costs under the floor taken at the floor.
 double growthOf(double nearer, double further, double floor) {
@@ -248,7 +280,8 @@ struct Fed {
     Cost cost;
 };
 
-class Fuzz : public ScreenTest {
+template <class Base>
+class FuzzOn : public Base {
 protected:
     // Feeds the seeds as they are, then mutations of them, then amplified inputs twice, at a quarter of their
     // length and in full. A faulty input is kept beside the program.
@@ -262,11 +295,13 @@ protected:
         const auto feed = [&](const std::string& name, const std::string& input, const std::string& what) {
             watchdog.begin(name, input, what);
             Cost cost;
+            slowestFrame_ = 0;
             const double start = processSeconds();
             cost.bytes = peakMemoryOf([&] { reached += target.feed(input, cost.stored) ? 1 : 0; });
             cost.seconds = processSeconds() - start;
+            cost.frame = slowestFrame_;
             watchdog.end();
-            missingResources.clear();
+            afterInput();
             return cost;
         };
         const auto report = [&](const std::string& name, const std::string& input, const std::string& what) {
@@ -301,7 +336,7 @@ protected:
             const std::string name = target.name + "-" + std::to_string(index);
             const Cost cost = feed(name, input, what);
             worst = {std::max(worst.seconds, cost.seconds), std::max(worst.bytes, cost.bytes),
-                     std::max(worst.stored, cost.stored)};
+                     std::max(worst.stored, cost.stored), std::max(worst.frame, cost.frame)};
             if (cost.tooMuch()) {
                 report(name, input, what + " took " + cost.text());
             } else if (grown && grown->times >= kFurther) {
@@ -337,11 +372,11 @@ protected:
             const auto least = [&](std::size_t times, const std::string& name) {
                 const std::string input = one.amplified.build(times);
                 const std::string what = format("%s, %s %zu times", one.seed, one.amplified.what, times);
-                Cost best{INFINITY, SIZE_MAX, SIZE_MAX};
+                Cost best{INFINITY, SIZE_MAX, SIZE_MAX, INFINITY};
                 for (int tries = 0; tries < kTriesForGrowth; ++tries) {
                     const Cost cost = feed(name, input, what);
                     best = {std::min(best.seconds, cost.seconds), std::min(best.bytes, cost.bytes),
-                            std::min(best.stored, cost.stored)};
+                            std::min(best.stored, cost.stored), std::min(best.frame, cost.frame)};
                 }
                 return std::pair{input, best};
             };
@@ -353,8 +388,9 @@ protected:
                                           static_cast<double>(kBytesFloor) * bloat());
             const double stored = growthOf(static_cast<double>(nearCost.stored), static_cast<double>(farCost.stored),
                                            static_cast<double>(kBytesFloor));
-            mostGrowth = std::max({mostGrowth, seconds, bytes, stored});
-            if (std::max({seconds, bytes, stored}) > kGrowth)
+            const double frame = growthOf(nearCost.frame, farCost.frame, kFrameFloor * slowness());
+            mostGrowth = std::max({mostGrowth, seconds, bytes, stored, frame});
+            if (std::max({seconds, bytes, stored, frame}) > kGrowth)
                 report(name, farInput,
                        format("%s, %s %zu times took %s, but %zu times took %s", one.seed, one.amplified.what, further,
                               farCost.text(), nearer, nearCost.text()));
@@ -364,6 +400,22 @@ protected:
                   << " amplified inputs grew at most " << mostGrowth << " times for four times as far\n";
     }
 
+    // Steps the stage by a frame of `seconds`, and notes the slowest of an input's frames.
+    void frame(float seconds) {
+        const double start = processSeconds();
+        Stage::getInstance()->step(seconds);
+        slowestFrame_ = std::max(slowestFrame_, processSeconds() - start);
+    }
+
+    // What is left over from an input, cleared after it has been measured.
+    virtual void afterInput() {}
+
+private:
+    double slowestFrame_ = 0;
+};
+
+class Fuzz : public FuzzOn<ScreenTest> {
+protected:
     // Builds into a node of its own on the stage, shows a frame of it and takes it away.
     void show(const std::function<void(Node*)>& build) {
         auto* holder = put(Node::create()).in(stage());
@@ -372,6 +424,8 @@ protected:
         holder->removeFromParent();
         pupil.step();
     }
+
+    void afterInput() override { missingResources.clear(); }
 };
 
 TEST_F(Fuzz, Json) {
@@ -417,6 +471,25 @@ TEST_F(Fuzz, RichText) {
          }});
 }
 
+// Every entry of a style, built as a screen builds it.
+void buildStyle(const Json& file, Node* holder) {
+    const auto style = makeRef<Magician>(file["data"], 1920, 1080);
+    for (const auto& [name, value] : file["data"].members()) {
+        const Json spec(name.view());
+        value.isArray() ? style->loadChildren(holder, spec) : (void)style->loadChild(holder, spec);
+    }
+}
+
+// Amplified by a template's placeholders with its parameters, by nodes or members copied, or by a piece repeated.
+Amplified amplifyStyle(const std::string& style, const std::vector<std::string>& seeds, Mutator& mutator) {
+    switch (mutator.below(4)) {
+        case 0:
+        case 1: return amplifyPlaceholders(style, mutator);
+        case 2: return amplifyJson(style, mutator, {"children"});
+        default: return mutator.repeat(style, seeds, true);
+    }
+}
+
 TEST_F(Fuzz, StyleFiles) {
     loadStartUpSheets();
     const auto seeds = contentsOf(filesBelow(buildPaths::source() + "/resources/styles", ".json"));
@@ -424,22 +497,39 @@ TEST_F(Fuzz, StyleFiles) {
          [&](const std::string& input, std::size_t&) {
              const auto file = Json::tryParse(input);
              if (!file) return false;
-             const auto style = makeRef<Magician>((*file)["data"], 1920, 1080);
-             show([&](Node* holder) {
-                 for (const auto& [name, value] : (*file)["data"].members()) {
-                     const Json spec(name.view());
-                     value.isArray() ? style->loadChildren(holder, spec) : (void)style->loadChild(holder, spec);
-                 }
-             });
+             show([&](Node* holder) { buildStyle(*file, holder); });
              return true;
          },
-         true});
+         true, nullptr, [&](Mutator& mutator, std::size_t seed) { return amplifyStyle(seeds[seed], seeds, mutator); }});
+}
+
+// A screen built from a style and then emptied, as a screen is when it is covered or rebuilt.
+TEST_F(Fuzz, Scenes) {
+    loadStartUpSheets();
+    const auto seeds = contentsOf(filesBelow(buildPaths::source() + "/resources/styles", ".json"));
+    run({"scene", seeds,
+         [&](const std::string& input, std::size_t&) {
+             const auto file = Json::tryParse(input);
+             if (!file) return false;
+             auto* holder = put(Node::create()).in(stage());
+             buildStyle(*file, holder);
+             frame(1 / 60.f);
+             holder->removeAllChildren();
+             frame(1 / 60.f);
+             holder->removeFromParent();
+             return true;
+         },
+         true, nullptr,
+         [&](Mutator& mutator, std::size_t seed) { return amplifyJson(seeds[seed], mutator, {"children"}); },
+         kMutations / 3, kAmplifiedOneIn / 4});
 }
 
 TEST_F(Fuzz, PhonicsScripts) {
     loadStartUpSheets();
     const auto seeds =
         collectFromDemo("phonics", [](std::string_view name, const Json&) { return name == "script_main"; });
+    // A script runs for many frames, and each must stay short.
+    constexpr int kFrames = 20;
     run({"phonics", seeds,
          [&](const std::string& input, std::size_t&) {
              const auto json = Json::tryParse(input);
@@ -447,11 +537,105 @@ TEST_F(Fuzz, PhonicsScripts) {
              const auto parser = ScriptParser::create();
              if (const auto script = parser->parseScript(*json)) {
                  script->start();
-                 pupil.step(3);
+                 for (int index = 0; index < kFrames; ++index) frame(1 / 60.f);
              }
              return true;
          },
-         true});
+         true, nullptr,
+         [&](Mutator& mutator, std::size_t seed) {
+             // Half the time every repeat restarts in every frame.
+             std::string script = seeds[seed];
+             if (mutator.below(2)) {
+                 for (auto at = script.find("\"interval\":"); at != std::string::npos;
+                      at = script.find("\"interval\":", at + 1)) {
+                     const auto end = script.find_first_of(",}", at);
+                     script.replace(at, end - at, "\"interval\":0");
+                 }
+             }
+             return mutator.below(4) ? amplifyJson(script, mutator, {"value"}) : mutator.repeat(script, seeds, true);
+         }});
+}
+
+// Replies of the service as the signed-in pupil's Player applies them: those that the demo service gives as the
+// pupil opens a chapter, and a few that change what is cached (a list's element renamed, a list's member merged, an
+// entry of a type of its own).
+class FuzzReplies : public FuzzOn<PlayerTest> {
+protected:
+    FuzzReplies() {
+        std::mutex mutex;
+        service.rewriteReplies([&](const demo::Request&, Json& reply) {
+            // The shorter ones, which leave more room to grow.
+            const std::lock_guard lock(mutex);
+            if (std::string text = reply.dump(); text.size() < 4000 && seeds.size() < 4)
+                seeds.push_back(std::move(text));
+        });
+        loadChapter();
+        service.rewriteReplies({});
+        const Json ids{{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}};
+        const auto item = [&](const char* type, Json data, const Json& extras = Json::object()) {
+            Json made = ids;
+            made.at("type") = type;
+            made.at("data") = std::move(data);
+            for (const auto& [name, value] : extras.members()) made.SetMember(name.view(), value);
+            return made;
+        };
+        const Json items = Json::array({
+            item("m_categories", Json::array({Json{{"id", 4}, {"name", "分数"}, {"mistakes", 9}}})),
+            item("m_category", Json{{"mistakes", 2}, {"name", "分数"}}),
+            item("stages", Json::array({Json{{"id", 5}}, Json{{"id", 6}}})),
+            item("stage", Json{{"id", 7}, {"name", "新"}}, Json{{"stage_id", 6}}),
+            item("stage", Json{{"id", 6}, {"name", "旧"}}, Json{{"stage_id", 7}}),
+            item("note", Json{{"text", "今天"}}, Json{{"key", "note-1"}}),
+        });
+        seeds.push_back(Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump());
+        folder = FileUtils::getInstance()->writablePath() + "ncache/";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) kept.insert(entry.path());
+        baseline = storedBelow(folder);
+    }
+
+    // What an input stored beyond what the pupil had, which is then taken away again.
+    std::size_t storedByInput() const {
+        const std::size_t now = storedBelow(folder);
+        return now > baseline ? now - baseline : 0;
+    }
+
+    void afterInput() override {
+        std::vector<std::filesystem::path> added;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && !kept.contains(entry.path())) added.push_back(entry.path());
+        auto* group = Cache::getInstance()->createGroup(Cache::userGroupName(demo::kDemoUserId));
+        for (const auto& path : added) {
+            const std::string name = path.filename().string();
+            constexpr std::string_view kSuffix = ".cache";
+            if (name.ends_with(kSuffix) && path.parent_path().filename() == Cache::userGroupName(demo::kDemoUserId))
+                group->remove(name.substr(0, name.size() - kSuffix.size()));
+            std::filesystem::remove(path);
+        }
+        // A reply may end the login.
+        if (Client::currentUserId() != demo::kDemoUserId) logIn();
+    }
+
+    std::vector<std::string> seeds;
+    std::string folder;
+    std::set<std::filesystem::path> kept;
+    std::size_t baseline = 0;
+};
+
+TEST_F(FuzzReplies, Replies) {
+    run({"reply", seeds,
+         [&](const std::string& input, std::size_t& stored) {
+             const auto reply = Json::tryParse(input);
+             if (!reply) return false;
+             Player::me()->dealServerData(*reply);
+             stored = storedByInput();
+             return true;
+         },
+         true, nullptr,
+         [&](Mutator& mutator, std::size_t seed) {
+             return mutator.below(4) ? amplifyJson(seeds[seed], mutator, {"items", "data"})
+                                     : mutator.repeat(seeds[seed], seeds, true);
+         },
+         kMutations / 6, kAmplifiedOneIn / 4});
 }
 
 TEST_F(Fuzz, Book) {
@@ -509,8 +693,7 @@ TEST_F(Fuzz, Zips) {
              // As the app unpacks into its group's folder, which is there by then.
              files::makeDirectories(destination);
              const bool unpacked = VFileUtils::unzip(archive, destination);
-             for (const auto& entry : std::filesystem::recursive_directory_iterator(destination))
-                 if (entry.is_regular_file()) stored += entry.file_size();
+             stored = storedBelow(destination);
              std::filesystem::remove_all(destination);
              return unpacked;
          },
