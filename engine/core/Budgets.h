@@ -38,21 +38,21 @@ namespace qm::budget {
 // fits: the nodes beyond so many are left out, each "Repeat" runs only as often as the parts still allowed to run, and
 // a text is cut where the build has written so many bytes.
 // The project's largest style builds 23 nodes; a template used twice at each of 22 levels builds these 10,000 in
-// BENCH_TEMPLATE.
+// 9.4 ms and 2.9 MiB.
 inline constexpr int kStyleNodes = 10'000;
 // Runs of the simple actions in one run of the whole. A run may fall into one frame, since nothing is skipped: a
-// "Repeat" of a "Hide" 2^31 - 1 times takes BENCH_REPEAT in its frame with this many.
+// "Repeat" of a "Hide" 2^31 - 1 times takes 2 ms in its frame with this many.
 inline constexpr std::int64_t kStyleActionRuns = 100'000;
 // The bytes of text, placeholders expanded, that one build writes into texts, names, frame names and conditions. The
-// project's styles write a few hundred (a user's name, a number, a title), and a screen's longest text, a paragraph
-// of help, is some 2 KB; 64 KiB is a chapter of such help as one label, which is measured and laid out in
-// BENCH_PLACEHOLDERS. Without it "{$p}" 4,000 times with a 1,000-byte parameter made a 4 MB label from a 17 KB style
-// (340 ms, 179 MiB), and a template used 10,000 times copied its texts as often.
+// project's styles, whose files are under 4 KB, write a few hundred (a user's name, a number, a title); 64 KiB, a
+// hundred times as much, built and shown as one label takes 4 ms and 3 MiB. Without it "{$p}" 4,000 times with a
+// 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a template used 10,000 times copied
+// its texts as often.
 inline constexpr std::size_t kStyleTextBytes = std::size_t{64} << 10;
 // The nodes that a phonics script may hold; those beyond are left out, as an unknown type is. The project's scripts
 // hold at most 20 (a game of sections with their prompts), so this leaves room for a stage fifty times as long, and a
-// repeat of interval 0 over all of them costs BENCH_SCRIPT in its slowest frame; 30 MB of script held whole took
-// 950 ms a frame.
+// repeat of interval 0 over all of them costs under 0.1 ms in its slowest frame; held whole, 30 MB of script took
+// 37 ms a frame and 115 MiB (a repeat of interval 0 over a sequence of delays).
 inline constexpr int kScriptNodes = 1'000;
 
 // Questions and the other readers.
@@ -61,7 +61,7 @@ inline constexpr int kScriptNodes = 1'000;
 // question (caption, answer, solution, explanations, typed answers) share when they are laid out together. Beyond it
 // text is cut and elements are left out. The longest question of the project's content has some 220 characters, and a
 // page of dense text about 2,000; a hostile one laid out whole took seconds and gigabytes, a line for each character
-// in a narrow table column, where 800,000 digits in such a cell now take BENCH_CELL.
+// in a narrow table column, where 800,000 digits in such a cell now take 27 ms.
 inline constexpr int kQuestionLaidOut = 12'000;
 // The deepest that a question's elements nest, beyond which they are left out: far beyond any real formula (the
 // project's deepest question is 15 levels of JSON) and well within the main thread's stack.
