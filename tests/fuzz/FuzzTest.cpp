@@ -28,6 +28,7 @@
 #include "hosts/desktop/BuildPaths.h"
 #include "hosts/desktop/simulated/SpeechResult.h"
 #include "products/phonics/read/SpeechScore.h"
+#include "products/phonics/script/ScriptCustom.h"
 #include "products/phonics/script/ScriptParser.h"
 #include "products/reading/Book.h"
 #include "question/Question.h"
@@ -526,15 +527,21 @@ TEST_F(Fuzz, Scenes) {
 
 TEST_F(Fuzz, PhonicsScripts) {
     loadStartUpSheets();
-    const auto seeds =
-        collectFromDemo("phonics", [](std::string_view name, const Json&) { return name == "script_main"; });
+    auto seeds = collectFromDemo("phonics", [](std::string_view name, const Json&) { return name == "script_main"; });
+    // A prompt of two parts said again and again, so that what a repeat restarts may grow.
+    seeds.push_back(R"({"type":"company","main":{"type":"section","section_name":"one"},"partner":{"type":"repeat",)"
+                    R"("interval":12,"repeater":{"type":"sequence","value":[{"type":"play_track","track_name":"find"},)"
+                    R"({"type":"delay","duration":1}]}}})");
     // A script runs for many frames, and each must stay short.
     constexpr int kFrames = 20;
     run({"phonics", seeds,
          [&](const std::string& input, std::size_t&) {
              const auto json = Json::tryParse(input);
              if (!json) return false;
+             // The steps' own types stand in as nodes that wait to be ended, as a step's do until the pupil acts.
              const auto parser = ScriptParser::create();
+             for (const char* type : {"play_track", "letter_strokes", "read_word", "start_read", "section"})
+                 parser->regType(type, [](const Json& node) { return ScriptCustom::create({}, node); });
              if (const auto script = parser->parseScript(*json)) {
                  script->start();
                  for (int index = 0; index < kFrames; ++index) frame(1 / 60.f);
