@@ -105,12 +105,13 @@ public:
     void breakInto(std::vector<Line>& lines) {
         const std::size_t firstLine = lines.size();
         Line rest = paragraph_;
-        while (maxWidth_ > 0 && widthOf(rest) > maxWidth_ + kSlack) {
-            if (words_.empty()) findWords();
-            const Line line = rest.first(fittingCount(rest));
-            if (line.size() == rest.size()) break;
-            rest = rest.subspan(line.size());
-            lines.push_back(withoutTrailingSpaces(line));
+        if (maxWidth_ > 0 && widthOf(rest) > maxWidth_ + kSlack) {
+            findWords();
+            for (Line line = rest.first(fittingCount(rest)); line.size() < rest.size();
+                 line = rest.first(fittingCount(rest))) {
+                rest = rest.subspan(line.size());
+                lines.push_back(withoutTrailingSpaces(line));
+            }
         }
         lines.push_back(rest);
         if (evenOut_) evenOutLastBreak(lines, firstLine);
