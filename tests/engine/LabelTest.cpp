@@ -3,6 +3,7 @@
 #include "engine/shell/Window.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
+#include "engine/text/WordBreaks.h"
 #include "engine/widgets/TextField.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
@@ -79,6 +80,9 @@ TEST_F(LabelTest, BreaksLinesBetweenWords) {
         {"one two three", 42, {6, 5}},
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(glyphsPerLine(text, width), lines) << text;
+    // Counted in code points, also past one that takes two units of UTF-16.
+    EXPECT_EQ(wordBoundaries(U"😀开始今天"), (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_EQ(wordBoundaries(U""), std::vector<bool>{true});
 }
 
 TEST_F(LabelTest, AlignsInsideItsBox) {
