@@ -8,8 +8,7 @@
 namespace qm {
 namespace {
 
-// Making one loads its rules and dictionaries; each thread keeps its own, as an iterator holds the text it walks
-// (only until the next call sets another).
+// Making one loads its rules and dictionaries; each thread keeps its own, as an iterator holds the text it walks.
 icu::BreakIterator* wordIterator() {
     thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -45,6 +44,9 @@ std::vector<bool> wordBoundaries(std::u32string_view text) {
         if (unit < pointAt.size() && (unit == 0 || pointAt[unit] != pointAt[unit - 1]))
             boundaries[pointAt[unit]] = true;
     }
+    // Not left holding the text, which goes now: an empty one that outlives every thread's iterator.
+    static const icu::UnicodeString nothing;
+    iterator->setText(nothing);
     return boundaries;
 }
 
