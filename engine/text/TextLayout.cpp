@@ -5,6 +5,7 @@
 
 #include "engine/text/Fonts.h"
 #include "engine/text/Utf8.h"
+#include "engine/text/WordBreaks.h"
 
 namespace qm {
 namespace {
@@ -94,77 +95,132 @@ Line withoutTrailingSpaces(Line line) {
     return line;
 }
 
-// How many characters go on the line. Spaces may hang over the edge, and a word too long for a line is cut, though
-// never just before a closing mark.
-std::size_t fittingCount(Line paragraph, float maxWidth) {
-    std::size_t lastBreak = 0;
-    float width = 0;
-    for (std::size_t i = 0; i < paragraph.size(); ++i) {
-        const Character& next = paragraph[i];
-        if (i > 0 && mayBreakBetween(paragraph[i - 1].code, next.code)) lastBreak = i;
-        width += next.advance;
-        const bool overflows = width > maxWidth + kSlack && next.code != ' ' && next.advance > 0;
-        if (!overflows || i == 0) continue;
-        if (lastBreak > 0) return lastBreak;
-        std::size_t cut = i;
-        while (cut > 1 && kNeverStartsLine.find(paragraph[cut].code) != std::u32string_view::npos) --cut;
-        return cut;
-    }
-    return paragraph.size();
-}
+// A paragraph being broken into lines. Breaks go where words meet, as the word rules and their dictionary for Chinese
+// find them, wherever such a break fills a line well enough; elsewhere between any two characters that may part.
+class Breaker {
+public:
+    Breaker(Line paragraph, float maxWidth, float fontSize)
+        : paragraph_(paragraph), maxWidth_(maxWidth), fontSize_(fontSize) {}
 
-// Moves the break between the last two lines of a paragraph back, so that a paragraph of two lines has lines of
-// about the same width and the last line of a longer one never holds a single letter. Where no break does better, the
-// lines stay as they are.
-void evenOutLastBreak(std::vector<Line>& lines, std::size_t firstLine, float maxWidth) {
-    if (lines.size() - firstLine < 2) return;
-    Line& before = lines[lines.size() - 2];
-    Line& last = lines.back();
-    const Line both{before.data(), static_cast<std::size_t>(last.data() + last.size() - before.data())};
-    const bool balance = lines.size() - firstLine == 2;
-    if (!balance && !holdsOneLetter(last)) return;
-
-    std::size_t best = 0;
-    float bestWidth = widthOf(withoutTrailingSpaces(before));
-    if (balance) bestWidth = std::max(bestWidth, widthOf(last));
-    for (std::size_t k = before.size(); k-- > 1;) {
-        if (!mayBreakBetween(both[k - 1].code, both[k].code)) continue;
-        const Line first = withoutTrailingSpaces(both.first(k));
-        const Line second = both.subspan(k);
-        if (widthOf(second) > maxWidth + kSlack) break;
-        if (holdsOneLetter(first) || holdsOneLetter(second)) continue;
-        if (!balance) {
-            best = k;
-            break;
+    void breakInto(std::vector<Line>& lines) {
+        const std::size_t firstLine = lines.size();
+        Line rest = paragraph_;
+        if (maxWidth_ > 0 && widthOf(rest) > maxWidth_ + kSlack) {
+            findWords();
+            for (Line line = rest.first(fittingCount(rest)); line.size() < rest.size();
+                 line = rest.first(fittingCount(rest))) {
+                rest = rest.subspan(line.size());
+                lines.push_back(withoutTrailingSpaces(line));
+            }
         }
-        const float width = std::max(widthOf(first), widthOf(second));
-        if (width < bestWidth - kSlack) {
-            best = k;
-            bestWidth = width;
+        lines.push_back(rest);
+        if (evenOut_) evenOutLastBreak(lines, firstLine);
+    }
+
+    Breaker& keepingBreaks() {
+        evenOut_ = false;
+        return *this;
+    }
+
+private:
+    // In ems. Below it a line holds a few words, and a short last line stands out; a wider paragraph reads as text.
+    static constexpr float kBalancedMeasure = 16;
+    // A word kept whole may leave its line no emptier than this: a gap wider than that stands out more than a word
+    // cut in two, which happens only to words long for their box.
+    static constexpr float kWordLineFill = 0.5f;
+
+    void findWords() {
+        std::u32string codes;
+        codes.reserve(paragraph_.size());
+        for (const Character& character : paragraph_) codes.push_back(character.code);
+        words_ = wordBoundaries(codes);
+    }
+
+    std::size_t indexOf(const Character* character) const {
+        return static_cast<std::size_t>(character - paragraph_.data());
+    }
+
+    bool endsWord(Line before) const { return words_.empty() || words_[indexOf(before.data()) + before.size()]; }
+
+    // How many characters of `rest` go on the line. Spaces may hang over the edge, and a word too long for a line is
+    // cut, though never just before a closing mark.
+    std::size_t fittingCount(Line rest) const {
+        std::size_t lastBreak = 0;
+        std::size_t lastWordBreak = 0;
+        float width = 0;
+        float widthAtWordBreak = 0;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            const Character& next = rest[i];
+            if (i > 0 && mayBreakBetween(rest[i - 1].code, next.code)) {
+                lastBreak = i;
+                if (endsWord(rest.first(i))) {
+                    lastWordBreak = i;
+                    widthAtWordBreak = width;
+                }
+            }
+            width += next.advance;
+            const bool overflows = width > maxWidth_ + kSlack && next.code != ' ' && next.advance > 0;
+            if (!overflows || i == 0) continue;
+            if (lastWordBreak > 0 && widthAtWordBreak >= maxWidth_ * kWordLineFill) return lastWordBreak;
+            if (lastBreak > 0) return lastBreak;
+            std::size_t cut = i;
+            while (cut > 1 && kNeverStartsLine.find(rest[cut].code) != std::u32string_view::npos) --cut;
+            return cut;
         }
+        return rest.size();
     }
-    if (best == 0) return;
-    before = withoutTrailingSpaces(both.first(best));
-    last = both.subspan(best);
-}
 
-void wrap(Line paragraph, float maxWidth, bool evenOut, std::vector<Line>& lines) {
-    const std::size_t firstLine = lines.size();
-    while (maxWidth > 0) {
-        Line line = paragraph.first(fittingCount(paragraph, maxWidth));
-        if (line.size() == paragraph.size()) break;
-        paragraph = paragraph.subspan(line.size());
-        lines.push_back(withoutTrailingSpaces(line));
+    // Moves the break between the last two lines back, so that a short label of two lines has lines of about the
+    // same width and the last line of a longer paragraph never holds a single letter. A break between words moves
+    // only to another between words. Where no break does better, the lines stay as they are.
+    void evenOutLastBreak(std::vector<Line>& lines, std::size_t firstLine) const {
+        if (lines.size() - firstLine < 2) return;
+        Line& before = lines[lines.size() - 2];
+        Line& last = lines.back();
+        const Line both{before.data(), static_cast<std::size_t>(last.data() + last.size() - before.data())};
+        const bool balance = lines.size() - firstLine == 2 && maxWidth_ < kBalancedMeasure * fontSize_;
+        if (!balance && !holdsOneLetter(last)) return;
+        const bool betweenWords = endsWord(both.first(static_cast<std::size_t>(last.data() - before.data())));
+
+        std::size_t best = 0;
+        float bestWidth = widthOf(withoutTrailingSpaces(before));
+        if (balance) bestWidth = std::max(bestWidth, widthOf(last));
+        for (std::size_t k = before.size(); k-- > 1;) {
+            if (!mayBreakBetween(both[k - 1].code, both[k].code)) continue;
+            if (betweenWords && !endsWord(both.first(k))) continue;
+            const Line first = withoutTrailingSpaces(both.first(k));
+            const Line second = both.subspan(k);
+            if (widthOf(second) > maxWidth_ + kSlack) break;
+            if (holdsOneLetter(first) || holdsOneLetter(second)) continue;
+            if (!balance) {
+                best = k;
+                break;
+            }
+            const float width = std::max(widthOf(first), widthOf(second));
+            if (width < bestWidth - kSlack) {
+                best = k;
+                bestWidth = width;
+            }
+        }
+        if (best == 0) return;
+        before = withoutTrailingSpaces(both.first(best));
+        last = both.subspan(best);
     }
-    lines.push_back(paragraph);
-    if (evenOut) evenOutLastBreak(lines, firstLine, maxWidth);
-}
 
-std::vector<Line> breakLines(Line text, float maxWidth, bool evenOut) {
+    Line paragraph_;
+    float maxWidth_;
+    float fontSize_;
+    bool evenOut_ = true;
+    std::vector<bool> words_;  // found once the paragraph needs more than one line
+};
+
+std::vector<Line> breakLines(Line text, const TextStyle& style, bool evenOut) {
     std::vector<Line> lines;
     for (auto start = text.begin(); !text.empty();) {
         const auto end = std::ranges::find(start, text.end(), U'\n', &Character::code);
-        wrap({start, end}, maxWidth, evenOut, lines);
+        Breaker breaker({start, end}, style.box.width, style.fontSize);
+        if (!evenOut) breaker.keepingBreaks();
+        breaker.breakInto(lines);
         if (end == text.end()) break;
         start = end + 1;
     }
@@ -181,12 +237,12 @@ float shareBefore(auto alignment) {
 TextLayout layOutText(std::string_view text, const TextStyle& style) {
     const auto characters = shapeText(text, style);
     const float lineHeight = style.lineHeight > 0 ? style.lineHeight : style.fontSize * kLineHeight;
-    auto lines = breakLines(characters, style.box.width, true);
+    auto lines = breakLines(characters, style, true);
     // A box too low for every line shows as much text as the lines before the cut can hold.
     const auto tooMany = [&] {
         return style.box.height > 0 && lines.size() > 1 && lines.size() * lineHeight > style.box.height + kSlack;
     };
-    if (tooMany()) lines = breakLines(characters, style.box.width, false);
+    if (tooMany()) lines = breakLines(characters, style, false);
     while (tooMany()) lines.pop_back();
 
     Size natural{0, lines.size() * lineHeight};

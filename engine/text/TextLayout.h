@@ -40,8 +40,8 @@ struct TextLayout {
     float firstBaseline = 0;
 };
 
-// Lines break at line feeds, and to fit the box after spaces and around Chinese characters, keeping
-// punctuation with its word. Empty text has no lines and no size.
+// Lines break at line feeds, and to fit the box where words meet (a dictionary finds the words of Chinese), else
+// after spaces and around Chinese characters, keeping punctuation with its word. Empty text has no lines and no size.
 TextLayout layOutText(std::string_view text, const TextStyle& style);
 
 }  // namespace qm

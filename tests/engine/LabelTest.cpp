@@ -3,6 +3,7 @@
 #include "engine/shell/Window.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
+#include "engine/text/WordBreaks.h"
 #include "engine/widgets/TextField.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
@@ -55,15 +56,33 @@ TEST_F(LabelTest, EvensOutShortLabelsAndLeavesNoLetterAlone) {
         {"6. 假分数与带分数", 70, {5, 4}},           // not 6. 假分数与带 and 分数
         {"一二三四五六七八九十", 90, {5, 5}},        // two lines come out even
         {"一二三四五六七八九十", 30, {3, 3, 2, 2}},  // a longer text only takes a letter down to the last line
-        {"一二三四五。", 50, {3, 3}},                // the closing mark stays with its letter
+        {"我们去上学。", 50, {3, 3}},                // the closing mark stays with its letter
+        {"一二三四五。", 50, {4, 2}},                // and with its word: 二三四 is one to the dictionary
         {"一二三四五六，", 50, {4, 3}},              // and takes one more along, not a lone letter
         {"abcde.", 30, {4, 2}},                      // a word cut in two never starts a line with its full stop
         {"一二 three", 40, {2, 5}},
         {"一二", 10, {1, 1}},  // no break helps
     };
     for (const auto& [text, width, lines] : cases) EXPECT_EQ(glyphsPerLine(text, width), lines) << text;
-    // A box too low for all the lines keeps the longest first line.
-    EXPECT_EQ(layOutText("一二三四五六七八九十", {.fontSize = 10, .box = {90, 12}}).glyphs.size(), 9u);
+    // A box too low for all the lines keeps the longest first line that ends between words (九十 is one).
+    EXPECT_EQ(layOutText("一二三四五六七八九十", {.fontSize = 10, .box = {90, 12}}).glyphs.size(), 8u);
+}
+
+// A wide paragraph is filled line by line, and its lines break where words meet, though a line may always break
+// inside a word that would leave it more than half empty.
+TEST_F(LabelTest, BreaksLinesBetweenWords) {
+    const WrapCase cases[] = {
+        {"很高兴认识你！这里有一点小小的心意，收下它，开始今天的闯关吧。", 250, {24, 7}},  // 开始 今天 whole
+        {"好些天没见到你，你的位置已经空出来了。随时欢迎回来，星星一颗也不会少！", 250, {23, 12}},  // 回来，
+        {"继续下载可能会被运营商收取流量费用", 120, {8, 9}},  // a short label still comes out even
+        {"一二三四五六七八九十", 30, {3, 3, 2, 2}},           // 二三四 and 九十 are words too long for their lines
+        {"三年级二班的班号是300102", 110, {6, 9}},
+        {"one two three", 42, {6, 5}},
+    };
+    for (const auto& [text, width, lines] : cases) EXPECT_EQ(glyphsPerLine(text, width), lines) << text;
+    // Counted in code points, also past one that takes two units of UTF-16.
+    EXPECT_EQ(wordBoundaries(U"😀开始今天"), (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_EQ(wordBoundaries(U""), std::vector<bool>{true});
 }
 
 TEST_F(LabelTest, AlignsInsideItsBox) {

@@ -386,6 +386,7 @@ TEST_F(ExerciseJourney, TheIdleTipWaitsWhileTheScratchPaperIsInUse) {
     EXPECT_FALSE(isInked(paper(900, 350)));
     pupil.trace({paper(800, 250), paper(1000, 250)});
     EXPECT_FALSE(pupil.look<VButton>("draft_forward")->isEnabled());
+    EXPECT_TRUE(isInked(paper(800, 250))) << "the stroke begins where the finger went down";
 
     pupil.dragTwoFingers(paper(1200, 250), paper(1200, 450)).step();
     EXPECT_NEAR(canvas->y(), 200, 1);

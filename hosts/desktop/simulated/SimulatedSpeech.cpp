@@ -41,7 +41,7 @@ void SimulatedSpeech::start(const std::string& text, int sessionId) {
                       .choices = {outcome("非常棒", IseStatus::ResultReady, speechResultXml(kFullSpeechScore)),
                                   outcome("还不错", IseStatus::ResultReady, speechResultXml(3.25)),
                                   outcome("要加油", IseStatus::ResultReady, speechResultXml(1.25)),
-                                  outcome("没听清", IseStatus::Error, "没有听清，请再读一遍")}})
+                                  outcome("没听清", IseStatus::Error, "没有听清楚")}})
         ->setTag(kPromptTag);
 }
 

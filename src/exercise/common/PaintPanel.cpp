@@ -84,6 +84,8 @@ void PaintPanel::drawWith(std::span<const Touch> touches) {
         touchState_ = TouchState::Drawing;
         strokeFinger_ = touches.front().id;
         addHistory(ACTION::Stroke);
+        // The first movement is heard some way from where the finger went down; the stroke begins there all the same.
+        addPoint(touches.front().start);
     }
     if (touchState_ != TouchState::Drawing) return;
     const auto finger = std::ranges::find(touches, strokeFinger_, &Touch::id);
@@ -98,10 +100,16 @@ void PaintPanel::addHistory(ACTION kind) {
 }
 
 void PaintPanel::lineTo(const Touch& touch) {
+    addPoint(touch.location);
+}
+
+void PaintPanel::addPoint(Vec2 location) {
     // Another finger may have undone or cleared the stroke meanwhile.
     if (canForward() || history_.back().kind != ACTION::Stroke) return;
     Entry& stroke = history_.back();
-    stroke.points.push_back(touch.location - canvas_->position());
+    const Vec2 point = location - canvas_->position();
+    if (!stroke.points.empty() && stroke.points.back() == point) return;
+    stroke.points.push_back(point);
     drawPoint(stroke, stroke.points.size() - 1);
 }
 

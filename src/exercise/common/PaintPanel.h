@@ -42,6 +42,7 @@ private:
 
     void addHistory(ACTION kind);
     void lineTo(const Touch& touch);
+    void addPoint(Vec2 location);
     void drawPoint(const Entry& stroke, std::size_t index);
     void redrawHistory();
     void resetButton();

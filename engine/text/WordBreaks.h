@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// Where words begin and end in a text, by the word rules of Unicode and, for Chinese and Japanese, by a dictionary:
+// element i is true when a word boundary lies before code point i (the last element stands for the end). The same
+// text always gives the same boundaries.
+std::vector<bool> wordBoundaries(std::u32string_view text);
+
+}  // namespace qm
