@@ -38,6 +38,7 @@ Handle openHandle(const VDataRequestTask& task, const std::string& address) {
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!task.trustedCertificates.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, task.trustedCertificates.c_str());
     return handle;
 }
 

@@ -75,9 +75,10 @@ public:
     int totalTimeout = 30;    // seconds; 0 is none
     // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
     std::chrono::milliseconds stallTimeout = kStallTimeout;
-    bool noProgress = true;   // false also lets a running download be cancelled
-    bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
-    bool mayBeEmpty = false;  // a download that receives no bytes fails unless the file is known to be empty
+    bool noProgress = true;           // false also lets a running download be cancelled
+    bool secureOnly = false;          // a download fails unless its URL and every redirect pass isSecureUrl
+    bool mayBeEmpty = false;          // a download that receives no bytes fails unless the file is known to be empty
+    std::string trustedCertificates;  // the deployment's, taken when the task is made
     std::vector<TaskCallback> callbacks;
 
     // The result.
