@@ -36,7 +36,10 @@ constexpr int kAttempts = 5;
 constexpr const char* kSecureListening = R"(        listen 127.0.0.1:%2$d ssl;
         listen 127.0.0.2:%2$d ssl;
         ssl_certificate %1$s/cert.pem;
-        ssl_certificate_key %1$s/key.pem;)";
+        ssl_certificate_key %1$s/key.pem;
+        ssl_protocols TLSv1.2 TLSv1.3;
+        ssl_session_cache shared:sessions:1m;
+        location ~ ^/secure/(.*)$ { return 307 https://$server_addr:%2$d/$1$is_args$args; })";
 
 // %1$s: the folder; %2$d: the port; %3$s: the echo module; %4$s: the https port's directives, if any.
 constexpr const char* kConfiguration = R"(load_module %3$s;
@@ -50,7 +53,7 @@ http {
     default_type application/octet-stream;
     log_format seen escape=none
         '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie	$connection	'
-        '$ssl_session_reused	$request_body';
+        '$ssl_session_reused	$scheme	$request_body';
     access_log %1$s/access.log seen;
     client_body_temp_path %1$s/temp/body;
     proxy_temp_path %1$s/temp/proxy;
@@ -237,9 +240,10 @@ std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t
         std::istringstream lines(files::read(folder_.path("access.log")).value_or(""));
         for (std::string line; std::getline(lines, line);) {
             auto fields = split(line, '\t');
-            fields.resize(9);
+            fields.resize(10);
             if (fields[1].find(text) == std::string::npos) continue;
             seen.push_back({.address = fields[0],
+                            .scheme = fields[8],
                             .target = fields[1],
                             .status = toInt(fields[2]),
                             .range = fields[3],
@@ -247,7 +251,7 @@ std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t
                             .cookie = fields[5],
                             .connection = fields[6],
                             .sessionReused = fields[7] == "r",
-                            .body = fields[8]});
+                            .body = fields[9]});
         }
         if (seen.size() >= count) break;
         std::this_thread::sleep_for(10ms);

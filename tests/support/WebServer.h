@@ -25,12 +25,14 @@ namespace qm::test {
 //   /moved/PATH      a 307 redirect to /PATH on 127.0.0.2; /hop/PATH: the same on the address asked
 //   /echo/NAME       the body of the request
 //   /token/NAME      the file www/token.json, setting the cookie gs_token=from-ADDRESS
+//   /secure/PATH     a 307 redirect to /PATH over https on the address asked (`Secure::Yes` only)
 // Each of them sends at most `rate` bytes a second when the query holds rate=RATE (as "256k").
 class WebServer {
 public:
     // One request as the access log has it. An absent header reads empty.
     struct Seen {
         std::string address;  // the server's own, 127.0.0.1 or 127.0.0.2
+        std::string scheme;   // "http" or "https"
         std::string target;
         int status = 0;
         std::string range;
