@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "base/UrlHost.h"
 #include "engine/io/UserDefaults.h"
+#include "net/ConnectionPool.h"
 #include "net/Origin.h"
 #include "platform/PlatformUtils.h"
 #include "platform/Settings.h"

@@ -6,7 +6,6 @@
 #include "engine/core/Singleton.h"
 #include "framework/OwnerRelease.h"
 #include "framework/Pump.h"
-#include "net/ConnectionPool.h"
 #include "net/VDataRequestTask.h"
 
 namespace qm {

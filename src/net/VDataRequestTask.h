@@ -78,10 +78,12 @@ public:
     int totalTimeout = 30;    // seconds; 0 is none
     // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
     std::chrono::milliseconds stallTimeout = kStallTimeout;
-    bool noProgress = true;           // false also lets a running download be cancelled
-    bool secureOnly = false;          // a download fails unless its URL and every redirect pass isSecureUrl
-    bool mayBeEmpty = false;          // a download that receives no bytes fails unless the file is known to be empty
-    std::string trustedCertificates;  // the deployment's, taken when the task is made
+    bool noProgress = true;   // false also lets a running download be cancelled
+    bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
+    // A download that receives no bytes fails unless the file is known to be empty or the reply's length is 0, and
+    // never replaces a file that is not empty.
+    bool mayBeEmpty = false;
+    std::string trustedCertificates;              // the deployment's, taken when the task is made
     std::shared_ptr<ConnectionPool> connections;  // the queue's; without it a transfer opens its own
     std::vector<TaskCallback> callbacks;
 
