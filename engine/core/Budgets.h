@@ -25,7 +25,11 @@ namespace qm::budget {
 // (each budget here: a named constant, its reason and what it was measured on)
 
 // Downloads.
-// (each budget here: a named constant, its reason and what it was measured on)
+// Idle connections kept open for the next transfer, one to a handle. The queue runs at most five downloads at once and
+// a few reads of the service beside them; eight keeps a connection for each of those, so that a screen of 40 pictures
+// over https opens five connections instead of 40 (scripts/bench: pictures_connections). Each costs a socket and its
+// TLS state, some tens of KB, and the server closes what stays idle for long.
+inline constexpr std::size_t kKeptConnections = 8;
 
 // Replies of the service.
 // (each budget here: a named constant, its reason and what it was measured on)

@@ -17,6 +17,9 @@ struct Deployment {
     // The web site's ids for page views (unless a setting names another) and for shared links.
     std::string pageTrackId = "507341_a-b9d04f2c61e8a7350d9c4b1f8e26a0d7";
     std::string shareTrackId = "640918_a-7c3f0b9e2d5a16c4f8e09b7d2a3c5f61";
+    // A PEM file of the certificate authorities that https transfers trust in place of the system's, for an
+    // installation whose service has certificates of its own; empty trusts the system's. Peers are always verified.
+    std::string trustedCertificates;
     // The taps that reveal a question's solution to its maintainers: 1 is the bottom left corner, 0 the bottom right.
     std::array<int, 15> answerTapSequence{1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 1};
 

@@ -12,6 +12,10 @@
 #include "base/Text.h"
 #include "base/UrlEncode.h"
 #include "base/UrlHost.h"
+#include "engine/io/Files.h"
+#include "net/ConnectionPool.h"
+#include "net/FileKinds.h"
+#include "net/Origin.h"
 #include "net/PartialFile.h"
 #include "net/VDataRequestTask.h"
 
@@ -22,11 +26,12 @@ constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 20;
 constexpr long kFirstFailureStatus = 300;
 
-using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using Handle = ConnectionPool::Handle;
 using TextList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 Handle openHandle(const VDataRequestTask& task, const std::string& address) {
-    Handle handle(curl_easy_init(), curl_easy_cleanup);
+    const bool withCookies = task.captureCookies;
+    Handle handle = task.connections ? task.connections->take(address, withCookies) : ConnectionPool::single();
     CURL* curl = handle.get();
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(task.connectTimeout));
@@ -36,8 +41,11 @@ Handle openHandle(const VDataRequestTask& task, const std::string& address) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    // A handle keeps the connection of its last hop for the next transfer, and no other.
+    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!task.trustedCertificates.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, task.trustedCertificates.c_str());
     return handle;
 }
 
@@ -91,33 +99,21 @@ void collectCookies(CURL* curl, VDataRequestTask& task) {
     }
 }
 
-using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
-
-// Scheme, host and port, with the default port spelt out; empty for what is no URL.
-std::string originOf(const char* url) {
-    const Url parsed(curl_url(), curl_url_cleanup);
-    if (!parsed || !url || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK) return {};
-    std::string origin;
-    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
-        char* text = nullptr;
-        if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return {};
-        origin += lowered(text) + " ";
-        curl_free(text);
-    }
-    return origin;
-}
-
 struct OriginGuard {
     CURL* curl;
-    std::string origin;
+    Origin origin;
 };
 
-// Runs before each request of a transfer is sent, so it sees every redirect.
+// Runs before each request of a transfer is sent, so it sees every redirect. Besides its own origin, a request may
+// go to https on its own host: a certificate for that host speaks for it, and the move makes the transfer safer.
 int refuseOtherOrigin(void* context, char*, char*, int, int) {
     const auto& guard = *static_cast<const OriginGuard*>(context);
     const char* url = nullptr;
     curl_easy_getinfo(guard.curl, CURLINFO_EFFECTIVE_URL, &url);
-    return !guard.origin.empty() && originOf(url) == guard.origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    const Origin hop = originOf(url ? url : "");
+    const bool mayGo =
+        !guard.origin.empty() && hop.host == guard.origin.host && (hop == guard.origin || hop.scheme == "https");
+    return mayGo ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 size_t appendToBody(char* bytes, size_t size, size_t count, void* body) {
@@ -139,10 +135,13 @@ void performRequest(VDataRequestTask& task) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &task.body);
     // What signs the pupil in goes nowhere but where it was sent, and a token is taken only from there.
-    OriginGuard guard{curl, originOf(task.url.c_str())};
+    OriginGuard guard{curl, originOf(task.url)};
     if (task.keepsToItsOrigin()) {
         curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, refuseOtherOrigin);
         curl_easy_setopt(curl, CURLOPT_PREREQDATA, &guard);
+        // curl drops the cookies on a move to another scheme or port. The guard lets this request go nowhere but
+        // its own host, where the move to https must keep the token.
+        curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 1L);
     }
 
     task.body.clear();
@@ -201,7 +200,8 @@ struct Reception {
     int64_t resumeFrom;
     bool decided = false;
     bool accepted = false;
-    bool refused = false;  // a retry would be refused too, so nothing of this transfer is kept
+    bool refused = false;       // a retry would be refused too, so nothing of this transfer is kept
+    bool otherVersion = false;  // the range of another version than the partial file's
     bool stalled = false;
     int64_t lastReceived = -1;
     std::chrono::steady_clock::time_point lastArrival;
@@ -216,7 +216,9 @@ struct Reception {
         if (isUnwantedWebPage(curl, task.localPath)) {
             refused = true;
         } else if (status == kPartialContent) {
-            refused = resumeFrom == 0 || rangeStart(curl) != resumeFrom;
+            // A server that ignores If-Range sends the range of whatever version it holds now.
+            otherVersion = resumeFrom == 0 || rangeStart(curl) != resumeFrom || validatorOf(curl) != file.validator();
+            refused = otherVersion;
         } else {
             // The whole file, from its first byte: the server ignored the range, or the file changed.
             task.resumeOffset = 0;
@@ -235,6 +237,15 @@ struct Reception {
         const std::string validator = validatorOf(curl);
         return completeLength(curl) == resumeFrom && (validator.empty() || validator == file.validator());
     }
+};
+
+// What one request of a download came to.
+struct Verdict {
+    bool transferred = false;
+    bool accepted = false;
+    bool refused = false;
+    bool otherVersion = false;
+    bool saysEmpty = false;  // a whole file, of length 0
 };
 
 size_t appendToFile(char* bytes, size_t size, size_t count, void* context) {
@@ -275,14 +286,8 @@ int refuseInsecureHop(void* curl, char*, char*, int, int) {
     return url && isSecureUrl(url) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
-void performDownload(VDataRequestTask& task) {
-    if (task.localPath.empty() || (task.secureOnly && !isSecureUrl(task.url))) return;
-    PartialFile file(VDataRequestTask::partialPath(task.localPath));
-    if (!file.isOpen()) return;
-    // Bytes of an unknown version, or of another URL, are fetched again.
-    const int64_t resumeFrom = file.isResumableFrom(task.url) ? file.initialSize() : 0;
+Verdict fetch(VDataRequestTask& task, PartialFile& file, int64_t resumeFrom) {
     task.resumeOffset = resumeFrom;
-
     const Handle handle = openHandle(task, task.url);
     CURL* curl = handle.get();
     Reception reception{.task = task, .curl = curl, .file = file, .resumeFrom = resumeFrom};
@@ -310,20 +315,44 @@ void performDownload(VDataRequestTask& task) {
         curl_easy_setopt(curl, CURLOPT_PREREQDATA, curl);
     }
 
-    const bool transferred = perform(curl, task);
+    Verdict verdict{.transferred = perform(curl, task)};
     if (reception.stalled) task.curlCode = CURLE_OPERATION_TIMEDOUT;
     // A reply without a body is decided here.
-    const bool accepted = transferred ? reception.begin() : reception.holdsEveryByte();
+    verdict.accepted = verdict.transferred ? reception.begin() : reception.holdsEveryByte();
+    verdict.refused = reception.refused;
+    verdict.otherVersion = reception.otherVersion;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    constexpr long kOk = 200;
+    verdict.saysEmpty = verdict.transferred && task.responseCode == kOk && length == 0;
+    return verdict;
+}
+
+// Nothing at all takes the place of no file but one known to be empty, and only where no file is yet.
+bool mayStoreNothing(const VDataRequestTask& task, const Verdict& verdict) {
+    return (task.mayBeEmpty || verdict.saysEmpty) && files::size(task.localPath) <= 0;
+}
+
+void performDownload(VDataRequestTask& task) {
+    if (task.localPath.empty() || (task.secureOnly && !isSecureUrl(task.url))) return;
+    PartialFile file(VDataRequestTask::partialPath(task.localPath));
+    if (!file.isOpen()) return;
+    // Bytes of an unknown version, or of another URL, are fetched again.
+    Verdict verdict = fetch(task, file, file.isResumableFrom(task.url) ? file.initialSize() : 0);
+    // Then they belong to no version that the server still has.
+    if (verdict.otherVersion && file.restart(task.url, {})) verdict = fetch(task, file, 0);
+
     const bool written = file.close();
-    // Nothing at all is no file, unless an empty one is what was asked for.
-    const bool hasFile = file.size() > 0 || task.mayBeEmpty;
+    // A reply of another kind than the file's name says is an error that was sent as a file.
+    const bool rightKind = file.size() == 0 || holdsTheKindItsNameSays(task.localPath, file.head(kKindHeadBytes));
+    const bool hasFile = file.size() > 0 || mayStoreNothing(task, verdict);
     // The file at the local path is replaced only by a whole new one, and stays when anything fails.
-    task.ok = accepted && written && hasFile && file.moveTo(task.localPath);
+    task.ok = verdict.accepted && written && rightKind && hasFile && file.moveTo(task.localPath);
     if (task.ok) return;
 
     // Only an interrupted transfer can be resumed. Anything else would fail the same way again.
-    const bool refused = reception.refused || task.responseCode >= kFirstFailureStatus;
-    if (transferred || refused || !written) file.discard();
+    const bool refused = verdict.refused || !rightKind || task.responseCode >= kFirstFailureStatus;
+    if (verdict.transferred || refused || !written) file.discard();
 }
 
 }  // namespace

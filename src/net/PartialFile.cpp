@@ -55,6 +55,15 @@ size_t PartialFile::append(const char* bytes, size_t count) {
     return written;
 }
 
+std::string PartialFile::head(size_t count) const {
+    std::string bytes(count, '\0');
+    std::FILE* file = std::fopen(path_.c_str(), "rbe");
+    if (!file) return {};
+    bytes.resize(std::fread(bytes.data(), 1, count, file));
+    std::fclose(file);
+    return bytes;
+}
+
 bool PartialFile::close() {
     const bool sound = std::ferror(stream_) == 0;
     return std::fclose(std::exchange(stream_, nullptr)) == 0 && sound;

@@ -27,8 +27,9 @@ public:
     bool isResumableFrom(const std::string& url) const {
         return initialSize_ > 0 && !validator_.empty() && source_ == url;
     }
-    // The bytes in the file now.
+    // The bytes in the file now, and the first `count` of them.
     int64_t size() const { return size_; }
+    std::string head(size_t count) const;
 
     // Empties the file for a fresh copy, from `url`, of the version `validator` (empty when unknown).
     bool restart(const std::string& url, const std::string& validator);

@@ -9,6 +9,8 @@
 #include "base/Text.h"
 #include "base/UrlHost.h"
 #include "engine/io/UserDefaults.h"
+#include "net/ConnectionPool.h"
+#include "net/Origin.h"
 #include "platform/PlatformUtils.h"
 #include "platform/Settings.h"
 #include "platform/System.h"
@@ -38,6 +40,7 @@ std::string parseProxy(const std::string& url) {
 VDataRequest::VDataRequest() {
     // Never undone: workers may outlive the queue.
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    connections_ = std::make_shared<ConnectionPool>();
 }
 
 VDataRequest::~VDataRequest() {
@@ -74,16 +77,18 @@ TaskPtr VDataRequest::downloadFile(const std::string& url, const std::string& lo
 
 TaskPtr VDataRequest::enqueueRequest(TaskPtr task, const void* owner) {
     const std::string token = UserDefaults::getInstance()->getString("gs_token");
-    if (!token.empty()) {
-        task->setCookie("gs_token", token);
-        task->carriesCredentials = true;
-    }
+    if (!token.empty()) task->setCookie("gs_token", token);
+    // Decided here rather than by each caller, which may forget it.
+    const Origin origin = originOf(task->url);
+    const bool toService = !origin.empty() && origin == originOf(Deployment::current().BASEURL);
+    task->keepsToOrigin = task->kind == VDataRequestTask::Kind::Post || !token.empty() || toService;
     task->setCookie("netstate", PlatformUtils::getNetWorkStates());
     task->setCookie("version", PlatformUtils::getVersion());
     return enqueue(std::move(task), Lane::Request, owner);
 }
 
 TaskPtr VDataRequest::enqueue(TaskPtr task, Lane lane, const void* owner) {
+    task->connections = connections_;
     queue_.push_back({owner, lane, task});
     return task;
 }

@@ -17,8 +17,8 @@ public:
     VDataRequest();
     ~VDataRequest();
 
-    // Both carry the user agent and the cookies "gs_token", "netstate" and "version"; one with the token
-    // carries credentials.
+    // Both carry the user agent and the cookies "gs_token", "netstate" and "version". Every form, every request to
+    // the service's origin and every one with the token keeps to its origin.
     TaskPtr get(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
     TaskPtr post(const std::string& url, RequestParams params, TaskCallback callback, const void* owner);
 
@@ -58,6 +58,8 @@ private:
     bool isBeingWritten(const std::string& localPath) const;
     int& runningIn(Lane lane);
 
+    // Shared with the transfers, which may outlive the queue.
+    std::shared_ptr<ConnectionPool> connections_;
     std::list<QueueItem> queue_;
     int runningRequests_ = 0;
     int runningDownloads_ = 0;

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/Deployment.h"
 #include "net/HttpTransfer.h"
 #include "net/VDataRequest.h"
 #include "platform/PlatformUtils.h"
@@ -14,6 +15,7 @@ TaskPtr makeTask(VDataRequestTask::Kind kind, const std::string& url, TaskCallba
     task->kind = kind;
     task->url = parseProxy(url);
     task->sourceUrl = url;
+    task->trustedCertificates = Deployment::current().trustedCertificates;
     if (callback) task->callbacks.push_back(std::move(callback));
     return task;
 }

@@ -14,6 +14,7 @@
 
 namespace qm {
 
+class ConnectionPool;
 class VDataRequestTask;
 
 // Runs on the main thread with the finished request.
@@ -47,7 +48,9 @@ public:
     // Empty unless the reply set it and `captureCookies` was on.
     std::string responseCookie(const std::string& name) const;
 
-    bool keepsToItsOrigin() const { return carriesCredentials || captureCookies; }
+    // Such a request follows redirects only within its own scheme, host and port, or to https on its own host, and
+    // fails at any other.
+    bool keepsToItsOrigin() const { return keepsToOrigin || captureCookies || requestCookies.contains("gs_token"); }
 
     // Runs the transfer on a detached thread, which shares ownership of the task.
     void start();
@@ -68,16 +71,20 @@ public:
     std::string userAgent;
     std::map<std::string, std::string> requestCookies;
     bool captureCookies = false;
-    // The request carries a password or the login token. Such a request, and one that captures
-    // cookies, follows redirects only within its own scheme, host and port, and fails at any other.
-    bool carriesCredentials = false;
+    // Set by the queue for every form, every request to the service's origin and every one with the login token,
+    // as any of them may carry a password, a code or the token.
+    bool keepsToOrigin = false;
     int connectTimeout = 10;  // seconds
     int totalTimeout = 30;    // seconds; 0 is none
     // A download fails when nothing arrives for this long, and may then be resumed; 0 is never.
     std::chrono::milliseconds stallTimeout = kStallTimeout;
     bool noProgress = true;   // false also lets a running download be cancelled
     bool secureOnly = false;  // a download fails unless its URL and every redirect pass isSecureUrl
-    bool mayBeEmpty = false;  // a download that receives no bytes fails unless the file is known to be empty
+    // A download that receives no bytes fails unless the file is known to be empty or the reply's length is 0, and
+    // never replaces a file that is not empty.
+    bool mayBeEmpty = false;
+    std::string trustedCertificates;              // the deployment's, taken when the task is made
+    std::shared_ptr<ConnectionPool> connections;  // the queue's; without it a transfer opens its own
     std::vector<TaskCallback> callbacks;
 
     // The result.

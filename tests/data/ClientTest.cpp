@@ -110,9 +110,10 @@ TEST_F(ClientTest, APartnerLoginTakesEffectEvenWhenItsScreenIsGone) {
 TEST_F(ClientTest, ALogoutLeavesNothingOfTheUser) {
     logIn();
     Player::me()->addLog("note", Json::object());
-    const std::string url = service.addFile("a.png", "picture");
+    const std::string url = service.addFile("a.png", "\x89PNG\r\n\x1A\npicture");
     FileServer::getInstance()->download(url, {}, this);
     settle();
+    ASSERT_NE(FileServer::getInstance()->getFile(url), "");
 
     client()->logout();
     EXPECT_EQ(logouts, 1);

@@ -3,6 +3,7 @@
 #include "account/login/PhoneLoginPanel.h"
 #include "base/Deployment.h"
 #include "base/Digest.h"
+#include "base/Text.h"
 #include "data/Client.h"
 #include "data/player/Player.h"
 #include "engine/io/UserDefaults.h"
@@ -20,6 +21,7 @@ namespace {
 class CredentialsRealServerTest : public ServiceTest {
 protected:
     CredentialsRealServerTest() {
+        Deployment::current().trustedCertificates = web.certificate();
         web.put("token.json", R"({"errcode":0,"msg":"欢迎","data":{"user_id":77},"result":{}})");
     }
 
@@ -32,7 +34,7 @@ protected:
         return seen;
     }
 
-    WebServer web;
+    WebServer web{WebServer::Secure::Yes};
 };
 
 TEST_F(CredentialsRealServerTest, ASignInTakesItsTokenOnlyFromTheServicesOwnHost) {
@@ -89,6 +91,49 @@ TEST_F(CredentialsRealServerTest, TheLoginTokenGoesNowhereButItsOwnHost) {
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].address, "127.0.0.1");
     EXPECT_NE(seen[0].cookie.find("gs_token=secret"), std::string::npos);
+}
+
+TEST_F(CredentialsRealServerTest, TheQueueKeepsEveryFormAndEveryRequestOfTheServiceToItsOrigin) {
+    auto* queue = VDataRequest::getInstance();
+    const std::string elsewhere = Deployment::current().BASEURL;
+    const struct {
+        const char* what;
+        bool post;
+        const char* path;
+        bool toService;
+        const char* reachedAt;  // empty when refused
+        const char* scheme;
+        const char* token = "";
+    } cases[] = {
+        {"a form of any caller", true, "/moved/echo/x", false, "", ""},
+        {"a read of the service", false, "/moved/echo/x", true, "", ""},
+        {"a read of another server", false, "/moved/echo/x", false, "127.0.0.2", "http"},
+        {"a form moved to https on its own host", true, "/secure/echo/x", false, "127.0.0.1", "https"},
+        {"a read of the service moved to https on its own host", false, "/secure/echo/x", true, "127.0.0.1", "https"},
+        {"a read with the token moved to https on its own host", false, "/secure/echo/x", false, "127.0.0.1", "https",
+         "secret"},
+    };
+    size_t echoes = 0;
+    for (const auto& [what, post, path, toService, reachedAt, scheme, token] : cases) {
+        SCOPED_TRACE(what);
+        Deployment::current().useOrigin(toService ? web.url("") : elsewhere);
+        UserDefaults::getInstance()->setString("gs_token", token);
+        const RequestParams form{{"pwd", "secret"}};
+        const auto task = post ? queue->post(web.url(path), form, {}, this) : queue->get(web.url(path), form, {}, this);
+        settle();
+        EXPECT_EQ(task->ok, *reachedAt != 0);
+        if (*reachedAt == 0) {
+            EXPECT_EQ(task->curlCode, CURLE_ABORTED_BY_CALLBACK);
+            EXPECT_EQ(echoed(echoes).size(), echoes);
+            continue;
+        }
+        const auto seen = echoed(++echoes);
+        ASSERT_EQ(seen.size(), echoes);
+        EXPECT_EQ(seen.back().address, reachedAt);
+        EXPECT_EQ(seen.back().body, post ? "pwd=secret&" : "");
+        EXPECT_EQ(seen.back().scheme, scheme);
+        EXPECT_EQ(seen.back().cookie.find(format("gs_token=%s;", token)) != std::string::npos, *token != 0);
+    }
 }
 
 class PasswordPageRealServerTest : public EmptySceneTest {

@@ -56,11 +56,16 @@ std::uintmax_t bytesBelow(const std::string& directory) {
     return total;
 }
 
+// What opens every PNG, which the cache checks before it stores a picture.
+const std::string kPng = "\x89PNG\r\n\x1A\n";
+
 class FileServerTest : public DownloadCacheTest {
 protected:
+    // Heard with what follows the opening of a PNG.
     DownloadCallback note(const std::string& who) {
         return [this, who](bool ok, const std::string& path) {
-            heard.push_back(who + ":" + (ok ? *files::read(path) : "failed"));
+            heard.push_back(who + ":" +
+                            (ok ? files::read(path)->substr(path.ends_with(".png") ? kPng.size() : 0) : "failed"));
         };
     }
 
@@ -69,7 +74,7 @@ protected:
         return {{"url", service.addFile(name, bytes)}, {"filename", name}, {"size", bytes.size()}};
     }
 
-    const std::string url = service.addFile("a.png", "picture");
+    const std::string url = service.addFile("a.png", kPng + "picture");
 };
 
 TEST_F(FileServerTest, FileNamesComeFromTheWholeUrl) {
@@ -98,7 +103,7 @@ TEST_F(FileServerTest, CallersShareOneTransferAndThenTheFile) {
     EXPECT_EQ(outcome(), "cached:picture");
     EXPECT_EQ(service.requests().size(), 1);
 
-    service.addFile("a.png", "newer");
+    service.addFile("a.png", kPng + "newer");
     EXPECT_FALSE(server()->download(url, note("forced"), this, true));
     EXPECT_EQ(outcome(), "forced:newer");
 }
@@ -238,7 +243,8 @@ TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
                                manyBlankEntries()};
     for (const auto& archive : bad) {
         startGroup(Json::array({listed("c.zip", archive)}));
-        EXPECT_EQ(outcome(), "1解压失败");
+        // What is no archive at all is refused before it becomes a file.
+        EXPECT_EQ(outcome(), &archive == &bad[0] ? "1下载失败" : "1解压失败");
         for (const char* name : {"c.txt", "../c.txt", "c.zip", "__dl.info"})
             EXPECT_EQ(inPack(name), std::nullopt) << name;
         EXPECT_EQ(bytesBelow(server()->getGroupPath("pack")), 0);
@@ -351,7 +357,7 @@ TEST_F(FileServerTest, ClearingSilencesDownloadsAndSparesTheStyleCache) {
     files::writeAtomically(server()->getGroupPath("pack") + "c.zip", makeZip({{"c.txt", "c"}}));
     startGroup(Json::array({listed("c.zip", "")}));
     EXPECT_EQ(server()->getGroupDownloadProgress("pack").state, GroupState::Unzipping);
-    server()->download(service.addFile("b.png", "b"), note("dropped"), this);
+    server()->download(service.addFile("b.png", kPng + "b"), note("dropped"), this);
 
     server()->removeAllData();
     EXPECT_EQ(outcome(), "");

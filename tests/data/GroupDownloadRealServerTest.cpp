@@ -102,7 +102,8 @@ TEST_F(GroupDownloadRealServerTest, AnEmptyReplyIsAFileOnlyWhenTheListSaysItIsEm
         Json file;
         const char* outcome;
     } cases[] = {
-        {"an empty file without a size", listed("/files/empty.txt", "empty.txt"), "1下载失败"},
+        {"an empty file without a size", listed("/files/empty.txt", "empty.txt"), "3"},
+        {"no content for a file without a size", listed("/empty/a.txt", "empty.txt"), "1下载失败"},
         {"no content for a file with a size", listed("/empty/a.txt", "empty.txt", 100), "1下载失败"},
         {"an empty file listed as empty", listed("/files/empty.txt", "empty.txt", 0), "3"},
         {"no content for a file listed as empty", listed("/empty/a.txt", "empty.txt", 0), "3"},
@@ -170,26 +171,29 @@ TEST_F(GroupDownloadRealServerTest, StalledGroupsFailInTimeAndFreeTheirPlaces) {
 }
 
 TEST_F(GroupDownloadRealServerTest, AForcedRefreshThatFailsKeepsTheCachedFile) {
-    web.put("files/a.png", "picture");
+    // What opens every picture of its format, which the cache checks.
+    const std::string kOpening = "\x89PNG\r\n\x1A\n";
+    web.put("files/a.png", kOpening + "picture");
     const std::string url = web.url("/files/a.png");
     const auto fetch = [&](bool force) {
         server()->download(
-            url, [this](bool ok, const std::string& path) { heard.push_back(ok ? *files::read(path) : "failed"); },
+            url,
+            [this](bool ok, const std::string& path) { heard.push_back(ok ? files::read(path)->substr(8) : "failed"); },
             this, force);
         return outcome();
     };
     EXPECT_EQ(fetch(false), "picture");
     web.remove("files/a.png");
     EXPECT_EQ(fetch(true), "failed");
-    EXPECT_EQ(files::read(server()->getFile(url)), "picture");
+    EXPECT_EQ(files::read(server()->getFile(url)), kOpening + "picture");
     EXPECT_EQ(fetch(false), "picture");
 
     // A reply without a body leaves the picture as it was.
     web.put("files/a.png", "");
     EXPECT_EQ(fetch(true), "failed");
-    EXPECT_EQ(files::read(server()->getFile(url)), "picture");
+    EXPECT_EQ(files::read(server()->getFile(url)), kOpening + "picture");
 
-    web.put("files/a.png", "newer");
+    web.put("files/a.png", kOpening + "newer");
     EXPECT_EQ(fetch(true), "newer");
 }
 

@@ -73,7 +73,11 @@ TEST_F(DataJourney, AnswersGivenOfflineSurviveAKillAndReachTheService) {
 
 TEST_F(DataJourney, PackIsPausedResumedAfterARestartAndFoundOffline) {
     constexpr int kPausedAt = 100'000;
-    std::string video;
+    // What opens an MP4, which the download cache checks, and then anything.
+    std::string video(
+        "\0\0\0\x18"
+        "ftypmp42",
+        12);
     for (int i = 0; video.size() < 3 * kPausedAt; ++i) video += std::to_string(i);
     const std::string videoUrl = service.addFile("lesson.mp4", video);
     service.editContent("courses/primary_math", [](Json& product) {

@@ -1,12 +1,24 @@
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
+#include "base/Deployment.h"
+#include "base/Text.h"
+#include "data/files/FileServer.h"
 #include "engine/io/Files.h"
 #include "net/VDataRequest.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/WebServer.h"
 
 namespace qm::test {
@@ -24,6 +36,92 @@ std::string randomBytes(size_t count, unsigned seed) {
     for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
 }
+
+// A server that honours ranges but ignores If-Range, as some servers and CDNs do: it sends the asked range of
+// whatever version of its one file it holds now. One request a connection, on a thread of its own.
+class CarelessServer {
+public:
+    CarelessServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in where{.sin_family = AF_INET, .sin_port = 0};
+        ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+        socklen_t length = sizeof where;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(listener_, 16) != 0)
+            throw std::runtime_error("the careless server cannot listen");
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
+        port_ = ntohs(where.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~CarelessServer() {
+        stopping_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+
+    // An empty tag sends none, which leaves the date to name the version.
+    void hold(std::string bytes, std::string tag, std::string modified) {
+        const std::lock_guard lock(mutex_);
+        bytes_ = std::move(bytes);
+        tag_ = std::move(tag);
+        modified_ = std::move(modified);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+    // The Range header of each request so far, empty where it had none.
+    std::vector<std::string> ranges() const {
+        const std::lock_guard lock(mutex_);
+        return ranges_;
+    }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            pollfd waiting{.fd = listener_, .events = POLLIN};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            answer(connection);
+            ::close(connection);
+        }
+    }
+
+    void answer(int connection) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) return;
+            request.append(buffer, static_cast<size_t>(count));
+        }
+        const std::lock_guard lock(mutex_);
+        std::string range;
+        for (const auto& line : split(request, '\n')) {
+            if (lowered(line).starts_with("range:")) range = trimmed(line.substr(6));
+        }
+        ranges_.push_back(range);
+        const size_t from = range.starts_with("bytes=") ? std::stoul(range.substr(6)) : 0;
+        std::string head = range.empty() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 206 Partial Content\r\n";
+        if (!range.empty())
+            head += format("Content-Range: bytes %zu-%zu/%zu\r\n", from, bytes_.size() - 1, bytes_.size());
+        if (!tag_.empty()) head += "ETag: " + tag_ + "\r\n";
+        head += format("Last-Modified: %s\r\nContent-Length: %zu\r\nConnection: close\r\n\r\n", modified_,
+                       bytes_.size() - from);
+        const std::string reply = head + bytes_.substr(from);
+        for (size_t sent = 0; sent < reply.size();) {
+            const ssize_t count = ::send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) return;
+            sent += static_cast<size_t>(count);
+        }
+    }
+
+    int listener_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::string bytes_;
+    std::string tag_;
+    std::string modified_;
+    std::vector<std::string> ranges_;
+};
 
 class DownloadRealServerTest : public ServiceTest {
 protected:
@@ -58,6 +156,14 @@ protected:
         return size;
     }
 
+    // A small picture, as the app's lists of goods and friends show them.
+    std::string picturePath() const {
+        const std::string path = temporary.path("picture.png");
+        if (!files::isFile(path))
+            paintImage(32, 32, [](int x, int y) { return Color{uint8_t(x * 8), uint8_t(y * 8), 90}; }).saveToFile(path);
+        return path;
+    }
+
     WebServer web;
     const std::string first = randomBytes(2'500'000, 1);
     const std::string json = R"({"units":[)" + std::string(5000, ' ') + R"(1,2,3]})";
@@ -84,6 +190,49 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(files::read(dataPath("big")) == second, true) << "the old head and the new tail";
         EXPECT_EQ(web.requests(prefix + "big.bin", 4).back().status, 200);
         web.put("files/big.bin", first, kFirstVersion);
+    }
+}
+
+TEST_F(DownloadRealServerTest, ARangeOfAnotherVersionIsNotJoinedToThePartialFile) {
+    CarelessServer careless;
+    const std::string second = randomBytes(first.size(), 2);
+    constexpr int64_t kKept = 1'000'000;
+    const struct {
+        const char* what;
+        const char* oldTag;
+        const char* newTag;
+    } cases[] = {
+        {"named by an ETag", "\"v1\"", "\"v2\""},
+        {"named by its date alone", "", ""},
+    };
+    for (const auto& [what, oldTag, newTag] : cases) {
+        SCOPED_TRACE(what);
+        const std::string oldDate = "Tue, 14 Nov 2023 22:13:20 GMT";
+        // What an earlier transfer of the first version left.
+        files::writeAtomically(dataPath("big.tmp"), first.substr(0, kKept));
+        files::writeAtomically(dataPath("big.tmp.tag"),
+                               careless.url() + "\n" + (*oldTag ? std::string(oldTag) : oldDate));
+        careless.hold(second, newTag, "Wed, 15 Nov 2023 08:00:00 GMT");
+        const size_t asked = careless.ranges().size();
+        const auto task = finish(queue()->downloadFile(careless.url(), dataPath("big"), {}, this));
+        EXPECT_TRUE(task->ok);
+        EXPECT_EQ(files::read(dataPath("big")) == second, true) << "the old head and the new tail";
+        EXPECT_EQ(task->getProgress().received, static_cast<int64_t>(second.size()));
+        auto ranges = careless.ranges();
+        EXPECT_EQ(ranges.size(), asked + 2);
+        ranges.resize(asked + 2);
+        EXPECT_EQ(ranges[asked], "bytes=" + std::to_string(kKept) + "-");
+        EXPECT_EQ(ranges[asked + 1], "") << "then the whole file";
+        EXPECT_FALSE(files::isFile(dataPath("big.tmp")));
+
+        // The same version resumes as before.
+        files::writeAtomically(dataPath("big.tmp"), second.substr(0, kKept));
+        files::writeAtomically(
+            dataPath("big.tmp.tag"),
+            careless.url() + "\n" + (*newTag ? std::string(newTag) : "Wed, 15 Nov 2023 08:00:00 GMT"));
+        EXPECT_TRUE(finish(queue()->downloadFile(careless.url(), dataPath("big"), {}, this))->ok);
+        EXPECT_EQ(files::read(dataPath("big")) == second, true);
+        EXPECT_EQ(careless.ranges().size(), asked + 3);
     }
 }
 
@@ -240,6 +389,149 @@ TEST_F(DownloadRealServerTest, AFailedDownloadKeepsTheFileItWouldHaveReplaced) {
     // A web page is a file where one is asked for.
     EXPECT_TRUE(finish(queue()->download(web.url("/portal/x"), dataPath("page.html"), {}, this))->ok);
     EXPECT_EQ(files::read(dataPath("page.html"))->find("<html>"), 0);
+}
+
+TEST_F(DownloadRealServerTest, AReplyIsStoredOnlyWhenItHoldsTheKindThatItsNameSays) {
+    const std::string png = *files::read(picturePath());
+    const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(600, 'j');
+    const std::string error = R"({"errcode":500})";
+    const std::string notice = "Service Unavailable";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        bool stored;
+    } cases[] = {
+        {"an error in JSON for a picture", error, "kept.png", false},
+        {"a notice in plain text for a picture", notice, "kept.jpg", false},
+        {"a notice for a sound", notice, "kept.mp3", false},
+        {"an error for a video", error, "kept.mp4", false},
+        {"a notice for an archive", notice, "kept.zip", false},
+        {"a picture", png, "kept.png", true},
+        {"a JPEG named as a PNG, which the decoder tells by its bytes", jpeg, "kept.PNG", true},
+        {"a GIF", "GIF89a" + std::string(100, 'g'), "kept.gif", true},
+        {"a WebP", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16) + std::string(100, 'w'), "kept.webp", true},
+        {"a sound with a tag", "ID3\4\0\0\0\0\0\0" + std::string(500, 's'), "kept.mp3", true},
+        {"a sound without one", "\xFF\xFB\x90\x64" + std::string(500, 's'), "kept.mp3", true},
+        {"a sound of another kind", "OggS\0\2" + std::string(500, 's'), "kept.mp3", true},
+        {"a video",
+         std::string("\0\0\0\x20"
+                     "ftypisom",
+                     12) +
+             std::string(500, 'v'),
+         "kept.mp4", true},
+        {"an archive", std::string("PK\3\4\x14\0", 6) + std::string(500, 'z'), "kept.zip", true},
+        {"a name that says no kind", notice, "kept.json", true},
+    };
+    for (const auto& [what, bytes, name, stored] : cases) {
+        SCOPED_TRACE(what);
+        web.put("files/reply.bin", bytes);
+        for (const bool large : {false, true}) {
+            files::writeAtomically(dataPath(name), "good");
+            const std::string url = web.url("/files/reply.bin");
+            const auto task = finish(large ? queue()->downloadFile(url, dataPath(name), {}, this)
+                                           : queue()->download(url, dataPath(name), {}, this));
+            EXPECT_EQ(task->ok, stored);
+            EXPECT_EQ(files::read(dataPath(name)) == (stored ? bytes : "good"), true);
+            EXPECT_FALSE(files::isFile(dataPath(std::string(name) + ".tmp")));
+        }
+    }
+
+    // A forced refresh of a cached picture, answered with an error, keeps the picture.
+    auto* cache = FileServer::getInstance();
+    web.put("files/face.png", png);
+    const std::string url = web.url("/files/face.png");
+    std::vector<bool> answers;
+    const auto answer = [&answers](bool ok, const std::string&) { answers.push_back(ok); };
+    cache->download(url, answer, this);
+    settle();
+    web.put("files/face.png", error);
+    cache->download(url, answer, this, true);
+    settle();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(files::read(cache->getFile(url)) == png, true);
+}
+
+TEST_F(DownloadRealServerTest, AnEmptyReplyBecomesAFileOnlyWhereThereIsNone) {
+    web.put("files/empty.bin", "");
+    const std::string noContent = web.url("/empty/x");
+    const std::string emptyFile = web.url("/files/empty.bin");
+    const auto fetch = [this](const std::string& url, bool knownEmpty) {
+        const auto task = queue()->downloadFile(url, dataPath("kept"), {}, this);
+        task->mayBeEmpty = knownEmpty;
+        return finish(task)->ok;
+    };
+    // Not even a file that is known to be empty takes the place of one that is not.
+    for (const bool knownEmpty : {false, true}) {
+        for (const auto& url : {noContent, emptyFile}) {
+            SCOPED_TRACE(url + (knownEmpty ? ", known to be empty" : ""));
+            files::writeAtomically(dataPath("kept"), "good");
+            EXPECT_FALSE(fetch(url, knownEmpty));
+            EXPECT_EQ(files::read(dataPath("kept")), "good");
+        }
+    }
+
+    // Where there is none, a reply whose length is 0 is an empty file; no content is not, unless it is known to be.
+    const struct {
+        std::string url;
+        bool knownEmpty;
+        bool stored;
+    } cases[] = {{emptyFile, false, true}, {noContent, false, false}, {noContent, true, true}};
+    for (const auto& [url, knownEmpty, stored] : cases) {
+        SCOPED_TRACE(url + (knownEmpty ? ", known to be empty" : ""));
+        files::remove(dataPath("kept"));
+        EXPECT_EQ(fetch(url, knownEmpty), stored);
+        EXPECT_EQ(files::read(dataPath("kept")), stored ? std::optional<std::string>("") : std::nullopt);
+    }
+}
+
+TEST_F(DownloadRealServerTest, AScreenOfPicturesSharesAFewConnectionsAndTheirTlsSessions) {
+    WebServer secure(WebServer::Secure::Yes);
+    Deployment::current().trustedCertificates = secure.certificate();
+    const std::string png = *files::read(picturePath());
+    constexpr int kPictures = 40;
+    for (int i = 0; i < kPictures; ++i) secure.put(format("files/p%02d.png", i), png);
+    int arrived = 0;
+    const auto show = [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            FileServer::getInstance()->download(
+                secure.secureUrl(format("/files/p%02d.png", i)),
+                [&arrived](bool ok, const std::string&) { arrived += ok; }, nullptr);
+        }
+        settle();
+    };
+    // One first, whose TLS session the others resume.
+    show(0, 1);
+    show(1, kPictures);
+    EXPECT_EQ(arrived, kPictures);
+    std::set<std::string> connections;
+    std::set<std::string> negotiated;
+    for (const auto& seen : secure.requests("/files/p", kPictures)) {
+        connections.insert(seen.connection);
+        if (!seen.sessionReused) negotiated.insert(seen.connection);
+    }
+    EXPECT_LE(connections.size(), 5u) << "as many as the downloads that run at once";
+    // The first one's at least; a slow machine may see a connection begin before a session is known.
+    EXPECT_LT(negotiated.size(), connections.size()) << "the new connections resume a TLS session";
+
+    // A certificate that nobody trusts is refused.
+    Deployment::current().trustedCertificates.clear();
+    EXPECT_EQ(finish(queue()->get(secure.secureUrl("/files/p00.png"), {}, {}, this))->curlCode,
+              CURLE_PEER_FAILED_VERIFICATION);
+}
+
+TEST_F(DownloadRealServerTest, CookiesCaughtByOneRequestGoWithNoOther) {
+    web.put("token.json", R"({"errcode":0})");
+    const auto signIn = queue()->get(web.url("/token/x"), {}, {}, this);
+    signIn->captureCookies = true;
+    EXPECT_EQ(finish(signIn)->responseCookie("gs_token"), "from-127.0.0.1");
+    for (int i = 0; i < 6; ++i) queue()->get(web.url("/echo/x"), {}, {}, this);
+    settle();
+    for (const auto& seen : web.requests("/echo/x", 6)) EXPECT_EQ(seen.cookie.find("gs_token"), std::string::npos);
+    const auto next = queue()->get(web.url("/token/x"), {}, {}, this);
+    next->captureCookies = true;
+    next->setCookie("a", "1");
+    EXPECT_EQ(finish(next)->responseCookies.size(), 1u) << "its own, and none of the earlier request";
 }
 
 TEST_F(DownloadRealServerTest, RedirectsToAnotherHostLeaveTheCookiesBehind) {

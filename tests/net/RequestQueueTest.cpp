@@ -1,6 +1,9 @@
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <filesystem>
 
+#include "base/Deployment.h"
 #include "base/Text.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDefaults.h"
@@ -121,13 +124,24 @@ TEST_F(RequestQueueTest, OnlyTransportErrorsAreReportedAndOnlyWhenAskedFor) {
 
 TEST_F(RequestQueueTest, CookiesFollowARedirectOnlyToTheSameHost) {
     service.addFile("b.bin", "moved");
-    for (const char* name : {"127.0.0.1", "localhost"}) {
-        service.addFault(Fault::redirect(format("http://%s:%d/files/b.bin", name, service.port())).once());
+    const auto redirectTo = [this](const char* host) {
+        service.addFault(Fault::redirect(format("http://%s:%d/files/b.bin", host, service.port())).once());
+    };
+    // A read of another server than the service's.
+    Deployment::current().useOrigin("http://127.0.0.1:1");
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        redirectTo(host);
         EXPECT_EQ(finish(get())->body, "moved");
     }
     const auto redirected = service.requests("b.bin");
     EXPECT_FALSE(redirected.at(0).cookies.empty());
     EXPECT_TRUE(redirected.at(1).cookies.empty());
+
+    // One of the service goes to no other host at all.
+    Deployment::current().useOrigin(service.origin());
+    redirectTo("localhost");
+    EXPECT_EQ(finish(get())->curlCode, CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_EQ(service.requests("b.bin").size(), 2);
 }
 
 TEST_F(RequestQueueTest, LocalFilesCannotBeFetched) {

@@ -42,13 +42,15 @@ TEST_F(SharingTest, SubscriptionsEscapeTheReservedTextAndCaptureNothing) {
 }
 
 TEST_F(SharingTest, AnImageIsDownloadedFirstAndLeftOutWhenThatFails) {
-    share({{"image", service.addFile("a.png", "picture")}});
+    // What opens every PNG, which the download cache checks.
+    const std::string picture = "\x89PNG\r\n\x1A\npicture";
+    share({{"image", service.addFile("a.png", picture)}});
     finishRequests();
     service.addFault(demo::Fault::status(500));
-    share({{"image", service.addFile("b.png", "picture")}});
+    share({{"image", service.addFile("b.png", picture)}});
     finishRequests();
     ASSERT_EQ(shares().size(), 2U);
-    EXPECT_EQ(files::read(shares()[0][kImage].asString()), "picture");
+    EXPECT_EQ(files::read(shares()[0][kImage].asString()), picture);
     EXPECT_EQ(shares()[1][kImage].asString(), "");
 }
 

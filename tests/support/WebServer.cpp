@@ -12,6 +12,7 @@
 #include <utime.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -32,6 +33,15 @@ constexpr const char* kEchoModule = "/usr/lib/nginx/modules/ngx_http_echo_module
 constexpr int kAttempts = 5;
 
 // %1$s: the folder; %2$d: the port.
+constexpr const char* kSecureListening = R"(        listen 127.0.0.1:%2$d ssl;
+        listen 127.0.0.2:%2$d ssl;
+        ssl_certificate %1$s/cert.pem;
+        ssl_certificate_key %1$s/key.pem;
+        ssl_protocols TLSv1.2 TLSv1.3;
+        ssl_session_cache shared:sessions:1m;
+        location ~ ^/secure/(.*)$ { return 307 https://$server_addr:%2$d/$1$is_args$args; })";
+
+// %1$s: the folder; %2$d: the port; %3$s: the echo module; %4$s: the https port's directives, if any.
 constexpr const char* kConfiguration = R"(load_module %3$s;
 daemon off;
 master_process off;
@@ -42,7 +52,8 @@ http {
     types { text/html html; application/json json; application/zip zip; }
     default_type application/octet-stream;
     log_format seen escape=none
-        '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie	$request_body';
+        '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie	$connection	'
+        '$ssl_session_reused	$scheme	$request_body';
     access_log %1$s/access.log seen;
     client_body_temp_path %1$s/temp/body;
     proxy_temp_path %1$s/temp/proxy;
@@ -56,6 +67,7 @@ http {
     server {
         listen 127.0.0.1:%2$d;
         listen 127.0.0.2:%2$d;
+%4$s
         root %1$s/www;
         set $rate $asked_rate;
         if (-f %1$s/slow) { set $rate 512k; }
@@ -121,8 +133,9 @@ bool answers(const char* address, int port) {
 
 }  // namespace
 
-WebServer::WebServer() {
+WebServer::WebServer(Secure secure) : secure_(secure == Secure::Yes) {
     for (const char* folder : {"www/files", "temp"}) files::makeDirectories(folder_.path(folder));
+    if (secure_) makeCertificate();
     put("portal.html", "<html><body><h1>Please sign in to this network</h1></body></html>");
     put("sorry.bin", "sorry");
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -135,12 +148,28 @@ WebServer::~WebServer() {
     stop();
 }
 
+// An elliptic key, which is quick to make, for both addresses of the server.
+void WebServer::makeCertificate() const {
+    const std::string command = format(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1,IP:127.0.0.2 -keyout '%s' -out '%s' 2>'%s'",
+        folder_.path("key.pem"), certificate(), folder_.path("error.log"));
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("openssl cannot make a certificate: " +
+                                 files::read(folder_.path("error.log")).value_or(""));
+}
+
 bool WebServer::start() {
     const std::string program = findProgram();
     port_ = freePort();
+    do {
+        securePort_ = secure_ ? freePort() : 0;
+    } while (securePort_ == port_);
     std::string folder = folder_.path();
     folder.pop_back();
-    files::writeAtomically(folder_.path("nginx.conf"), format(kConfiguration, folder, port_, kEchoModule));
+    const std::string secureListening = secure_ ? format(kSecureListening, folder, securePort_) : "";
+    files::writeAtomically(folder_.path("nginx.conf"),
+                           format(kConfiguration, folder, port_, kEchoModule, secureListening));
 
     const std::string log = folder_.path("error.log");
     const std::string configuration = folder_.path("nginx.conf");
@@ -161,7 +190,9 @@ bool WebServer::start() {
             pid_ = -1;
             return false;
         }
-        if (answers(kAddresses[0], port_) && answers(kAddresses[1], port_)) return true;
+        const bool secureAnswers =
+            !secure_ || (answers(kAddresses[0], securePort_) && answers(kAddresses[1], securePort_));
+        if (answers(kAddresses[0], port_) && answers(kAddresses[1], port_) && secureAnswers) return true;
         std::this_thread::sleep_for(10ms);
     }
     stop();
@@ -197,6 +228,10 @@ std::string WebServer::url(const std::string& path, const std::string& address) 
     return format("http://%s:%d%s", address, port_, path);
 }
 
+std::string WebServer::secureUrl(const std::string& path, const std::string& address) const {
+    return format("https://%s:%d%s", address, securePort_, path);
+}
+
 std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t count) const {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     std::vector<Seen> seen;
@@ -205,9 +240,18 @@ std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t
         std::istringstream lines(files::read(folder_.path("access.log")).value_or(""));
         for (std::string line; std::getline(lines, line);) {
             auto fields = split(line, '\t');
-            fields.resize(7);
+            fields.resize(10);
             if (fields[1].find(text) == std::string::npos) continue;
-            seen.push_back({fields[0], fields[1], toInt(fields[2]), fields[3], fields[4], fields[5], fields[6]});
+            seen.push_back({.address = fields[0],
+                            .scheme = fields[8],
+                            .target = fields[1],
+                            .status = toInt(fields[2]),
+                            .range = fields[3],
+                            .ifRange = fields[4],
+                            .cookie = fields[5],
+                            .connection = fields[6],
+                            .sessionReused = fields[7] == "r",
+                            .body = fields[9]});
         }
         if (seen.size() >= count) break;
         std::this_thread::sleep_for(10ms);

@@ -58,8 +58,8 @@ TEST_F(RemoteImageTest, GifPlaysWhateverItsName) {
 }
 
 TEST_F(RemoteImageTest, WithoutAPictureTheDefaultStaysAndTheSpinnerGoes) {
-    files::writeAtomically(cachedFile, "<html>not a picture</html>");
     for (const char* url : {kUrl, ""}) {
+        files::writeAtomically(cachedFile, "<html>not a picture</html>");
         const auto image = makeImage(url);
         image->setLoading(Node::create());
         stage()->addChild(image);
@@ -67,6 +67,8 @@ TEST_F(RemoteImageTest, WithoutAPictureTheDefaultStaysAndTheSpinnerGoes) {
         stage()->addChild(image);
         EXPECT_EQ(image->children().size(), 1u);
         EXPECT_EQ(image->size(), Size(50, 50));
+        // Left in the cache, it would be shown at every showing, and never fetched again.
+        EXPECT_EQ(files::isFile(cachedFile), *url == 0);
     }
     EXPECT_EQ(loads, 0);
 }

@@ -26,10 +26,8 @@ void internalAct(RequestParams params, ActCallback callback, const void* owner) 
         const Json reply = task->reply();
         callback(reply["errcode"].asInt(-1) == 0, loginMessage(*task, reply), reply["result"]);
     };
-    const auto request = VDataRequest::getInstance()->post(format("%s/act.php", Deployment::current().BASEURL),
-                                                           std::move(params), onReply, owner);
-    // The steps of signing in carry codes and passwords.
-    request->carriesCredentials = true;
+    VDataRequest::getInstance()->post(format("%s/act.php", Deployment::current().BASEURL), std::move(params), onReply,
+                                      owner);
 }
 
 void requestSmsCode(VSceneBase* screen, KeypadForm* form, const std::string& purpose, std::int64_t& lastCodeTime) {

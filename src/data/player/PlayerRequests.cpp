@@ -91,11 +91,9 @@ std::string Player::registerAction(ActCallback callback, const void* target) {
 
 void Player::sendAction(RequestParams params, const std::string& key) {
     appendSignature(params, dataStamp());
-    const auto request = VDataRequest::getInstance()->post(
+    VDataRequest::getInstance()->post(
         format("%s/act.php", Deployment::current().BASEURL), std::move(params),
         [this, key, sentAs = ++requestsSent_](VDataRequestTask* task) { onActionReply(*task, key, sentAs); }, this);
-    // An action may change the password, and carries the old one with the new.
-    request->carriesCredentials = true;
 }
 
 void Player::onActionReply(const VDataRequestTask& task, const std::string& key, uint64_t sentAs) {

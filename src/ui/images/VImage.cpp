@@ -91,8 +91,12 @@ void VImage::loadImage() {
 void VImage::showDownloaded() {
     dropLoading();
     const auto picture = loadPicture(FileServer::getInstance()->getFile(url_));
-    // A file that was cached but is no picture has had no placeholder yet.
-    if (!picture) return showPlaceholder();
+    if (!picture) {
+        // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
+        FileServer::getInstance()->removeFile(url_);
+        // A file that was cached but is no picture has had no placeholder yet.
+        return showPlaceholder();
+    }
 
     const RefPtr<Node> keepAlive = this;
     removeAllChildren();

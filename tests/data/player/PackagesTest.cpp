@@ -74,7 +74,7 @@ TEST_F(PlayerPackages, ReplyDoesNotUndoAPauseOrADelete) {
 }
 
 TEST_F(PlayerPackages, FinishedPackFailsOnceAFileIsGone) {
-    const Json file{{"url", service.addFile("intro.mp3", "sound")}, {"filename", "audio/intro.mp3"}};
+    const Json file{{"url", service.addFile("intro.mp3", "ID3sound")}, {"filename", "audio/intro.mp3"}};
     // The rewriter runs on the service's threads and outlives this test's locals, so it keeps a copy.
     service.rewriteReplies([file](const demo::Request&, Json& reply) {
         for (Json& item : reply.at("data").at("items").elements()) {
