@@ -22,7 +22,25 @@ namespace qm::budget {
 // (each budget here: a named constant, its reason and what it was measured on)
 
 // Archives and packs.
-// (each budget here: a named constant, its reason and what it was measured on)
+// An archive is judged by what unpacking it puts on disk, as its central directory states it, before a byte of it is
+// written: each file rounded up to whole blocks, with a block more for its inode and its name, and a block for each
+// folder that the names make on their way down, each counted once. Blocks of 4 KiB are what ext4 and f2fs, the file
+// systems of a phone's data partition, allocate. How far an archive compresses says nothing: pretty-printed JSON
+// shrinks 90 times, a silent clip a thousand, and only the disk that it fills and the time that it takes cost.
+inline constexpr std::uint64_t kArchiveBlockBytes = 4096;
+// An archive's footprint must fit the free space of the disk (a free space that cannot be read refuses nothing) and
+// this, whatever the disk. A textbook of 200 page pictures and 5,000 clips takes about 300 MB, and a phonics pack a
+// fraction of that; 1 GiB leaves three times the largest, while a 2 MB archive that states 2 GB of zeros is refused
+// at once rather than unpacked for seconds.
+inline constexpr std::uint64_t kMostArchiveDiskBytes = std::uint64_t{1} << 30;
+// Files and folders cost time more than room: each takes some 50 us to make and 70 us to remove, whatever its depth,
+// on this machine's disk. 65,536 is as many entries as a zip without its 64-bit extension can hold, thirteen times
+// a textbook's clips; they unpack in about 3 s on the worker, and the 259,072 folders that 1,024 entries of deep
+// names would make (13 s, and 24 s to remove) are refused while they are counted.
+inline constexpr std::uint64_t kMostArchiveNodes = 65536;
+// An entry whose name is longer is refused. The paths of real packs are under a hundred bytes, and the bound keeps
+// the folders that one name makes to 256.
+inline constexpr std::size_t kMostArchiveNameBytes = 512;
 
 // Downloads.
 // (each budget here: a named constant, its reason and what it was measured on)

@@ -15,4 +15,7 @@ struct DeflatedEntry {
 // The bytes of a zip archive whose entries are deflated, as the service's packs are.
 std::string deflatedZip(const std::vector<DeflatedEntry>& entries);
 
+// 1,024 folder entries whose names, "0000/a/a/.../a/", are 509 bytes long: 259,072 folders from 1.1 MB.
+std::string deepFoldersZip();
+
 }  // namespace qm::test
