@@ -454,6 +454,50 @@ TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
     umount2(disk.c_str(), MNT_DETACH);
 }
 
+// Killed once the update's first file is new, the app must find the group unfinished, or it would show old and new
+// files together for good.
+TEST_F(FileServerTest, AnUpdateUnmarksItsGroupBeforeItReplacesAFile) {
+    startGroup(Json::array({listed("a.zip", makeZip({{"a.txt", "old"}, {"b.txt", "old"}}))}));
+    EXPECT_EQ(outcome(), "3");
+    // The update's archive is there already, so that its worker begins at once; no frame runs meanwhile.
+    files::writeAtomically(server()->getGroupPath("pack") + "b.zip", makeZip({{"a.txt", "new"}, {"b.txt", "new"}}));
+    startGroup(Json::array({listed("b.zip", "")}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (inPack("a.txt") != "new" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_FALSE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(inPack("b.txt"), "new");
+}
+
+// A pack of thousands of files leaves in a moment of the main thread, and the next download of the group, at once,
+// meets none of them. What a killed app left to remove goes when the cache is next used.
+TEST_F(FileServerTest, AGroupsFolderIsRemovedOnAWorker) {
+    const std::string folder = server()->getGroupPath("pack");
+    for (int file = 0; file < 10'000; ++file)
+        files::writeAtomically(folder + format("old/%02d/%04d", file % 100, file), "old");
+    const double milliseconds = leastProcessorTime([] { server()->removeFileByGroup("pack"); }, 1);
+    std::cout << "10,000 files in 100 folders removed in " << milliseconds << " ms of the main thread\n";
+    EXPECT_LT(milliseconds, 20);
+    EXPECT_FALSE(files::isDirectory(folder));
+
+    startGroup(Json::array({listed("c.zip", makeZip({{"old/00/0000", "new"}}))}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(inPack("old/00/0000"), "new");
+    EXPECT_EQ(entriesBelow(folder), 4) << "old/, old/00/, the new file and the marker";
+    const std::string aside =
+        server()->getRootDirectory().substr(0, server()->getRootDirectory().size() - 1) + ".removing/";
+    EXPECT_EQ(entriesBelow(aside), 0);
+
+    files::writeAtomically(aside + "left/a/b", "left by a killed app");
+    FileServer::destroyInstance();
+    server();
+    settle();
+    EXPECT_EQ(entriesBelow(aside), 0);
+    EXPECT_EQ(inPack("old/00/0000"), "new");
+}
+
 TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {
     files::makeDirectories(server()->getGroupPath("pack") + "__dl.info/taken");
     startGroup(Json::array({listed("a", "a")}));

@@ -33,6 +33,7 @@ FileServerInternal::FileServerInternal()
     : pump_("file_server_shedule", {}, [this] {
           deliverUnzipped();
           dropUnwantedTransfers();
+          removals_.collect();
       }) {}
 
 FileServerInternal::~FileServerInternal() {
@@ -52,6 +53,8 @@ void FileServerInternal::setRootDirector(const std::string& root, const std::str
     root_ = root;
     storageType_ = storageType;
     files::makeDirectories(getGroupPath(""));
+    // Beside the root, which a removal of all data moves there too.
+    removals_.useFolder(std::filesystem::path(root_).parent_path().string() + ".removing/");
 }
 
 std::string FileServerInternal::getGroupPath(const std::string& group) const {
@@ -235,13 +238,13 @@ void FileServerInternal::removeFile(const std::string& url, const std::string& g
 }
 
 void FileServerInternal::removeFileByGroup(const std::string& group) {
-    if (isSafeRelativePath(group)) files::remove(getGroupPath(group));
+    if (isSafeRelativePath(group)) removals_.remove(getGroupPath(group));
 }
 
 void FileServerInternal::removeAllData() {
     dropEverything();
     removeAllSearchPath();
-    files::remove(root_);
+    removals_.remove(root_);
 }
 
 int64_t FileServerInternal::getAvailableSize() const {
