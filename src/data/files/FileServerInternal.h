@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/Json.h"
-#include "data/files/FolderRemovals.h"
 #include "framework/Pump.h"
 
 namespace qm {
@@ -106,7 +105,7 @@ public:
 
     int64_t getAvailableSize() const;  // free bytes on the root's storage
     // True when nothing is being downloaded, unpacked or removed.
-    bool isIdle() const { return transfers_.empty() && unzipJobs_.empty() && removals_.isIdle(); }
+    bool isIdle() const;
 
 protected:
     FileServerInternal();
@@ -176,7 +175,7 @@ private:
     std::map<OwnerAndTransfer, std::vector<DownloadCallbackContext::WaiterList::iterator>> waitersOf_;
     std::list<UnzipCallbackContext> unzipJobs_;
     std::map<std::string, GroupPtr> groups_;
-    FolderRemovals removals_;
+    std::string removalFolder_;  // beside the root, which a removal of all data moves there too
     Pump pump_;
 };
 

@@ -29,23 +29,21 @@ std::string ownPrefix() {
 
 }  // namespace
 
-void FolderRemovals::useFolder(const std::string& aside) {
-    aside_ = aside;
-    files::makeDirectories(aside_);
-    // Each is renamed first, so that no other removal of this process takes it on as well.
+// Each is renamed first, so that no later sweep of this process takes it on as well.
+void FolderRemovals::sweep(const std::string& aside) {
+    files::makeDirectories(aside);
     std::error_code error;
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(aside_, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(aside, error)) {
         if (!entry.path().filename().string().starts_with(ownPrefix())) left.push_back(entry.path());
     }
-    for (const auto& path : left) remove(path);
+    for (const auto& path : left) remove(path, aside);
 }
 
-void FolderRemovals::remove(const std::string& path) {
+void FolderRemovals::remove(const std::string& path, const std::string& aside) {
     if (!exists(path)) return;
-    static unsigned counter = 0;
-    for (int tries = 0; tries < kMostNameTries && !aside_.empty() && files::makeDirectories(aside_); ++tries) {
-        const std::string moved = aside_ + ownPrefix() + std::to_string(++counter);
+    for (int tries = 0; tries < kMostNameTries && files::makeDirectories(aside); ++tries) {
+        const std::string moved = aside + ownPrefix() + std::to_string(++moved_);
         if (std::rename(path.c_str(), moved.c_str()) == 0) return start(moved);
         // Else a name that an earlier run left, or another disk.
         if (errno != EEXIST && errno != ENOTEMPTY) break;

@@ -5,18 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Singleton.h"
+
 namespace qm {
 
 // Removes folders on threads of their own, so that a pack of thousands of files leaves without holding up a frame.
-// A folder is first renamed into the removal folder, on the same disk, so that its name is free for a new one at once
-// and nothing that is made there afterwards meets the removal. What a killed app left in the removal folder goes when
-// the next one begins to use it. Main thread only, apart from the removals themselves.
-class FolderRemovals {
+// A folder is first renamed into a removal folder on the same disk, so that its name is free for a new one at once
+// and nothing that is made there afterwards meets the removal. Main thread only, apart from the removals themselves.
+class FolderRemovals : public Singleton<FolderRemovals> {
 public:
-    // `aside` ends in "/"; it is made when missing.
-    void useFolder(const std::string& aside);
-    // The folder or file with all that it holds. A folder that cannot be moved aside is removed before this returns.
-    void remove(const std::string& path);
+    // Removes what a killed app left in `aside`, which ends in "/" and is made when missing.
+    void sweep(const std::string& aside);
+    // The folder or file with all that it holds. What cannot be moved into `aside` is removed before this returns.
+    void remove(const std::string& path, const std::string& aside);
     bool isIdle() const;
     // Forgets the removals that have ended.
     void collect();
@@ -33,7 +34,7 @@ private:
 
     void start(const std::string& path);
 
-    std::string aside_;
+    unsigned moved_ = 0;
     std::list<std::shared_ptr<Removal>> removals_;
 };
 
