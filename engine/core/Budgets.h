@@ -29,14 +29,15 @@ namespace qm::budget {
 // shrinks 90 times, a silent clip a thousand, and only the disk that it fills and the time that it takes cost.
 inline constexpr std::uint64_t kArchiveBlockBytes = 4096;
 // An archive's footprint must fit the free space of the disk (a free space that cannot be read refuses nothing) and
-// this, whatever the disk. A textbook of 200 page pictures and 5,000 clips takes about 300 MB, and a phonics pack a
-// fraction of that; 1 GiB leaves three times the largest, while a 2 MB archive that states 2 GB of zeros is refused
-// at once rather than unpacked for seconds.
+// this, whatever the disk. A textbook's 5,000 clips of some 5 s at 64 kbit/s take 200 MB and its 200 page pictures
+// of 500 KB another 100, and a phonics pack is a fraction of that: 1 GiB is three times the largest, while the 2 MB
+// archive that states 2 GB of zeros is refused in 5 ms rather than unpacked for seconds.
 inline constexpr std::uint64_t kMostArchiveDiskBytes = std::uint64_t{1} << 30;
-// Files and folders cost time more than room: each takes some 50 us to make and 70 us to remove, whatever its depth,
-// on this machine's disk. 65,536 is as many entries as a zip without its 64-bit extension can hold, thirteen times
-// a textbook's clips; they unpack in about 3 s on the worker, and the 259,072 folders that 1,024 entries of deep
-// names would make (13 s, and 24 s to remove) are refused while they are counted.
+// Files and folders cost time more than room, whatever their depth: on this machine's disk 65,536 empty files unpack
+// in 6 s of the worker (each is written under a name of its own and renamed) and 65,536 folders in 4 s, and removing
+// them takes 2 to 4 s more. It is as many entries as a zip without its 64-bit extension holds, thirteen times a
+// textbook's clips; the 259,072 folders that 1,024 deep names make from 1.1 MB (11 s to unpack and 24 s to remove)
+// are refused while they are counted, in 12 ms.
 inline constexpr std::uint64_t kMostArchiveNodes = 65536;
 // An entry whose name is longer is refused. The paths of real packs are under a hundred bytes, and the bound keeps
 // the folders that one name makes to 256.
