@@ -13,26 +13,24 @@
 namespace qm::test {
 namespace {
 
-// The bytes deflated on their own and flushed whole, so that copies of them follow one another in one stream: a
-// gigabyte of nothing is one megabyte deflated once and written a thousand times.
-std::string deflatedPiece(const std::string& bytes) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string piece(deflateBound(&stream, bytes.size()) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(piece.data());
-    stream.avail_out = static_cast<uInt>(piece.size());
-    deflate(&stream, Z_FULL_FLUSH);
-    piece.resize(stream.total_out);
-    deflateEnd(&stream);
-    return piece;
-}
-
 // An empty block that ends the stream.
 constexpr char kLastBlock[] = {0x03, 0x00};
 
 }  // namespace
+
+std::string rawDeflated(const std::string& bytes, bool ends) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, bytes.size()) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, ends ? Z_FINISH : Z_FULL_FLUSH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
 
 std::string deflatedZip(const std::vector<DeflatedEntry>& entries) {
     const TemporaryDirectory directory;
@@ -51,7 +49,8 @@ std::string deflatedZip(const std::vector<DeflatedEntry>& entries) {
         const auto write = [&](std::size_t copies, std::size_t times) {
             std::string bytes;
             for (std::size_t copy = 0; copy < copies; ++copy) bytes += entry.bytes;
-            const std::string piece = deflatedPiece(bytes);
+            // A megabyte of nothing deflated once and written a thousand times is a gigabyte.
+            const std::string piece = rawDeflated(bytes, false);
             const uLong pieceCrc =
                 crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
             for (std::size_t time = 0; time < times; ++time) {

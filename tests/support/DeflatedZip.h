@@ -12,6 +12,10 @@ struct DeflatedEntry {
     int times = 1;
 };
 
+// Raw deflate, as a zip entry holds it. Unless it `ends` the stream, it is flushed whole instead, so that copies of
+// it follow one another in one stream.
+std::string rawDeflated(const std::string& bytes, bool ends = true);
+
 // The bytes of a zip archive whose entries are deflated, as the service's packs are.
 std::string deflatedZip(const std::vector<DeflatedEntry>& entries);
 
