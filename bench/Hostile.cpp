@@ -2,6 +2,7 @@
 #include <gif_lib.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -106,6 +107,19 @@ Json doublingTemplates(int levels) {
     }
     entries.at(format("l%d", levels)) = Json{{"type", "node"}};
     return entries;
+}
+
+// What the files and folders below a folder take on disk, in MiB: the blocks allocated to them, for a folder takes a
+// block though it holds no byte.
+double mebibytesBelow(const std::string& folder) {
+    std::error_code error;
+    double bytes = 0;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        struct stat status {};
+        if (lstat(entry->path().c_str(), &status) == 0) bytes += static_cast<double>(status.st_blocks) * 512;
+    }
+    return bytes / (1 << 20);
 }
 
 // Each of the cases below runs in a process of its own, so that the resident peak that it reports is its own and
@@ -319,30 +333,37 @@ const std::vector<HostileCase>& hostileCases() {
         {"zip",
          {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},
           {"zip_mib", 50, "the resident peak that it adds"},
-          {"zip_disk_mib", 50, "what it writes"}},
+          {"zip_disk_mib", 50, "what it writes"},
+          {"zip_folders_ms", 100, "1,024 entries of deep folders, 259,072 folders in 1.1 MB, unpacked"},
+          {"zip_folders_mib", 50, "the resident peak that it adds"},
+          {"zip_folders_disk_mib", 50, "what it writes, folders included"}},
          [](CaseRun& run) {
              std::vector<test::DeflatedEntry> entries;
              for (int i = 0; i < 2000; ++i)
                  entries.push_back({format("zeros/%04d.bin", i), std::string(1 << 10, '\0'), 1 << 10});
-             const std::string archive = run.path("bomb.zip"), destination = run.path("unpacked/");
-             files::writeAtomically(archive, test::deflatedZip(entries));
-             files::makeDirectories(destination);
-             run.note(format("zip: %.2f MB", static_cast<double>(std::filesystem::file_size(archive)) / 1e6));
+             const std::string bomb = run.path("bomb.zip"), folders = run.path("folders.zip");
+             files::writeAtomically(bomb, test::deflatedZip(entries));
+             files::writeAtomically(folders, test::deepFoldersZip());
+             const std::string destination = run.path("unpacked/");
              run.disk(destination);
              run.measuring();
-             double milliseconds = 0, written = 0;
-             bool unpacked = false;
-             const double mebibytes = peakGrowth([&] {
-                 const Stopwatch watch(Kind::Thread);
-                 unpacked = VFileUtils::unzip(archive, destination);
-                 milliseconds = watch.elapsed();
-             });
-             for (const auto& entry : std::filesystem::recursive_directory_iterator(destination))
-                 if (entry.is_regular_file()) written += static_cast<double>(entry.file_size());
-             run.note(unpacked ? "zip: unpacked" : "zip: refused");
-             run.figure("zip_ms", milliseconds);
-             run.figure("zip_mib", mebibytes);
-             run.figure("zip_disk_mib", written / (1 << 20));
+             for (const auto& [archive, name] : {std::pair{bomb, "zip"}, std::pair{folders, "zip_folders"}}) {
+                 const std::string into = destination + name + "/";
+                 files::makeDirectories(into);
+                 double milliseconds = 0;
+                 bool unpacked = false;
+                 const double mebibytes = peakGrowth([&] {
+                     const Stopwatch watch(Kind::Thread);
+                     unpacked = VFileUtils::unzip(archive, into);
+                     milliseconds = watch.elapsed();
+                 });
+                 run.note(format("%s: %.2f MB, %s", name,
+                                 static_cast<double>(std::filesystem::file_size(archive)) / 1e6,
+                                 unpacked ? "unpacked" : "refused"));
+                 run.figure(std::string(name) + "_ms", milliseconds);
+                 run.figure(std::string(name) + "_mib", mebibytes);
+                 run.figure(std::string(name) + "_disk_mib", mebibytesBelow(into));
+             }
          }},
         {"gif",
          {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
@@ -382,7 +403,7 @@ const std::vector<HostileCase>& hostileCases() {
     return cases;
 }
 
-// The processor time of a process in seconds, its resident memory in MiB, and the bytes below a folder in MiB.
+// The processor time of a process in seconds, and its resident memory in MiB.
 double processorSeconds(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
     std::string line;
@@ -394,16 +415,6 @@ double processorSeconds(pid_t process) {
         if (index >= 14) ticks += std::stod(field);  // user and system time
     }
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double mebibytesBelow(const std::string& folder) {
-    std::error_code error;
-    double bytes = 0;
-    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-        if (entry->is_regular_file(error)) bytes += static_cast<double>(entry->file_size(error));
-    }
-    return bytes / (1 << 20);
 }
 
 // Runs one case in a child, reading its lines and watching its caps. Gives what went over a cap, or nothing.

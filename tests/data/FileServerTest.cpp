@@ -1,8 +1,17 @@
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "base/Digest.h"
 #include "base/Text.h"
@@ -23,13 +32,18 @@ namespace {
 using demo::Fault;
 using demo::makeZip;
 
-// 200 MiB of nothing in about 200 KB.
+// 1,025 MiB of nothing in about 1 MB: more than any disk may be given.
 const std::string& zipBomb() {
-    static const std::string bomb = deflatedZip({{"c.txt", std::string(1 << 20, '\0'), 200}});
+    static const std::string bomb = deflatedZip({{"c.txt", std::string(1 << 20, '\0'), 1025}});
     return bomb;
 }
 
-// 64 MiB of nothing in 64 entries, none of which expands beyond what an entry may, in about 70 KB.
+const std::string& deepFolders() {
+    static const std::string archive = deepFoldersZip();
+    return archive;
+}
+
+// 64 MiB of nothing in 64 entries, in about 70 KB.
 const std::string& manyBlankEntries() {
     static const std::string archive = [] {
         std::vector<DeflatedEntry> entries;
@@ -58,6 +72,46 @@ std::uintmax_t bytesBelow(const std::string& directory) {
 
 // What opens every PNG, which the cache checks before it stores a picture.
 const std::string kPng = "\x89PNG\r\n\x1A\n";
+
+// Files and folders below a directory, or files alone; none when it is not there.
+std::size_t entriesBelow(const std::string& directory, bool filesAlone = false) {
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, error))
+        count += !filesAlone || entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
+// The archive that the zip tool makes of a folder, as the service's packs are made.
+std::string zipTool(const std::string& folder, const std::string& archive) {
+    EXPECT_EQ(std::system(format("cd '%s' && zip -q -r '%s' .", folder, archive).c_str()), 0);
+    return archive;
+}
+
+// A book's pages as a person writes them, indented by four spaces a level.
+std::string prettyBook(int pages) {
+    std::string text = "{\n    \"bookpage\": [\n";
+    for (int page = 0; page < pages; ++page) {
+        text +=
+            format("        {\n            \"page_name\": \"page_%04d.jpg\",\n            \"track_info\": [\n", page);
+        for (int track = 0; track < 10; ++track) {
+            text += format(
+                "                {\n                    \"track_id\": %d,\n                    \"mp3name\": "
+                "\"unit%02d.mp3\",\n                    \"track_austart\": 0.0,\n                    "
+                "\"track_auend\": 0.0,\n                    \"left\": 0.1,\n                    \"top\": 0.2,\n"
+                "                    \"right\": 0.3,\n                    \"bottom\": 0.4\n                }%s\n",
+                page * 10 + track, page / 20, track < 9 ? "," : "");
+        }
+        text += format("            ]\n        }%s\n", page + 1 < pages ? "," : "");
+    }
+    return text + "    ]\n}\n";
+}
+
+std::string randomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(Random::integer(0, 255));
+    return bytes;
+}
 
 class FileServerTest : public DownloadCacheTest {
 protected:
@@ -240,40 +294,84 @@ TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
                                makeZip({{"../c.txt", "out"}}),
                                makeZip({{"/c.txt", "out"}}),
                                zipBomb(),
-                               manyBlankEntries()};
+                               deepFolders()};
     for (const auto& archive : bad) {
         startGroup(Json::array({listed("c.zip", archive)}));
         // What is no archive at all is refused before it becomes a file.
         EXPECT_EQ(outcome(), &archive == &bad[0] ? "1下载失败" : "1解压失败");
         for (const char* name : {"c.txt", "../c.txt", "c.zip", "__dl.info"})
             EXPECT_EQ(inPack(name), std::nullopt) << name;
-        EXPECT_EQ(bytesBelow(server()->getGroupPath("pack")), 0);
+        EXPECT_EQ(entriesBelow(server()->getGroupPath("pack")), 0);
     }
     startGroup(Json::array({listed("c.zip", good)}));
     EXPECT_EQ(outcome(), "3");
 }
 
-TEST(Unzip, NeitherAnEntryNorTheWholeMayExpandFarBeyondItsSize) {
-    std::string noise(3 << 20, '\0');
-    for (char& byte : noise) byte = static_cast<char>(Random::integer(0, 255));
+// Real packs, as the zip tool makes them from a folder: how far they compress and how many entries they hold say
+// nothing of what they cost.
+TEST(Unzip, PacksOfTheZipToolAreUnpackedWhateverTheyHold) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& folder)> write;
+        std::size_t files;
+        const char* sample;  // the name of a file, compared with what was zipped
+    } cases[] = {
+        {"1,000 small files in 40 folders",
+         [](const std::string& folder) {
+             for (int unit = 0; unit < 40; ++unit) {
+                 for (int word = 0; word < 25; ++word)
+                     files::writeAtomically(folder + format("unit%02d/word%02d.txt", unit, word),
+                                            format("word %d of unit %d", word, unit));
+             }
+         },
+         1000, "unit39/word24.txt"},
+        {"pretty-printed JSON",
+         [](const std::string& folder) { files::writeAtomically(folder + "book.json", prettyBook(3000)); }, 1,
+         "book.json"},
+        {"a book's 5,000 clips",
+         [](const std::string& folder) {
+             files::writeAtomically(folder + "book.json", prettyBook(2));
+             for (int clip = 0; clip < 5000; ++clip)
+                 files::writeAtomically(folder + format("audio/%04d.mp3", clip), randomBytes(400));
+         },
+         5001, "audio/4999.mp3"},
+    };
+    for (const auto& [name, write, count, sample] : cases) {
+        const TemporaryDirectory directory;
+        const std::string folder = directory.path("pack/"), destination = directory.path("out/");
+        write(folder);
+        const std::string archive = zipTool(folder, directory.path("pack.zip"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(VFileUtils::unzip(archive, destination)) << name;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        std::cout << name << ": " << entriesBelow(folder) << " entries, " << files::size(archive) << " bytes holding "
+                  << bytesBelow(folder) << ", unpacked in " << took.count() << " ms\n";
+        EXPECT_EQ(entriesBelow(destination, true), count) << name;
+        EXPECT_EQ(files::read(destination + sample), files::read(folder + sample)) << name;
+    }
+}
+
+TEST(Unzip, AnArchiveIsBoundByWhatItPutsOnDisk) {
+    const std::string noise = randomBytes(3 << 20);
     const std::string blank(1 << 19, '\0');
     // With what c.txt holds once unpacked, if it is.
     const struct {
         const char* name;
         std::string archive;
+        bool unpacks;
         std::optional<std::string> unpacked;
     } cases[] = {
-        {"200 MiB from 204 KB", zipBomb(), std::nullopt},
-        {"a blank half MiB", deflatedZip({{"c.txt", blank}}), blank},
-        {"3 MiB of noise", deflatedZip({{"c.txt", noise}}), noise},
-        {"3 MiB stored", makeZip({{"c.txt", noise}}), noise},
+        {"1,025 MiB from 1 MB", zipBomb(), false, std::nullopt},
+        {"a blank half MiB", deflatedZip({{"c.txt", blank}}), true, blank},
+        {"3 MiB of noise", deflatedZip({{"c.txt", noise}}), true, noise},
+        {"3 MiB stored", makeZip({{"c.txt", noise}}), true, noise},
+        {"64 MiB in 64 entries of 1 MiB", manyBlankEntries(), true, std::nullopt},
+        {"1,025 entries", entriesAndC(1024), true, "c"},
         // Refused before the first is written.
-        {"a blank half MiB, then 200 MiB", deflatedZip({{"b.txt", blank}, {"c.txt", blank, 400}}), std::nullopt},
-        {"64 MiB in 64 entries of 1 MiB", manyBlankEntries(), std::nullopt},
-        {"1024 entries", entriesAndC(1023), "c"},
-        {"1025 entries", entriesAndC(1024), std::nullopt},
+        {"a blank half MiB, then 1 GiB", deflatedZip({{"b.txt", blank}, {"c.txt", blank, 2048}}), false, std::nullopt},
+        {"259,072 folders from 1.1 MB", deepFolders(), false, std::nullopt},
     };
-    for (const auto& [name, archive, unpacked] : cases) {
+    for (const auto& [name, archive, unpacks, unpacked] : cases) {
         const TemporaryDirectory directory;
         files::writeAtomically(directory.path("c.zip"), archive);
         const std::string destination = directory.path("out/");
@@ -282,14 +380,41 @@ TEST(Unzip, NeitherAnEntryNorTheWholeMayExpandFarBeyondItsSize) {
         const bool ok = VFileUtils::unzip(directory.path("c.zip"), destination);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         std::cout << name << " (" << archive.size() << " bytes): " << (ok ? "unpacked" : "refused") << " in "
-                  << took.count() << " ms, leaving " << bytesBelow(destination) << " bytes\n";
-        EXPECT_EQ(ok, unpacked.has_value()) << name;
+                  << took.count() << " ms, leaving " << entriesBelow(destination) << " entries of "
+                  << bytesBelow(destination) << " bytes\n";
+        EXPECT_EQ(ok, unpacks) << name;
         EXPECT_EQ(files::read(destination + "c.txt"), unpacked) << name;
-        EXPECT_LE(bytesBelow(destination), 3 << 20) << name;
         if (!ok) {
             EXPECT_TRUE(std::filesystem::is_empty(destination)) << name;
         }
     }
+}
+
+// As a 32-bit phone's statfs fails on a large disk: on a thread of its own, whose calls to it fail so.
+TEST(Unzip, AFreeSpaceThatCannotBeReadRefusesNothing) {
+    const TemporaryDirectory directory;
+    files::writeAtomically(directory.path("c.zip"), makeZip({{"c.txt", "content"}}));
+    files::writeAtomically(directory.path("bomb.zip"), zipBomb());
+    bool filtered = false, small = false, bomb = true;
+    std::thread([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statfs, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOVERFLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        filtered =
+            prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        struct statvfs space {};
+        filtered = filtered && statvfs(directory.path().c_str(), &space) != 0 && errno == EOVERFLOW;
+        small = VFileUtils::unzip(directory.path("c.zip"), directory.path("small/"));
+        bomb = VFileUtils::unzip(directory.path("bomb.zip"), directory.path("bomb/"));
+    }).join();
+    if (!filtered) GTEST_SKIP() << "cannot filter system calls here";
+    EXPECT_TRUE(small);
+    EXPECT_EQ(files::read(directory.path("small/c.txt")), "content");
+    EXPECT_FALSE(bomb) << "the budget holds all the same";
 }
 
 TEST(Unzip, MakesTheFolderThatItUnpacksInto) {
@@ -300,28 +425,83 @@ TEST(Unzip, MakesTheFolderThatItUnpacksInto) {
     EXPECT_EQ(files::read(destination + "c.txt"), "content");
 }
 
-// On a disk of 1 MiB, which this thread alone sees.
+// On a disk of 2 MiB, which this thread alone sees.
 TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
     const TemporaryDirectory directory;
     const std::string disk = directory.path("disk/");
     files::makeDirectories(disk);
+    // With room for 255 files and folders besides its own.
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m,nr_inodes=256") != 0) {
         GTEST_SKIP() << "cannot mount a file system here";
     }
     const std::string blank(1 << 19, '\0');
+    const auto folders = [](int count) {
+        std::vector<demo::ZipEntry> entries;
+        for (int folder = 0; folder < count; ++folder) entries.push_back({format("f%03d/", folder), ""});
+        return makeZip(entries);
+    };
     const struct {
         std::string archive;
         bool fits;
-    } cases[] = {{deflatedZip({{"b.txt", blank}}), true},
-                 {deflatedZip({{"b.txt", blank}, {"c.txt", blank, 2}}), false}};
-    for (const auto& [archive, fits] : cases) {
+        std::uintmax_t bytes;
+        std::size_t entries;
+    } cases[] = {{deflatedZip({{"b.txt", blank}}), true, blank.size(), 1},
+                 {deflatedZip({{"b.txt", blank}, {"c.txt", blank, 4}}), false, 0, 0},
+                 {folders(200), true, 0, 200},
+                 {folders(300), false, 0, 0}};
+    for (const auto& [archive, fits, bytes, entries] : cases) {
         files::writeAtomically(directory.path("c.zip"), archive);
         EXPECT_EQ(VFileUtils::unzip(directory.path("c.zip"), disk), fits);
-        EXPECT_EQ(bytesBelow(disk), fits ? blank.size() : 0);
-        files::remove(disk + "b.txt");
+        EXPECT_EQ(bytesBelow(disk), bytes);
+        EXPECT_EQ(entriesBelow(disk), entries);
+        for (const auto& entry : std::filesystem::directory_iterator(disk)) std::filesystem::remove_all(entry);
     }
     umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Killed once the update's first file is new, the app must find the group unfinished, or it would show old and new
+// files together for good.
+TEST_F(FileServerTest, AnUpdateUnmarksItsGroupBeforeItReplacesAFile) {
+    startGroup(Json::array({listed("a.zip", makeZip({{"a.txt", "old"}, {"b.txt", "old"}}))}));
+    EXPECT_EQ(outcome(), "3");
+    // The update's archive is there already, so that its worker begins at once; no frame runs meanwhile.
+    files::writeAtomically(server()->getGroupPath("pack") + "b.zip", makeZip({{"a.txt", "new"}, {"b.txt", "new"}}));
+    startGroup(Json::array({listed("b.zip", "")}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (inPack("a.txt") != "new" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_FALSE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(inPack("b.txt"), "new");
+}
+
+// A pack of thousands of files leaves in a moment of the main thread, and the next download of the group, at once,
+// meets none of them. What a killed app left to remove goes when the cache is next used.
+TEST_F(FileServerTest, AGroupsFolderIsRemovedOnAWorker) {
+    const std::string folder = server()->getGroupPath("pack");
+    for (int file = 0; file < 10'000; ++file)
+        files::writeAtomically(folder + format("old/%02d/%04d", file % 100, file), "old");
+    const double milliseconds = leastProcessorTime([] { server()->removeFileByGroup("pack"); }, 1);
+    std::cout << "10,000 files in 100 folders removed in " << milliseconds << " ms of the main thread\n";
+    EXPECT_LT(milliseconds, 20);
+    EXPECT_FALSE(files::isDirectory(folder));
+
+    startGroup(Json::array({listed("c.zip", makeZip({{"old/00/0000", "new"}}))}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(inPack("old/00/0000"), "new");
+    EXPECT_EQ(entriesBelow(folder), 4) << "old/, old/00/, the new file and the marker";
+    const std::string aside =
+        server()->getRootDirectory().substr(0, server()->getRootDirectory().size() - 1) + ".removing/";
+    EXPECT_EQ(entriesBelow(aside), 0);
+
+    files::writeAtomically(aside + "left/a/b", "left by a killed app");
+    FileServer::destroyInstance();
+    server();
+    settle();
+    EXPECT_EQ(entriesBelow(aside), 0);
+    EXPECT_EQ(inPack("old/00/0000"), "new");
 }
 
 TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {

@@ -11,6 +11,7 @@
 
 #include "base/Json.h"
 #include "base/Text.h"
+#include "tests/support/DeflatedZip.h"
 
 namespace qm::test {
 namespace {
@@ -33,21 +34,6 @@ std::uint32_t numberAt(const std::string& bytes, std::size_t at, int size, bool 
     return number;
 }
 
-// Raw deflate, as a zip entry holds it.
-std::string deflated(const std::string& bytes) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string packed(deflateBound(&stream, bytes.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return packed;
-}
-
 // One entry as the archive stores it.
 struct Packed {
     std::string name;
@@ -59,7 +45,7 @@ struct Packed {
 Packed packPart(const ZipPart& part) {
     const auto crc =
         static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(part.bytes.data()), part.bytes.size()));
-    return {part.name, part.deflated ? deflated(part.bytes) : part.bytes, crc,
+    return {part.name, part.deflated ? rawDeflated(part.bytes) : part.bytes, crc,
             static_cast<std::uint32_t>(part.bytes.size()), part.deflated};
 }
 

@@ -1,6 +1,8 @@
 // Every parser of outside data, fed a few thousand spoilt copies of the project's own files. Each input must be
 // handled, however badly formed, in bounded time and memory.
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <webp/encode.h>
 
@@ -694,6 +696,14 @@ TEST_F(Fuzz, Zips) {
         for (const auto& part : parts) contents.push_back(part.bytes);
     }
     const std::string archive = dataPath("fuzz.zip"), destination = dataPath("unpacked/");
+    // A disk of its own, seen by this thread alone, with room for 64 MiB in 4,096 files and folders: an archive
+    // may take a gigabyte and 65,536 of them on a disk that has them, which would take seconds, and here the room is
+    // what refuses the largest.
+    files::makeDirectories(destination);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", destination.c_str(), "tmpfs", 0, "size=64m,nr_inodes=4096") != 0) {
+        GTEST_SKIP() << "cannot mount a disk of its own here";
+    }
     run({"zip", seeds,
          [&](const std::string& input, std::size_t& stored) {
              std::ofstream(archive, std::ios::binary) << input;
@@ -701,12 +711,14 @@ TEST_F(Fuzz, Zips) {
              files::makeDirectories(destination);
              const bool unpacked = VFileUtils::unzip(archive, destination);
              stored = storedBelow(destination);
-             std::filesystem::remove_all(destination);
+             for (const auto& entry : std::filesystem::directory_iterator(destination))
+                 std::filesystem::remove_all(entry);
              return unpacked;
          },
          false,
          [&](Mutator& mutator, std::size_t seed) { return packZip(mutateZip(archives[seed], mutator, contents)); },
          [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3});
+    umount2(destination.c_str(), MNT_DETACH);
 }
 
 // The project's small pictures, and those made into each format that it has no picture of.

@@ -88,6 +88,9 @@ void FileServerInternal::onGroupFile(const GroupPtr& context, const std::string&
 
 void FileServerInternal::startUnzipping(const GroupPtr& context, const std::string& group) {
     context->state = GroupState::Unzipping;
+    // An update replaces the files of a finished group: from the first of them on, the group is whole again only
+    // once the last archive is unpacked, so that an app killed in between fetches it anew.
+    if (!files::remove(getGroupPath(group) + kMarker)) return failGroup(context, group, kUnzipFailed);
     for (const Json& file : context->files.elements()) {
         if (!isZipArchive(file)) continue;
         const auto job = std::make_shared<UnzipJob>();

@@ -8,6 +8,7 @@
 #include "base/Deployment.h"
 #include "base/Digest.h"
 #include "base/SafePath.h"
+#include "data/files/FolderRemovals.h"
 #include "engine/io/Files.h"
 #include "net/VDataRequest.h"
 
@@ -33,6 +34,7 @@ FileServerInternal::FileServerInternal()
     : pump_("file_server_shedule", {}, [this] {
           deliverUnzipped();
           dropUnwantedTransfers();
+          if (auto* removals = FolderRemovals::existingInstance()) removals->collect();
       }) {}
 
 FileServerInternal::~FileServerInternal() {
@@ -52,6 +54,8 @@ void FileServerInternal::setRootDirector(const std::string& root, const std::str
     root_ = root;
     storageType_ = storageType;
     files::makeDirectories(getGroupPath(""));
+    removalFolder_ = std::filesystem::path(root_).parent_path().string() + ".removing/";
+    FolderRemovals::getInstance()->sweep(removalFolder_);
 }
 
 std::string FileServerInternal::getGroupPath(const std::string& group) const {
@@ -235,13 +239,18 @@ void FileServerInternal::removeFile(const std::string& url, const std::string& g
 }
 
 void FileServerInternal::removeFileByGroup(const std::string& group) {
-    if (isSafeRelativePath(group)) files::remove(getGroupPath(group));
+    if (isSafeRelativePath(group)) FolderRemovals::getInstance()->remove(getGroupPath(group), removalFolder_);
 }
 
 void FileServerInternal::removeAllData() {
     dropEverything();
     removeAllSearchPath();
-    files::remove(root_);
+    FolderRemovals::getInstance()->remove(root_, removalFolder_);
+}
+
+bool FileServerInternal::isIdle() const {
+    const auto* removals = FolderRemovals::existingInstance();
+    return transfers_.empty() && unzipJobs_.empty() && (!removals || removals->isIdle());
 }
 
 int64_t FileServerInternal::getAvailableSize() const {

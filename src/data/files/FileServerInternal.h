@@ -97,13 +97,15 @@ public:
     void removeCallback(const void* owner);
 
     void removeFile(const std::string& url, const std::string& group = {});
+    // The group's folder is gone when this returns, though its files are removed on a worker: a download of the
+    // group may begin at once.
     void removeFileByGroup(const std::string& group);
-    // Drops every download and search directory and deletes all files. The instance stays usable.
+    // Drops every download and search directory and deletes all files, on a worker too. The instance stays usable.
     virtual void removeAllData();
 
     int64_t getAvailableSize() const;  // free bytes on the root's storage
-    // True when nothing is being downloaded or unpacked.
-    bool isIdle() const { return transfers_.empty() && unzipJobs_.empty(); }
+    // True when nothing is being downloaded, unpacked or removed.
+    bool isIdle() const;
 
 protected:
     FileServerInternal();
@@ -173,6 +175,7 @@ private:
     std::map<OwnerAndTransfer, std::vector<DownloadCallbackContext::WaiterList::iterator>> waitersOf_;
     std::list<UnzipCallbackContext> unzipJobs_;
     std::map<std::string, GroupPtr> groups_;
+    std::string removalFolder_;  // beside the root, which a removal of all data moves there too
     Pump pump_;
 };
 

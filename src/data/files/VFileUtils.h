@@ -10,9 +10,8 @@ class VFileUtils {
 public:
     // Unpacks into `destination`, which ends in "/". False when the archive is corrupt, an entry's
     // name leads out of the destination, a write fails or `stop` is raised; whole files unpacked
-    // before that stay. An archive that holds too many entries, whose entries or whole unpack to
-    // far more than they take in it or to more than any pack holds, or that the disk cannot hold
-    // is refused before anything is written.
+    // before that stay. An archive whose files and folders, as it states them, the disk has not the
+    // room for, or that go past the archive budgets, is refused before anything is written.
     static bool unzip(const std::string& zipPath, const std::string& destination,
                       const std::atomic<bool>* stop = nullptr);
 };
