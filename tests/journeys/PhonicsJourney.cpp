@@ -212,6 +212,9 @@ TEST_F(PhonicsJourney, AWholeCategoryFromItsDownloadToItsPass) {
 
     openStep(kReadWord);
     readTheWords();
+    awaitPanel<PdResultPanel>();
+    pupil.wait(1.5f).picture("phonics-read-result");
+    EXPECT_FALSE(pupil.sees("100分")) << "the last word's score goes as the result comes over it";
     leaveResult();
     expectLockToDrop(kSelect);
     EXPECT_THAT(host.speech.texts(), ElementsAre("A", "a", "apple", "ant", "axe"));
