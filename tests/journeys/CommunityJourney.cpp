@@ -6,6 +6,7 @@
 #include "data/player/Player.h"
 #include "exercise/homework/HomeworkListPanel.h"
 #include "platform/host/HostCallbacks.h"
+#include "rewards/task/DailyTaskPanel.h"
 #include "tests/support/Road.h"
 #include "ui/containers/VuiScrollView.h"
 #include "ui/screen/Opening.h"
@@ -203,6 +204,11 @@ TEST_F(NewcomerJourney, HasAPlaceInAClanFromTheStart) {
     pupil.back();
     awaitNavigation();
     EXPECT_EQ(pupil.read("email_btn"), "2") << "the gift and the class; no letter calls them back";
+}
+
+TEST_F(NewcomerJourney, HasCheckedInOnNoDayYet) {
+    openPanel<DailyTaskPanel>({{"loaddata", 1}});
+    EXPECT_EQ(pupil.waitFor("check_ins").read("check_ins"), "0");
 }
 
 TEST_F(NewcomerJourney, IsNotAskedForAGoodWordBeforeLearning) {
