@@ -120,8 +120,9 @@ TEST_F(CommunityJourney, LeavingAClassAsksOnceAndEmptiesItsTab) {
     openBoard();
     pupil.tap("tab_class").tap("applications").waitFor("我的班级申请").waitFor("no_class").back();
     for (const char* number : {"300102", "300205"}) applyToClass(number);
-    pupil.tap("join_class").tap("number").type("600101").tap("join").waitFor("六年级一班已经满员，不能再加入了");
+    pupil.tap("join_class").tap("number").type("600101").tap("join").waitFor("六年级一班已经满员了");
     EXPECT_TRUE(pupil.sees("600101")) << "the refusal keeps what was typed";
+    pupil.wait(0.4f).picture("community-class-full");
     pupil.back().waitFor("standing");
     pupil.tap("第一组").tap("applications");
     awaitPanel<BanjiApplyListPanel>();

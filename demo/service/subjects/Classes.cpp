@@ -78,7 +78,7 @@ void joinClass(Call& call) {
     if (call.profile()["realname"].view().empty()) call.refuse("请输入你的真实姓名");
 
     // A class that takes nobody says so at once, as a refusal, rather than taking an application it will turn down.
-    if (banji["admits"] == "nobody") call.refuse(banji["name"].asString() + "已经满员，不能再加入了");
+    if (banji["admits"] == "nobody") call.refuse(banji["name"].asString() + "已经满员了");
     if (banji["admits"] == "at_once") return setStatus(call, id, kMember, "已加入" + banji["name"].asString());
     setStatus(call, id, kWaiting, "申请已提交");
 }
