@@ -61,6 +61,7 @@ void returnLargeBlocksWhenFreed() {
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : parties_(*this, options.simulation), speech_(*this, options.simulation.has_value()) {
     returnLargeBlocksWhenFreed();
+    if (options.network == "none") networkCut_.emplace();
     provideDeviceFacts(options);
     provideControls();
     DesktopMedia::plugInto(*this);

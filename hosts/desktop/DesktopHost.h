@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/desktop/NetworkCut.h"
 #include "hosts/desktop/simulated/OutsideParties.h"
 #include "hosts/desktop/simulated/SimulatedSpeech.h"
 #include "platform/host/TableHost.h"
@@ -12,7 +13,8 @@ namespace qm {
 struct DesktopHostOptions {
     /// Keeps the device id and is measured for free space.
     std::string dataDirectory;
-    /// The state to report: "wifi", "mobile" or "none".
+    /// The state to report: "wifi", "mobile" or "none". With "none" no request of the process reaches any service
+    /// while the host is installed, as in flight mode.
     std::string network = "wifi";
     /// Set with the demo service only. Without it every outside party is unavailable.
     std::optional<Simulation> simulation = {};
@@ -29,6 +31,7 @@ private:
     void provideControls();
 
     int brightness_ = 255;
+    std::optional<NetworkCut> networkCut_;
     OutsideParties parties_;
     SimulatedSpeech speech_;
 };

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "engine/text/Label.h"
 #include "framework/StepQueue.h"
 #include "framework/VEventDispatcher.h"
 #include "framework/VMessage.h"
@@ -227,6 +228,19 @@ void VDirector::end() {
 
 void VDirector::toast(const std::string& text, int type) {
     if (hooks.makeToast) put(hooks.makeToast(text, type)).named("toast").in(worldSky_);
+}
+
+void VDirector::withdrawToast(const std::string& text) {
+    if (!worldSky_) return;
+    const auto says = [&](const Node& toast) {
+        return std::ranges::any_of(toast.children(), [&](const RefPtr<Node>& part) {
+            const auto* label = dynamic_cast<const Label*>(part.get());
+            return label && label->getString() == text;
+        });
+    };
+    for (const auto toasts = worldSky_->children(); const auto& toast : toasts) {
+        if (toast->name() == "toast" && says(*toast)) toast->removeFromParent();
+    }
 }
 
 void VDirector::toast(const std::string& title, const std::string& content, float seconds) {

@@ -90,6 +90,8 @@ public:
 
     /// A short notice of plain text or markup.
     void toast(const std::string& text, int type);
+    /// Takes down at once the short notices of that plain text, once what they say is no longer so.
+    void withdrawToast(const std::string& text);
     /// A titled notice box, which replaces the previous one.
     void toast(const std::string& title, const std::string& content, float seconds);
 

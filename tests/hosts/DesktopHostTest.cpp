@@ -6,6 +6,7 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "navigation/grade/ExitReminder.h"
+#include "net/VDataRequest.h"
 #include "platform/PlatformUtils.h"
 #include "platform/QuillUtils.h"
 #include "platform/System.h"
@@ -80,6 +81,29 @@ TEST_F(DesktopHostTest, ReportsTheDeviceAndTheChosenNetwork) {
     System::setScreenBrightness(999);
     EXPECT_EQ(System::getVolumn(), 35);
     EXPECT_EQ(System::getScreenBrightness(), 255);
+}
+
+// Without a network, as in flight mode, nothing that the app asks for arrives, though the service listens: an update
+// that was offered warns of data charges, as off Wi-Fi, and its download then fails. With the network back it works.
+TEST_F(DesktopHostTest, WithoutANetworkEveryRequestFails) {
+    const std::string package = service.origin() + "/files/update/quillmoor-1.1.0.txt";
+    const auto fetched = [&] {
+        std::optional<bool> ok;
+        VDataRequest::getInstance()->get(
+            package, {}, [&](VDataRequestTask* task) { ok = task->ok; }, this);
+        pupil.waitUntil([&] { return ok.has_value(); }, "the reply");
+        return *ok;
+    };
+    useDesktop({}, "none");
+    const auto heard = service.requests().size();
+    EXPECT_FALSE(fetched());
+    openPanel<NewVersionPanel>({{"data", {{"version", "2.0.0"}, {"desc", "1. 新增口算大冒险。"}, {"url", package}}}});
+    pupil.tap("更新").waitFor("当前网络无Wi-Fi");
+    pupil.tap("继续下载").waitFor("更新失败，请重试");
+    EXPECT_EQ(service.requests().size(), heard) << "the service heard nothing";
+
+    useDesktop({}, "wifi");
+    EXPECT_TRUE(fetched());
 }
 
 // The program tells of a glyph that a bitmap font lacks, which the screen shows only as a gap.

@@ -5,6 +5,7 @@
 #include "products/arithmetic/KsStageScene.h"
 #include "tests/support/Answering.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestPictures.h"
 #include "ui/buttons/VButton.h"
 
 namespace qm::test {
@@ -100,6 +101,11 @@ TEST_F(ArithmeticJourney, APupilFailsARoundPassesTheNextAndWinsAGadget) {
     readLines(2);
     EXPECT_FALSE(pupil.sees("stage-4022 > lock"));
     EXPECT_FALSE(pupil.look<VButton>("stage-4022 > get_clip")->isEnabled());
+    // A claim that cannot be made yet is no button: at either end of it the card shows through.
+    const Rect claim = pupil.look("stage-4022 > get_clip")->worldBounds();
+    const Color card = pupil.colorAt({claim.center().x, claim.top() + 12});
+    for (const float across : {0.04f, 0.96f})
+        EXPECT_TRUE(looksLike(pupil.colorAt({claim.x + claim.width * across, claim.center().y}), card)) << across;
     pupil.picture("arithmetic-unlocked");
 
     pupil.tap("map").wait(0.3f).picture("arithmetic-map");
@@ -156,6 +162,21 @@ TEST_F(ArithmeticJourney, TheClockEndsARoundAndTheDailyLimitCostsNoEnergy) {
     pupil.waitUntilGone("超过今日答题次数").tap("stage-4021").waitFor("超过今日答题次数，明天再来吧");
     EXPECT_EQ(service.actions("ks_exercise").size(), 1);
     EXPECT_EQ(pupil.read("energy"), "27/30");
+}
+
+// The service spent the energy when the round began, so turning back at once keeps it spent; but the line that said
+// the adventure goes on does not follow the pupil out.
+TEST_F(ArithmeticJourney, TurningBackAtOnceLeavesTheEnergySpentAndItsLineBehind) {
+    constexpr const char* kSpent = "消耗3点体力，冒险继续";
+    openMapWith("{}");
+    startRound(4021);
+    ASSERT_TRUE(pupil.sees(kSpent));
+    pupil.tap("back");
+    awaitScene<KsStageScene>();
+    EXPECT_FALSE(pupil.sees(kSpent));
+    pupil.wait(1.3f).picture("arithmetic-turned-back");
+    EXPECT_EQ(pupil.read("energy"), "27/30");
+    EXPECT_EQ(service.actions("ks_exercise").size(), 1);
 }
 
 TEST_F(ArithmeticJourney, WithoutEnergyTheServiceRefuses) {

@@ -6,6 +6,7 @@
 #include "data/player/Player.h"
 #include "exercise/homework/HomeworkListPanel.h"
 #include "platform/host/HostCallbacks.h"
+#include "rewards/task/DailyTaskPanel.h"
 #include "tests/support/Road.h"
 #include "ui/containers/VuiScrollView.h"
 #include "ui/screen/Opening.h"
@@ -118,11 +119,17 @@ TEST_F(CommunityJourney, ReturningAThumbUpAnswersAllOfItsSenderAndClearsTheDots)
 TEST_F(CommunityJourney, LeavingAClassAsksOnceAndEmptiesItsTab) {
     openBoard();
     pupil.tap("tab_class").tap("applications").waitFor("我的班级申请").waitFor("no_class").back();
-    for (const char* number : {"300102", "300205", "600101"}) applyToClass(number);
+    for (const char* number : {"300102", "300205"}) applyToClass(number);
+    pupil.tap("join_class").tap("number").type("600101").tap("join").waitFor("六年级一班已经满员了");
+    EXPECT_TRUE(pupil.sees("600101")) << "the refusal keeps what was typed";
+    pupil.wait(0.4f).picture("community-class-full");
+    pupil.back().waitFor("standing");
     pupil.tap("第一组").tap("applications");
     awaitPanel<BanjiApplyListPanel>();
     picture("applications");
     ASSERT_EQ(pupil.findAll("leave").size(), 1);
+    EXPECT_TRUE(pupil.sees("table > 审核中"));
+    EXPECT_FALSE(pupil.sees("table > 六年级一班")) << "a class that refused is no application";
 
     pupil.tap("leave").waitFor("退出“晴岚实验小学三年级二班”?");
     picture("leave-class");
@@ -179,6 +186,39 @@ TEST_F(CommunityJourney, TheBoardSurvivesDataOfAnyShape) {
         pupil.tap("tab_top").tap("tab_class").tap("tab_clan").waitFor("standing").back();
     }
     EXPECT_EQ(service.reads("clan").size(), 1) << "only the first board bypasses the cache";
+}
+
+// A pupil who has just registered has stayed away from nothing and learnt nothing yet.
+class NewcomerJourney : public Road {
+protected:
+    NewcomerJourney() { startAsNewcomer(); }
+};
+
+TEST_F(NewcomerJourney, HasAPlaceInAClanFromTheStart) {
+    pupil.tap("clan");
+    awaitPanel<BoardPanel>();
+    pupil.waitFor("rank");
+    EXPECT_FALSE(pupil.sees("太久没来，排行榜已经没你的位置啦~"));
+    EXPECT_FALSE(pupil.sees("join_clan"));
+    EXPECT_TRUE(pupil.read("rank").starts_with("我的排名")) << pupil.read("rank");
+    pupil.wait(4).picture("community-newcomer-clan");
+    pupil.back();
+    awaitNavigation();
+    EXPECT_EQ(pupil.read("email_btn"), "2") << "the gift and the class; no letter calls them back";
+}
+
+TEST_F(NewcomerJourney, HasCheckedInOnNoDayYet) {
+    openPanel<DailyTaskPanel>({{"loaddata", 1}});
+    EXPECT_EQ(pupil.waitFor("check_ins").read("check_ins"), "0");
+}
+
+TEST_F(NewcomerJourney, IsNotAskedForAGoodWordBeforeLearning) {
+    for (int press = 0; press < 12; ++press) {
+        // Past the time in which a second press would end the app.
+        pupil.wait(3).back().waitFor("exit_remind");
+        EXPECT_FALSE(pupil.sees("去评价")) << "press " << press;
+        pupil.tap("exit_remind > close").waitUntilGone("exit_remind");
+    }
 }
 
 }  // namespace

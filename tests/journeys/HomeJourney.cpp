@@ -58,6 +58,8 @@ TEST_F(HomeJourney, AVisitorIsOfferedTheSignInAndTheAgreement) {
     const std::string firstTip = pupil.wait(1).read("tip_sp");
     pupil.tap("tree").wait(3.5f).picture("home-visitor");
     EXPECT_TRUE(pupil.sees("login"));
+    EXPECT_FALSE(pupil.look("girl")->worldBounds().intersects(pupil.look("priciple")->worldBounds().grown(60)))
+        << "the girl's raised hand keeps clear of the agreement, which rises with a taller screen";
     pupil.waitUntil([&] { return pupil.read("tip_sp") != firstTip; }, "the next tip");
 
     pupil.tap("priciple").wait(1.5f).picture("home-agreement");

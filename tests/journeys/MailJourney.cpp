@@ -161,10 +161,12 @@ TEST_F(CommunityJourney, TheMailPlaysOnlyWhatIsSoWhenItShows) {
     pupil.back();
     awaitNavigation();
 
-    EXPECT_EQ(pupil.read("email_btn"), "3") << "the gift, the class and the clan's letter";
+    EXPECT_EQ(pupil.read("email_btn"), "2") << "the gift and the class; the clan's letter is no longer so";
     pupil.tap("email_btn").step(2);
     EXPECT_FALSE(pupil.sees("effect")) << pupil.read("effect");
     awaitPanel<MessageListPanel>();
+    pupil.wait(1.3f);
+    EXPECT_FALSE(pupil.sees("想你啦"));
 }
 
 // In a real window the clans' fonts take a while to decode, and a pupil who taps the bubble and then the dimmed

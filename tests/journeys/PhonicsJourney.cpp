@@ -139,8 +139,15 @@ protected:
     }
 
     void selectTheWords() {
+        const Vec2 place = pupil.waitFor("container > dog").look("container > dog")->parent()->position();
         pick("dog");
         EXPECT_EQ(timesPlayed("pd_error.mp3"), 1);
+        // Heard or not, a wrong card shakes its head, and is back in its place.
+        const auto wrongCard = [&] { return pupil.look("container > dog")->parent(); };
+        pupil.step(2);
+        EXPECT_GT(std::abs(wrongCard()->x() - place.x), 4);
+        pupil.wait(0.3f);
+        EXPECT_EQ(wrongCard()->position(), place);
         pick("apple");
         pick("ant");
         pick("ant");
@@ -205,6 +212,9 @@ TEST_F(PhonicsJourney, AWholeCategoryFromItsDownloadToItsPass) {
 
     openStep(kReadWord);
     readTheWords();
+    awaitPanel<PdResultPanel>();
+    pupil.wait(1.5f).picture("phonics-read-result");
+    EXPECT_FALSE(pupil.sees("100分")) << "the last word's score goes as the result comes over it";
     leaveResult();
     expectLockToDrop(kSelect);
     EXPECT_THAT(host.speech.texts(), ElementsAre("A", "a", "apple", "ant", "axe"));

@@ -1,5 +1,6 @@
 // The stage map: opening and unlocking stages, and the replay of what an exercise changed.
 
+#include "base/Text.h"
 #include "community/share/WeixinSharePanel.h"
 #include "navigation/stages/CategoryScene.h"
 #include "navigation/stages/KnowledgeScene.h"
@@ -62,6 +63,14 @@ TEST_F(NavigationJourney, StageUnlockedWithGemsStaysOpenOffline) {
     startOnMap();
     const int gemsBefore = gems();
     pupil.wait(2).picture("stages-map");
+    // The trap hangs below the path, down to the bands of the sections, which leave it room all round.
+    for (int index = 0; pupil.sees(format("band_%d", index)); ++index) {
+        const Node* band = pupil.look(format("band_%d", index));
+        for (const Node* plate : pupil.findAll("plate")) {
+            EXPECT_FALSE(plate->worldBounds().grown(20).intersects(band->worldBounds()))
+                << band->name() << " and the plate of " << plate->parent()->name();
+        }
+    }
 
     openStage(1104);
     pupil.waitFor("解锁陷阱关卡").tap("box > close");

@@ -52,6 +52,8 @@ TEST_F(ExerciseJourney, ADownloadedStageAndItsVideoPlayWithoutANetworkAndTheReco
     EXPECT_FALSE(pupil.sees("cached") || pupil.sees("board"));
     pupil.waitFor("video_award").wait(1).picture("video-award");
     pupil.waitFor("end_exercise").wait(4).picture("video-ended");
+    EXPECT_FALSE(pupil.look("prog_dot")->worldBounds().intersects(pupil.look("totalTime")->worldBounds()))
+        << "at the end the dot leaves the total time readable";
     EXPECT_FALSE(pupil.sees("exercise"));
 
     pupil.tap("end_exercise");

@@ -4,10 +4,13 @@
 #include "data/player/Player.h"
 #include "exercise/stage/ExerciseScene.h"
 #include "navigation/grade/NavigationScene.h"
+#include "navigation/home/HomeScene.h"
+#include "navigation/home/SelectGradePanel.h"
 #include "navigation/stages/CategoryScene.h"
 #include "navigation/stages/KnowledgeScene.h"
 #include "navigation/stages/StageScene.h"
 #include "tests/support/Answering.h"
+#include "tests/support/Keypad.h"
 #include "ui/buttons/VButtonBase.h"
 #include "ui/containers/VPageLayout.h"
 
@@ -29,6 +32,21 @@ void Road::startSignedIn() {
     service.rewriteReplies(keepEnvelopeShut);
     launchWithoutScenes();
     logIn();
+    restart();
+}
+
+void Road::startAsNewcomer(const std::string& phone) {
+    service.rewriteReplies(keepEnvelopeShut);
+    launch();
+    awaitScene<HomeScene>();
+    pupil.tap("login");
+    dial(pupil, phone).tap("register").waitFor("接收短信");
+    pupil.tap("ident_btn").waitFor("resend");
+    dial(pupil, service.smsCode(phone)).tap("confirm").waitFor("设置密码");
+    dial(pupil, "2468024624680246").tap("confirm");
+    awaitPanel<SelectGradePanel>();
+    pupil.tap("sel_grade_10");
+    awaitNavigation();
     restart();
 }
 

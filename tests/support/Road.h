@@ -12,6 +12,9 @@ protected:
     // Starts the real app as the demo pupil and waits on the navigation screen. The red envelope does not
     // open by itself; this takes the service's `rewriteReplies`.
     void startSignedIn();
+    // Starts the real app as a visitor, registers the number by its SMS code, chooses the first grade and starts
+    // again, signed in, on the navigation screen: a pupil who has just arrived.
+    void startAsNewcomer(const std::string& phone = "13712345678");
     // Ends the app, starts it again and waits on the navigation screen.
     void restart();
     // Waits until the navigation screen is on top and its boards have come to rest.

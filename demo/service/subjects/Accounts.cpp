@@ -48,6 +48,10 @@ int createAccount(Call& call, const std::string& model, Json account) {
     const Json& models = call.content("accounts");
     Json sections = models["newcomer"];
     for (const auto& [section, changes] : models[model].members()) {
+        if (!changes.isObject()) {
+            sections.at(section.view()) = changes;
+            continue;
+        }
         for (const auto& [name, value] : changes.members()) sections.at(section.view()).at(name.view()) = value;
     }
     sections.at("account") = std::move(account);

@@ -77,8 +77,10 @@ void joinClass(Call& call) {
     if (const std::string name = trimmed(call.param("realname")); !name.empty()) call.profile().at("realname") = name;
     if (call.profile()["realname"].view().empty()) call.refuse("请输入你的真实姓名");
 
+    // A class that takes nobody says so at once, as a refusal, rather than taking an application it will turn down.
+    if (banji["admits"] == "nobody") call.refuse(banji["name"].asString() + "已经满员了");
     if (banji["admits"] == "at_once") return setStatus(call, id, kMember, "已加入" + banji["name"].asString());
-    setStatus(call, id, banji["admits"] == "nobody" ? kRefused : kWaiting, "申请已提交");
+    setStatus(call, id, kWaiting, "申请已提交");
 }
 
 void leaveClass(Call& call) {

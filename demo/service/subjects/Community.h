@@ -21,5 +21,8 @@ void announce(Call& call, const std::string& effect, Json data);
 // Takes back those of the caller's announcements of the effect that are still to be played, once what they say is
 // no longer so.
 void withdrawAnnouncements(Call& call, const std::string& effect);
+// Takes out of the mailbox the caller's letters whose first action is of that effect, once what they say is no
+// longer so.
+void withdrawLetters(Call& call, const std::string& effect);
 
 }  // namespace qm::demo

@@ -18,9 +18,10 @@ struct Task {
 constexpr int kProductId = 101;
 constexpr Task kTasks[] = {{1101, "分数的意义"}, {1201, "加减乘除"}, {1301, "凑整巧算"}};
 
-// The pupil's record, with what belongs to an earlier day cleared.
+// The pupil's record, with what belongs to an earlier day cleared. A new pupil has checked in on no day yet; the demo
+// pupil's model starts a day short of an envelope.
 Json& progress(Call& call) {
-    Json& state = call.state("daily_task", {{"check_ins", kCheckInsPerEnvelope - 1}});
+    Json& state = call.state("daily_task", {{"check_ins", 0}});
     if (state["day"] != call.today()) {
         state = {{"day", call.today()},
                  {"check_ins", state["check_ins"].asInt() % kCheckInsPerEnvelope},

@@ -23,13 +23,20 @@ Json toMessage(Call& call, const Json& letter, int id) {
     return message;
 }
 
+// Letters can be taken out, so a new one is numbered after the last.
+int nextId(const Json& messages) {
+    int last = 0;
+    for (const Json& message : messages.elements()) last = std::max(last, message["id"].asInt());
+    return last + 1;
+}
+
 Json& mailbox(Call& call) {
     Json& messages = call.state("messages");
     if (messages.isArray()) return messages;
     messages = Json::array();
     const auto deliver = [&](const char* bundle) {
         for (const Json& letter : call.content("community/mail")[bundle].elements()) {
-            messages.PushBack(toMessage(call, letter, messages.size() + 1));
+            messages.PushBack(toMessage(call, letter, nextId(messages)));
         }
     };
     if (call.userId() != 0) deliver("for_everyone");
@@ -77,7 +84,7 @@ void announce(Call& call, const std::string& effect, Json data) {
     const Json action{{"effect", effect}, {"data", std::move(data)}};
     const Json letter{{"type", 2}, {"realtime", true}, {"actions", Json::array({action})}};
     Json& messages = mailbox(call);
-    messages.PushBack(toMessage(call, letter, messages.size() + 1));
+    messages.PushBack(toMessage(call, letter, nextId(messages)));
     call.include("messages");
 }
 
@@ -86,6 +93,17 @@ void withdrawAnnouncements(Call& call, const std::string& effect) {
     for (Json& message : mailbox(call).elements()) {
         if (message["unread"] == 0 || message["ext"]["actions"][0]["effect"] != effect) continue;
         message.at("unread") = 0;
+        withdrawn = true;
+    }
+    if (withdrawn) call.include("messages");
+}
+
+void withdrawLetters(Call& call, const std::string& effect) {
+    Json& messages = mailbox(call);
+    bool withdrawn = false;
+    for (int i = messages.size() - 1; i >= 0; --i) {
+        if (messages[i]["type"] == 2 || messages[i]["ext"]["actions"][0]["effect"] != effect) continue;
+        messages.eraseElement(i);
         withdrawn = true;
     }
     if (withdrawn) call.include("messages");

@@ -99,6 +99,18 @@ void openStage(Call& call) {
     call.result().at("stage_id") = stage["id"];
 }
 
+// A reminder with "after_days" waits until the pupil has studied on that many days: nobody is asked for a good word
+// before they have learnt anything.
+void sendExitReminders(Call& call) {
+    Json reminders = call.content("navigation/exit_remind");
+    Json& list = reminders.at("list");
+    const int days = call.profile()["days"].asInt();
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (list[i]["after_days"].asInt() > days) list.eraseElement(i);
+    }
+    call.answer(std::move(reminders)).key("exit_remind");
+}
+
 void setPushDevice(Call& call) {
     call.state("push_device") = {{"channel", call.param("channel")}, {"regid", call.param("regid")}};
 }
@@ -107,8 +119,7 @@ void setPushDevice(Call& call) {
 
 void addNavigation(Subjects& subjects) {
     subjects.read("navigation_v3", readNavigation);
-    subjects.read("exit_remind",
-                  [](Call& call) { call.answer(call.content("navigation/exit_remind")).key("exit_remind"); });
+    subjects.read("exit_remind", sendExitReminders);
     subjects.action("set_version", setVersion);
     subjects.action("set_sub_grade", setSubGrade);
     subjects.action("open_category_v2", [](Call& call) { openChapter(call, call.intParam("category_id")); });

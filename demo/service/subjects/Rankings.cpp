@@ -9,16 +9,19 @@
 namespace qm::demo {
 namespace {
 
-// The id of the caller's clan; 0 until they join.
-Json& ownClanId(Call& call) {
-    return call.state("clan", 0);
-}
-
 int clanIdFor(Call& call, const Json& pupil) {
     int id = 1;
     for (const Json& clan : call.content("community/clans").elements()) {
         if (pupil["stars"].asInt() >= clan["stars"].asInt()) id = clan["id"].asInt();
     }
+    return id;
+}
+
+// The id of the caller's clan; 0 for a pupil who has lost their place. A new pupil has one from the start, in the
+// clan that their stars decide, so that nobody is told they stayed away before they could.
+Json& ownClanId(Call& call) {
+    Json& id = call.state("clan");
+    if (id.isNull()) id = call.userId() == 0 ? 0 : clanIdFor(call, call.profile());
     return id;
 }
 
@@ -59,9 +62,15 @@ void readClan(Call& call) {
     call.include("banjis");
 }
 
+// Once the pupil is in a clan again, neither the news that they left nor the letter that calls them back is so.
+void withdrawNewsOfLeaving(Call& call) {
+    withdrawAnnouncements(call, "QuitClan");
+    withdrawLetters(call, "ReJoinClan");
+}
+
 void joinClan(Call& call) {
     ownClanId(call) = clanIdFor(call, call.profile());
-    withdrawAnnouncements(call, "QuitClan");
+    withdrawNewsOfLeaving(call);
     call.result() = describeClan(call, ownClanId(call).asInt());
     call.include("clan");
 }
@@ -72,7 +81,7 @@ void joinClan(Call& call) {
 void comeBack(Call& call, const Json&) {
     if (ownClanId(call).asInt() != 0) return;
     ownClanId(call) = clanIdFor(call, call.profile());
-    withdrawAnnouncements(call, "QuitClan");
+    withdrawNewsOfLeaving(call);
     call.include("clan");
 }
 

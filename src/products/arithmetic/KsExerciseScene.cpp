@@ -8,6 +8,7 @@
 #include "products/arithmetic/AdventureRules.h"
 #include "products/arithmetic/AnswerMark.h"
 #include "products/arithmetic/KsExerciseResultFragment.h"
+#include "products/arithmetic/KsStartPanel.h"
 #include "question/Judging.h"
 #include "question/Parser.h"
 #include "question/Question.h"
@@ -107,7 +108,12 @@ void KsExerciseScene::willExit() {
     KeyboardManager::getInstance()->unregKeyboard(KeyboardType::Screen);
     if (!entered_ || !isLeaving()) return;
 
-    if (!isRoundOver()) Player::me()->finishKsExercise();
+    if (!isRoundOver()) {
+        Player::me()->finishKsExercise();
+        // A pupil who turns back at once is not told on the way out that the adventure goes on.
+        const int cost = Player::me()->getKsEnergy()["round_cost"].asInt();
+        VDirector::getInstance()->withdrawToast(KsStartPanel::spendingLine(cost));
+    }
     const Json& round = currentRound();
     const RoundRates rates = ratesOf(round);
     trackOut(this, "ks_exercise_out",

@@ -31,8 +31,12 @@ void KsStartPanel::willEnter() {
     });
 }
 
+std::string KsStartPanel::spendingLine(int cost) {
+    return format("消耗%d点体力，冒险继续", cost);
+}
+
 void KsStartPanel::showSpending(int cost) {
-    toastSuccess(format("消耗%d点体力，冒险继续", cost));
+    toastSuccess(spendingLine(cost));
     announceSpending(cost);
     const Vec2 card{intent["target_x"].asFloat(), intent["target_y"].asFloat()};
     putSprite("ks_energy.png")

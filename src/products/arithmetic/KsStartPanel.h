@@ -12,6 +12,8 @@ class KsStartPanel : public VPanel {
 public:
     /// Tells the map how much "energy" to take off the cached amount.
     static constexpr const char* kUseEnergyMessage = "ks_use_energy";
+    /// What the start tells of the energy that a round costs.
+    static std::string spendingLine(int cost);
 
 protected:
     void willEnter() override;

@@ -65,7 +65,7 @@ std::string StageItem::frameOf(const char* look) const {
 }
 
 void StageItem::addNamePlate(const Json& stage) {
-    auto* plate = putSprite("s_name_bg.png").at(80, plateY(type_)).in(this);
+    auto* plate = putSprite("s_name_bg.png").at(80, plateY(type_)).named("plate").in(this);
     if (!plate) return;
     std::vector<std::string> lines;
     UTF8Utils::divideByLength(lines, format("%d. %s", stage["chapter_no"].asInt(), stage["name"].asString()), 7.2f);

@@ -115,14 +115,17 @@ void StageMapView::addScenery(float width) {
 void StageMapView::addBands(const Json& stages) {
     constexpr float kBandHeight = 70;
     constexpr float kPlateBottom = 125;  // how far a stage's name plate reaches below its centre
+    // A plate closer than this above a band would seem to stand on it.
+    constexpr float kClearance = 40;
     const float bandY = screenHeight() * 0.125f;
-    const float clearBelow = bandY + kBandHeight / 2 + kPlateBottom - onMap({}).y;
+    const float clearBelow = bandY + kBandHeight / 2 + kClearance + kPlateBottom - onMap({}).y;
     int index = 0;
     for (const auto& [name, left, right] : StagePathTable::bandsOf(stages, clearBelow)) {
         const float width = std::max(right - left, 0.f);
-        auto* band = putNineSlice(format("s_section_bg_%d.png", index++ % 2), width, kBandHeight)
+        auto* band = putNineSlice(format("s_section_bg_%d.png", index % 2), width, kBandHeight)
                          .at((left + right) / 2, bandY)
                          .z(kBandZ)
+                         .named(format("band_%d", index++))
                          .in(content_);
         auto* label = putLabel(name, 32, StageItem::kNameColor).centeredIn(band);
         if (label && label->width() > width - 10) label->setString(UTF8Utils::ellipsis(name, (width - 30) / 32));

@@ -83,8 +83,8 @@ std::vector<Vec2> trailTo(const Json& stage) {
     return dots;
 }
 
-// Half the width of a stage's name plate, and a little more.
-constexpr float kStageHalfWidth = 140;
+// Half the width of a stage's name plate, and a gap that shows that the plate is not a part of the band.
+constexpr float kStageHalfWidth = 175;
 
 void giveWay(std::vector<Band>& bands, float x) {
     for (Band& band : bands) {

@@ -10,6 +10,7 @@ namespace {
 constexpr Vec2 kFewPlaces[]{{560, -180}, {960, -320}, {1360, -180}};
 constexpr Vec2 kManyPlaces[]{{350, -210}, {640, -285}, {960, -320}, {1275, -285}, {1575, -210}};
 constexpr float kWidestWord = 230;
+constexpr int kShakeTag = 1;
 // Where the sky starts, behind the hills.
 constexpr float kSkyBottom = 150;
 
@@ -65,16 +66,27 @@ void PdGameSelScene::addCard(const Option& option, Vec2 position) {
 
     // The touch is never claimed: a card is picked as the finger comes down.
     auto* listener = card->addTouchListener();
-    listener->onBegan = [this, card, listener, right = option.right](Touch& touch) {
+    listener->onBegan = [this, card, listener, position, right = option.right](Touch& touch) {
         if (!card->containsWorldPoint(touch.location)) return false;
         if (right) {
             listener->enabled = false;
             finishSectionItem(card);
         } else {
+            shakeOff(card, position);
             rejectWord();
         }
         return false;
     };
+}
+
+// A wrong card shakes its head and is back in its place within 0.2 s, for a pupil who does not hear the sound.
+void PdGameSelScene::shakeOff(Node* card, Vec2 place) {
+    constexpr float kSway = 18;
+    card->stopActionByTag(kShakeTag);
+    card->setPosition(place);
+    card->runAction(sequence(moveTo(0.05f, place + Vec2{-kSway, 0}), moveTo(0.05f, place + Vec2{kSway, 0}),
+                             moveTo(0.05f, place + Vec2{-kSway / 2, 0}), moveTo(0.05f, place)),
+                    kShakeTag);
 }
 
 void PdGameSelScene::finishSectionItem(Node* card) {

@@ -14,6 +14,7 @@ private:
     void addScenery();
     void addCard(const Option& option, Vec2 position);
     void finishSectionItem(Node* card);
+    void shakeOff(Node* card, Vec2 place);
 };
 
 }  // namespace qm

@@ -168,6 +168,11 @@ void PdReadScene::showScore(int score) {
     if (!isLastTask()) label->runAction(after(stamped ? 2.6f : 2.1f, [this, label] { clearWord(label); }));
 }
 
+// The last word and its score stay until the result comes, which would show the score dimmed among its rays.
+void PdReadScene::clearLastTask() {
+    if (auto* score = root->child("score")) clearWord(score);
+}
+
 void PdReadScene::clearWord(Node* scoreLabel) {
     for (const auto& shown : container()->children()) shown->runAction(scaleTo(0.15f, 0));
     scoreLabel->runAction(sequence(scaleTo(0.15f, 0), removeSelf()));

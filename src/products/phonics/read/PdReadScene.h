@@ -14,6 +14,7 @@ protected:
     void willEnter() override;
     void willExit() override;
     void registerTypes(ScriptParser& parser) override;
+    void clearLastTask() override;
 
 private:
     const Json& word() const { return instanceData["word_data"]; }

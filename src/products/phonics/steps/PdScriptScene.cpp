@@ -91,6 +91,7 @@ void PdScriptScene::runScript() {
 
 void PdScriptScene::completeRound() {
     reportRound(true);
+    clearLastTask();
     openPanel<PdResultPanel>({{"from", "game"}});
 }
 

@@ -35,6 +35,8 @@ protected:
 
     // Adds the step's own node types to "play_track".
     virtual void registerTypes(ScriptParser& parser) = 0;
+    // What the last task left on show, taken down as the result comes over it.
+    virtual void clearLastTask() {}
     // Last in willEnter. A script that yields nothing closes the step with an error.
     void runScript();
 
