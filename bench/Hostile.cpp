@@ -172,8 +172,9 @@ void markup(CaseRun& run, const std::string& name, const std::string& text) {
     run.measure(name, [&] { VHtml::create(text, 800); });
 }
 
-// Frames of one colour each, covering the whole canvas and shown for `delay` hundredths of a second.
-std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int delay) {
+// Frames of one colour each, covering the whole canvas and shown for `delay` hundredths of a second. The first stays
+// when it ends; the others do as `disposal` says.
+std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int delay, int disposal) {
     const std::string path = run.path("movie.gif");
     GifColorType colors[8] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
     const ColorMapObject palette{8, 3, false, colors};
@@ -182,7 +183,7 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
     EGifPutScreenDesc(gif, width, height, 8, 0, &palette);
     std::vector<GifPixelType> row(static_cast<std::size_t>(width));
     for (int frame = 0; frame < frames; ++frame) {
-        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
+        const GraphicsControlBlock control{frame ? disposal : DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, extension), extension);
         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
@@ -197,9 +198,14 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
 // slowest frame while it shows, and the resident peak of loading and showing it.
 constexpr int kShownFrames = 12;
 
-void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int height = 4096) {
-    const std::string path = gifOfFrames(run, 4096, height, frames, delay);
-    run.note(format("%s: %d frames of 4096 x %d, %.1f KB", name, frames, height,
+struct MovieShape {
+    int width = 4096, height = 4096, frames = 2, delay = 2, disposal = DISPOSAL_UNSPECIFIED;
+};
+
+void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
+    const std::string path = gifOfFrames(run, shape.width, shape.height, shape.frames, shape.delay, shape.disposal);
+    run.note(format("%s: %d frames of %d x %d%s, %.1f KB", name, shape.frames, shape.width, shape.height,
+                    shape.disposal == DISPOSE_PREVIOUS ? " that restore" : "",
                     static_cast<double>(std::filesystem::file_size(path)) / 1000));
     run.frame(1 / 60.f);
     run.measuring();
@@ -208,14 +214,19 @@ void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int
         const auto sprite = GifSprite::create(path);
         if (!sprite) return run.note(name + ": refused");
         run.onStage()->addChild(sprite);
-        float step = 1 / 60.f;
-        for (int i = 0; i < kShownFrames; ++i) {
+        // A round and a little more, so that every frame shows.
+        const float loop = static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f;
+        float step = 1 / 60.f, played = 0;
+        int steps = 0;
+        for (; steps < kShownFrames || played < loop; ++steps) {
             const Stopwatch watch(Kind::Thread);
             Stage::getInstance()->step(step);
+            played += step;
             const double elapsed = watch.elapsed();
             slowest = std::max(slowest, elapsed);
             step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
         }
+        run.note(format("%s: at frame %d of %d after %d steps", name, sprite->getFrameIndex(), shape.frames, steps));
         sprite->removeFromParent();
     });
     run.figure(name + "_frame_ms", slowest);
@@ -303,14 +314,36 @@ const std::vector<HostileCase>& hostileCases() {
         {"gif",
          {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
           {"gif_mib", 50, "the resident peak of loading and showing it"}},
-         [](CaseRun& run) { playMovie(run, "gif", 2, 2); }},
+         [](CaseRun& run) { playMovie(run, "gif", {}); }},
         {"gif1200",
          {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest of that shape that is still shown"},
           {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
-         [](CaseRun& run) { playMovie(run, "gif1200", 2, 2, 1200); }},
+         [](CaseRun& run) { playMovie(run, "gif1200", {.height = 1200}); }},
         {"gif5",
          {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
-         [](CaseRun& run) { playMovie(run, "gif5", 5, 10); }},
+         [](CaseRun& run) { playMovie(run, "gif5", {.frames = 5, .delay = 10}); }},
+        {"gif_page",
+         {{"gif_page_frame_ms", 16, "the slowest frame while a 2048 x 1536 GIF of 8 frames of 0.1 s plays"},
+          {"gif_page_mib", 64, "the resident peak of loading and playing it"}},
+         [](CaseRun& run) { playMovie(run, "gif_page", {.width = 2048, .height = 1536, .frames = 8, .delay = 10}); }},
+        {"gif_long",
+         {{"gif_long_frame_ms", 16, "the same of 62 frames of 1138 x 640"},
+          {"gif_long_mib", 64, "the resident peak of loading and playing it"}},
+         [](CaseRun& run) { playMovie(run, "gif_long", {.width = 1138, .height = 640, .frames = 62, .delay = 4}); }},
+        {"gif_restore",
+         {{"gif_restore_frame_ms", 16, "the same of 4 frames of 2048 x 1536 that restore what they cover"},
+          {"gif_restore_mib", 64, "the resident peak of loading and playing it"}},
+         [](CaseRun& run) {
+             playMovie(run, "gif_restore",
+                       {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS});
+         }},
+        {"gif_largest",
+         {{"gif_largest_frame_ms", 16, "the slowest frame while 3 frames of 4096 x 3072 that restore play"},
+          {"gif_largest_mib", 64, "the resident peak of 3 frames of 4096 x 3072 that restore, loaded and played"}},
+         [](CaseRun& run) {
+             playMovie(run, "gif_largest",
+                       {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS});
+         }},
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;

@@ -363,16 +363,20 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
               {0, 0, 1, 1, kGreen, kToPrevious},
               {1, 0, 1, 1, kBlue, kToBackground},
               {2, 0, 9, 9, kGreen}});
-    const auto movie = GifMovie::load(dataPath("a.gif"));
-    ASSERT_TRUE(movie);
     const std::array<Color, 3> expected[] = {{kRed, kRed, kRed},
                                              {kGreen, kRed, kRed},
                                              {kRed, kBlue, kRed},
                                              {kRed, kTransparent, kGreen},
                                              {kRed, kRed, kRed}};
-    for (const auto& row : expected) {
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(movie->getCanvas().pixelAt(x, 0), row[x]) << movie->getFrameIndex();
-        movie->advance();
+    // What a frame restores is kept, or, beyond the allowance, painted again from the frames before it.
+    for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{3 * 4}}) {
+        const auto movie = GifMovie::load(dataPath("a.gif"), allowance);
+        ASSERT_TRUE(movie);
+        for (const auto& row : expected) {
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(movie->getCanvas().pixelAt(x, 0), row[x]) << movie->getFrameIndex() << " " << allowance;
+            movie->advance();
+        }
     }
 
     const std::string bytes = *files::read(dataPath("a.gif"));
@@ -418,9 +422,11 @@ TEST_F(PictureTest, AGifThatFallsBehindShowsWhatShowingEachFrameWouldHave) {
 
     // In fiftieths of a second, the frames' delay.
     const int steps[] = {1, 2, 3, 5, 7, 9, 10, 11, 13, 17, 1, 4, 25, 6, 8};
-    for (const std::string name : {"small.gif", "large.gif"}) {
-        const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
-        const auto movie = GifMovie::load(dataPath(name));
+    for (const auto& [name, canvasBytes] : {std::pair<std::string, int>{"small.gif", 8 * 6 * 4}, {"large.gif", 640 * 480 * 4}}) {
+      const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
+      // Keeping what a frame restores, and painting it again.
+      for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{canvasBytes}}) {
+        const auto movie = GifMovie::load(dataPath(name), allowance);
         // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
         movie->play(0.01f);
         int due = 0;
@@ -429,8 +435,9 @@ TEST_F(PictureTest, AGifThatFallsBehindShowsWhatShowingEachFrameWouldHave) {
             due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
             EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
             EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
-                << name << " after " << count << " at frame " << movie->getFrameIndex();
+                << name << " after " << count << " at frame " << movie->getFrameIndex() << ", " << allowance;
         }
+      }
     }
 }
 
@@ -457,27 +464,43 @@ TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
     EXPECT_EQ(sprite->getFrameIndex(), (3 + 100) % 3);
 }
 
-// Canvas and frames together: the first is refused by its canvas, the second by the number of its frames.
-TEST_F(PictureTest, AGifThatWouldKeepMoreThanTheLargestPictureIsRefused) {
+// An animation holds its canvas and what a frame restores, never its frames: every GIF whose canvas is a picture plays
+// through, within the animation budget, and only one whose canvas is none is refused. The largest canvas has more
+// to restore than the budget keeps beside it, and paints it again from the frame before.
+TEST_F(PictureTest, EveryGifWhoseCanvasIsAPicturePlaysThroughWithinItsBudget) {
+    constexpr int kKeep = 1, kToPrevious = 3;
     const struct {
         const char* name;
-        int side, frames;
+        int width, height, frames, disposal;
         bool shown;
     } cases[] = {
-        {"five frames of 4096 x 4096", 4096, 5, false},
-        {"fifty frames of 1024 x 1024", 1024, 50, false},
-        {"thirty frames of 1024 x 1024", 1024, 30, true},
+        {"a page of 2048 x 1536, 8 frames", 2048, 1536, 8, kKeep, true},
+        {"62 frames of 1138 x 640", 1138, 640, 62, kKeep, true},
+        {"2048 x 1536, 4 frames that restore", 2048, 1536, 4, kToPrevious, true},
+        {"the largest canvas, 3 frames that restore", 4096, 3072, 3, kToPrevious, true},
+        {"4096 x 4096, which is no picture", 4096, 4096, 2, kKeep, false},
     };
     for (const auto& each : cases) {
+        // The first frame stays, and those after it cover it until they end.
         std::vector<GifPatch> frames;
-        for (int i = 0; i < each.frames; ++i) frames.push_back({0, 0, each.side, each.side, Color::hex(i * 0x0810), 1});
-        writeGif(dataPath("many.gif"), each.side, each.side, frames);
-        RefPtr<GifSprite> sprite;
-        const std::size_t peak = peakMemoryOf([&] { sprite = GifSprite::create("many.gif"); });
-        std::cout << each.name << ": " << (sprite ? "shown" : "refused") << ", peak " << peak / double(kMiB)
+        for (int i = 0; i < each.frames; ++i)
+            frames.push_back({0, 0, each.width, each.height, Color::hex(0x102030 + i * 0x0810), i ? each.disposal : kKeep});
+        writeGif(dataPath("many.gif"), each.width, each.height, frames);
+        std::string shown;
+        const std::size_t peak = peakMemoryOf([&] {
+            const auto movie = GifMovie::load(dataPath("many.gif"));
+            if (!movie) return;
+            for (int i = 0; i <= each.frames; ++i, movie->advance()) {
+                const Color color = movie->getCanvas().pixelAt(each.width / 2, each.height - 1);
+                if (color == frames[i % each.frames].color) shown += std::to_string(i % each.frames) + " ";
+            }
+        });
+        std::cout << each.name << ": " << (shown.empty() ? "refused" : "shown") << ", peak " << peak / double(kMiB)
                   << " MiB\n";
-        EXPECT_EQ(sprite != nullptr, each.shown) << each.name;
-        EXPECT_LT(peak, static_cast<std::size_t>(Image::kMaxBytes)) << each.name;
+        std::string expected;
+        for (int i = 0; each.shown && i <= each.frames; ++i) expected += std::to_string(i % each.frames) + " ";
+        EXPECT_EQ(shown, expected) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(budget::kAnimationBytes)) << each.name;
     }
 }
 
