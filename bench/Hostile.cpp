@@ -27,6 +27,7 @@
 #include "exercise/common/QuestionView.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "question/Parser.h"
+#include "products/reading/Book.h"
 #include "question/Question.h"
 #include "tests/support/DeflatedZip.h"
 #include "tests/support/Measuring.h"
@@ -263,7 +264,10 @@ const std::vector<HostileCase>& hostileCases() {
          [](CaseRun& run) { markup(run, "width0", "<div width='0'>" + repeated("abcdefghij", 100'000) + "</div>"); }},
         {"lines", timeAndMemory("lines", "\"a\\n\" 512,000 times in one markup"),
          [](CaseRun& run) { markup(run, "lines", "<div>" + repeated("a\n", 512'000) + "</div>"); }},
-        {"waiters", timeAndMemory("waiters", "60,000 pictures of one URL entering the stage"),
+        {"waiters",
+         {{"waiters_ms", 100, "60,000 pictures of one URL entering the stage"},
+          {"waiters_mib", 50, "the resident peak that it adds"},
+          {"waiters_leaving_ms", 100, "the same pictures leaving it, with the frame after"}},
          [](CaseRun& run) {
              const auto html = VHtml::create(
                  "<div>" + repeated("<img src='http://127.0.0.1:9/a.png' width='9' height='9'/>", 60'000) + "</div>",
@@ -281,7 +285,50 @@ const std::vector<HostileCase>& hostileCases() {
              const Stopwatch leaving(Kind::Thread);
              html->removeFromParent();
              run.frame(1 / 60.f);
-             run.note(format("waiters: leaving the stage %.1f ms", leaving.elapsed()));
+             run.figure("waiters_leaving_ms", leaving.elapsed());
+         }},
+        {"children",
+         {{"children_ms", 100, "40,000 children on the stage removed at once"},
+          {"children_mib", 50, "the resident peak that it adds"}},
+         [](CaseRun& run) {
+             const auto parent = Node::create();
+             for (int i = 0; i < 40'000; ++i) parent->addChild(Node::create());
+             run.onStage()->addChild(parent);
+             run.measuring();
+             double milliseconds = 0;
+             const double mebibytes = peakGrowth([&] {
+                 const Stopwatch watch(Kind::Thread);
+                 parent->removeAllChildren();
+                 milliseconds = watch.elapsed();
+             });
+             run.figure("children_ms", milliseconds);
+             run.figure("children_mib", mebibytes);
+         }},
+        {"book",
+         {{"book_read_ms", 1000, "a book of 20,000 pages of 10 areas read"},
+          {"book_first_ms", 1, "the first area of its last page found"}},
+         [](CaseRun& run) {
+             std::string text = R"({"bookpage": [)";
+             for (int page = 0; page < 20'000; ++page) {
+                 text += page ? ",{\"track_info\": [" : "{\"track_info\": [";
+                 for (int area = 0; area < 10; ++area)
+                     text += format("%s{\"track_id\": %d, \"mp3name\": \"a.mp3\"}", area ? "," : "", page * 10 + area);
+                 text += "]}";
+             }
+             const Json document = Json::parse(text + "]}");
+             run.measuring();
+             std::optional<Book> book;
+             const Stopwatch reading(Kind::Thread);
+             book.emplace(document);
+             run.figure("book_read_ms", reading.elapsed());
+             Best milliseconds;
+             for (int i = 0; i < kTries; ++i) {
+                 milliseconds.offer(meanTime(Kind::Thread, 20, [&] {
+                     if (book->getFirstTrack(book->pageCount() - 1) == Book::kNoTrack)
+                         throw std::runtime_error("the last page has no area");
+                 }));
+             }
+             run.figure("book_first_ms", milliseconds.value);
          }},
         {"zip",
          {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},

@@ -152,11 +152,9 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
         control = kNoControl;
     }
     if (frames.empty()) return nullptr;
-    std::int64_t framesBytes = 0;
-    for (const Frame& frame : frames) framesBytes += frame.area.pixels() + kPaletteBytes;
     std::unique_ptr<GifMovie> movie(new GifMovie(std::move(decoder), std::move(frames), gif->SWidth, gif->SHeight));
     movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;
-    if (canvasBytes + mostUnder + framesBytes <= allowance && !movie->keepDecoded()) return nullptr;
+    if (!movie->keepDecoded(allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0))) return nullptr;
     movie->show(0);
     movie->takeChanges();
     return movie;
@@ -325,11 +323,13 @@ bool GifMovie::decode(const Frame& frame, int bottom, const Row& row) {
     return rows(0, 8) && rows(4, 8) && rows(2, 4) && rows(1, 2);
 }
 
-// Decodes every frame once. A frame that the file spoils ends the movie before it.
-bool GifMovie::keepDecoded() {
+// Decodes once the frames, from the first, that fit the bytes; those after are decoded each time they are painted. A
+// frame that the file spoils ends the movie before it.
+bool GifMovie::keepDecoded(std::int64_t bytes) {
     for (int index = 0; index < getFrameCount(); ++index) {
         Frame& frame = frames_[index];
         const Area& area = frame.area;
+        if ((bytes -= area.pixels() + kPaletteBytes) < 0) break;
         const int width = area.right - area.left;
         frame.pixels.resize(area.pixels());
         const bool whole = decode(frame, area.bottom, [&](int row, const GifPixelType* line) {

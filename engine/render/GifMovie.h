@@ -11,9 +11,9 @@
 
 namespace qm {
 
-// The frames of a GIF file, painted one after another onto a canvas. The frames are decoded once when they fit the
-// allowance beside the canvas, and otherwise from the file each time they are painted, so that the movie holds its
-// canvas, the rectangle that a frame restores and the file open, never more than the allowance.
+// The frames of a GIF file, painted one after another onto a canvas. The frames that fit the allowance beside the
+// canvas are decoded once, and the others from the file each time they are painted, so that the movie holds its
+// canvas, the rectangle that a frame restores, those frames and the file open, never more than the allowance.
 class GifMovie {
 public:
     // Null when the file holds no GIF frame, and when its canvas is no picture (Image::fits) or takes more than
@@ -59,7 +59,7 @@ public:
         int transparent = -1;
         bool opaque = false;  // every pixel is drawn; known once it has been decoded
         float delay = 0;
-        // Kept when all the frames fit the allowance beside the canvas, for the part on the canvas alone.
+        // Kept for the part on the canvas alone, for the frames from the first that fit the allowance beside it.
         std::vector<Color> palette;
         std::vector<std::uint8_t> pixels;
     };
@@ -79,7 +79,7 @@ private:
     // Decodes the frame from the file, handing each row of its area above `bottom` to `row`.
     template <class Row>
     bool decode(const Frame& frame, int bottom, const Row& row);
-    bool keepDecoded();
+    bool keepDecoded(std::int64_t bytes);
     void paint(int index, const Area& within);
     void clear(const Area& area);
     void keepUnder(const Area& area);
