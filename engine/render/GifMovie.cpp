@@ -10,6 +10,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/GifCodes.h"
+
 namespace qm {
 namespace {
 
@@ -65,7 +67,6 @@ struct GifMovie::Decoder {
     std::vector<GifByteType> buffer = std::vector<GifByteType>(kReadBytes);
     std::int64_t bufferStart = 0;
     std::int64_t bufferSize = 0;
-    std::vector<GifPixelType> line;
     std::array<Color, 256> palette{};
 
     ~Decoder() {
@@ -154,6 +155,8 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     if (frames.empty()) return nullptr;
     std::unique_ptr<GifMovie> movie(new GifMovie(std::move(decoder), std::move(frames), gif->SWidth, gif->SHeight));
     movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;
+    // Taken now, so that no step pays for fresh pages.
+    if (movie->keepsUnder_) movie->under_.resize(mostUnder);
     if (!movie->keepDecoded(allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0))) return nullptr;
     movie->show(0);
     movie->takeChanges();
@@ -228,9 +231,8 @@ bool GifMovie::moveOn(std::int64_t steps) {
     const Frame& coming = frames_[target];
     cost += coming.decoded + (coming.disposal == DISPOSE_PREVIOUS && keepsUnder_ ? coming.area.pixels() : 0);
 
-    const std::int64_t allowance =
-        std::max<std::int64_t>(std::int64_t{canvas_->getWidth()} * canvas_->getHeight(),
-                               budget::kAnimationLeastStepPixels);
+    const std::int64_t allowance = std::max<std::int64_t>(std::int64_t{canvas_->getWidth()} * canvas_->getHeight(),
+                                                          budget::kAnimationLeastStepPixels);
     if (cost > allowance) {
         std::int64_t spent = 0, taken = 0;
         do {
@@ -266,7 +268,8 @@ std::int64_t GifMovie::leavingCost() const {
 std::int64_t GifMovie::stepCost() const {
     const int next = (index_ + 1) % getFrameCount();
     const Frame& coming = frames_[next];
-    std::int64_t cost = coming.decoded + (coming.disposal == DISPOSE_PREVIOUS && keepsUnder_ ? coming.area.pixels() : 0);
+    std::int64_t cost =
+        coming.decoded + (coming.disposal == DISPOSE_PREVIOUS && keepsUnder_ ? coming.area.pixels() : 0);
     return cost + (next == 0 ? drawn_.pixels() : leavingCost());
 }
 
@@ -307,20 +310,24 @@ bool GifMovie::decode(const Frame& frame, int bottom, const Row& row) {
         const GifColorType& color = colors->Colors[i];
         if (i != frame.transparent) decoder.palette[i] = {color.Red, color.Green, color.Blue, 255};
     }
-    decoder.line.resize(image.Width);
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+
+    // Rows come in order unless interlaced, so that those below the area need no decoding.
     const Area& area = frame.area;
-    const auto rows = [&](int first, int step) {
-        for (int y = first; y < image.Height; y += step) {
-            const int at = image.Top + y;
-            // Rows come in order, so that those below need no decoding.
-            if (step == 1 && at >= bottom) return true;
-            if (DGifGetLine(gif, decoder.line.data(), image.Width) != GIF_OK) return false;
-            if (at >= area.top && at < bottom) row(at, decoder.line.data() + (area.left - image.Left));
-        }
-        return true;
-    };
-    if (!image.Interlace) return rows(0, 1);
-    return rows(0, 8) && rows(4, 8) && rows(2, 4) && rows(1, 2);
+    const int wanted = image.Interlace ? image.Height : std::min(image.Height, bottom - image.Top);
+    int rows = 0;
+    GifCodes codes(codeSize, image.Width, [&](const std::uint8_t* indices) {
+        const int at = image.Top + (image.Interlace ? interlacedRow(rows, image.Height) : rows);
+        ++rows;
+        if (at >= area.top && at < bottom) row(at, indices + (area.left - image.Left));
+        return rows < wanted;
+    });
+    while (block && rows < wanted && codes.feed({block + 1, block[0]})) {
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+    }
+    return rows >= wanted;
 }
 
 // Decodes once the frames, from the first, that fit the bytes; those after are decoded each time they are painted. A
@@ -371,8 +378,9 @@ void GifMovie::paint(int index, const Area& within) {
     if (!frame.pixels.empty()) {
         const int width = frame.area.right - frame.area.left;
         for (int row = area.top; row < area.bottom; ++row) {
-            paintRow(frame.palette.data(), row,
-                     &frame.pixels[static_cast<std::size_t>(row - frame.area.top) * width + (area.left - frame.area.left)]);
+            paintRow(
+                frame.palette.data(), row,
+                &frame.pixels[static_cast<std::size_t>(row - frame.area.top) * width + (area.left - frame.area.left)]);
         }
     } else {
         const bool whole = decode(frame, area.bottom, [&](int row, const GifPixelType* line) {
@@ -382,17 +390,21 @@ void GifMovie::paint(int index, const Area& within) {
     }
     drawn_.add(area);
     changed_.add(area);
+    underShown_ = false;
 }
 
 void GifMovie::clear(const Area& area) {
     for (int y = area.top; y < area.bottom; ++y)
         std::fill_n(canvas_->row(y) + area.left * 4, (area.right - area.left) * 4, 0);
     changed_.add(area);
+    underShown_ = false;
 }
 
 void GifMovie::keepUnder(const Area& area) {
+    // Frames that restore the same rectangle one after another keep what the first found.
+    if (underShown_ && area == underArea_) return;
+    underArea_ = area;
     const int rowBytes = (area.right - area.left) * 4;
-    under_.resize(area.pixels() * 4);
     for (int y = area.top; y < area.bottom; ++y)
         std::copy_n(canvas_->row(y) + area.left * 4, rowBytes,
                     &under_[static_cast<std::size_t>(y - area.top) * rowBytes]);
@@ -446,6 +458,7 @@ void GifMovie::restoreUnder(int index, const Area& area) {
         std::copy_n(&under_[static_cast<std::size_t>(y - area.top) * rowBytes], rowBytes,
                     canvas_->row(y) + area.left * 4);
     changed_.add(area);
+    underShown_ = true;
 }
 
 }  // namespace qm

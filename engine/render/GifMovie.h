@@ -19,8 +19,7 @@ public:
     // Null when the file holds no GIF frame, and when its canvas is no picture (Image::fits) or takes more than
     // `allowance`. A frame that restores what it covered keeps that within `allowance` beside the canvas, or else
     // has it painted again from the frames before it. A cut file keeps the frames before the fault.
-    static std::unique_ptr<GifMovie> load(const std::string& path,
-                                          std::int64_t allowance = budget::kAnimationBytes);
+    static std::unique_ptr<GifMovie> load(const std::string& path, std::int64_t allowance = budget::kAnimationBytes);
     ~GifMovie();
 
     int getFrameCount() const { return static_cast<int>(frames_.size()); }
@@ -45,6 +44,7 @@ public:
         bool isEmpty() const { return right <= left || bottom <= top; }
         std::int64_t pixels() const { return isEmpty() ? 0 : std::int64_t{right - left} * (bottom - top); }
         bool contains(const Area& other) const;
+        bool operator==(const Area&) const = default;
         void add(const Area& other);
         Area within(const Area& other) const;
     };
@@ -52,8 +52,8 @@ public:
     Area takeChanges();
 
     struct Frame {
-        Area area;                // within the canvas
-        std::int64_t offset = 0;  // in the file, of the frame's picture
+        Area area;                 // within the canvas
+        std::int64_t offset = 0;   // in the file, of the frame's picture
         std::int64_t decoded = 0;  // the pixels that decoding it takes, off the canvas too
         int disposal = 0;
         int transparent = -1;
@@ -98,6 +98,8 @@ private:
     bool keepsUnder_ = true;
     // What the current frame covers, as it was before it came, when the frame restores it as it ends.
     std::vector<std::uint8_t> under_;
+    Area underArea_;
+    bool underShown_ = false;   // the canvas shows under_ where it was taken, as restoring leaves it
     std::vector<char> hidden_;  // for moveOn
 };
 

@@ -11,8 +11,7 @@ RefPtr<GifSprite> GifSprite::create(const std::string& file) {
     return makeRef<GifSprite>(std::move(movie));
 }
 
-GifSprite::GifSprite(std::unique_ptr<GifMovie> movie)
-    : movie_(std::move(movie)) {
+GifSprite::GifSprite(std::unique_ptr<GifMovie> movie) : movie_(std::move(movie)) {
     setSpriteFrame(SpriteFrame::create(movie_->getTexture()));
     if (getFrameCount() > 1) scheduleUpdate();
 }

@@ -1,3 +1,4 @@
+#include <gif_lib.h>
 #include <malloc.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "engine/core/Random.h"
@@ -386,6 +388,64 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
     EXPECT_EQ(GifSprite::create("still.png"), nullptr);
 }
 
+// A frame of `bits` colour bits, interlaced or not, whose indices follow `index`. The library's own reading of it.
+std::vector<GifByteType> writeFrame(const std::string& path, int width, int height, int bits, bool interlaced,
+                                    const std::function<int(int, int)>& index, std::vector<Color>& palette) {
+    std::vector<GifColorType> colors(std::size_t{1} << bits);
+    palette.clear();
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = {static_cast<GifByteType>(i * 37), static_cast<GifByteType>(255 - i),
+                     static_cast<GifByteType>(i * 11)};
+        palette.push_back({colors[i].Red, colors[i].Green, colors[i].Blue, 255});
+    }
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, nullptr);
+    EGifPutScreenDesc(gif, width, height, bits, 0, map);
+    EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr);
+    std::vector<GifPixelType> line(width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) line[x] = static_cast<GifPixelType>(index(x, y));
+        EGifPutLine(gif, line.data(), width);
+    }
+    EGifCloseFile(gif, nullptr);
+    GifFreeMapObject(map);
+
+    GifFileType* read = DGifOpenFileName(path.c_str(), nullptr);
+    DGifSlurp(read);
+    std::vector<GifByteType> raster(read->SavedImages[0].RasterBits, read->SavedImages[0].RasterBits + width * height);
+    DGifCloseFile(read, nullptr);
+    return raster;
+}
+
+// The frames are decoded as the library decodes them: interlaced or not, of few colours or many, plain, so that the
+// strings of codes grow long, or noisy, so that the table fills and starts again. Kept decoded and from the file.
+TEST_F(PictureTest, GifFramesDecodeAsTheLibraryReadsThem) {
+    std::mt19937 noise(7);
+    constexpr int kWidth = 301, kHeight = 203;
+    for (const bool interlaced : {false, true}) {
+        for (const int bits : {1, 2, 8}) {
+            for (const bool noisy : {false, true}) {
+                const auto index = [&](int x, int y) {
+                    return static_cast<int>(noisy ? noise() : x / 50 + y / 40) % (1 << bits);
+                };
+                std::vector<Color> palette;
+                const auto raster =
+                    writeFrame(dataPath("frame.gif"), kWidth, kHeight, bits, interlaced, index, palette);
+                for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{kWidth * kHeight * 4}}) {
+                    const auto movie = GifMovie::load(dataPath("frame.gif"), allowance);
+                    ASSERT_TRUE(movie);
+                    int wrong = 0;
+                    for (int y = 0; y < kHeight; ++y) {
+                        for (int x = 0; x < kWidth; ++x)
+                            wrong += movie->getCanvas().pixelAt(x, y) != palette[raster[y * kWidth + x]];
+                    }
+                    EXPECT_EQ(wrong, 0) << interlaced << " " << bits << " " << noisy << " " << allowance;
+                }
+            }
+        }
+    }
+}
+
 // Each frame's picture, the frames shown one by one from the first.
 std::vector<Image> picturesFrameByFrame(const std::string& path) {
     const auto movie = GifMovie::load(path);
@@ -422,22 +482,23 @@ TEST_F(PictureTest, AGifThatFallsBehindShowsWhatShowingEachFrameWouldHave) {
 
     // In fiftieths of a second, the frames' delay.
     const int steps[] = {1, 2, 3, 5, 7, 9, 10, 11, 13, 17, 1, 4, 25, 6, 8};
-    for (const auto& [name, canvasBytes] : {std::pair<std::string, int>{"small.gif", 8 * 6 * 4}, {"large.gif", 640 * 480 * 4}}) {
-      const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
-      // Keeping what a frame restores, and painting it again.
-      for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{canvasBytes}}) {
-        const auto movie = GifMovie::load(dataPath(name), allowance);
-        // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
-        movie->play(0.01f);
-        int due = 0;
-        for (const int count : steps) {
-            movie->play(count * 0.02f);
-            due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
-            EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
-            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
-                << name << " after " << count << " at frame " << movie->getFrameIndex() << ", " << allowance;
+    for (const auto& [name, canvasBytes] :
+         {std::pair<std::string, int>{"small.gif", 8 * 6 * 4}, {"large.gif", 640 * 480 * 4}}) {
+        const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
+        // With the frames kept decoded and what a frame restores kept, and with both decoded or painted again.
+        for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{canvasBytes}}) {
+            const auto movie = GifMovie::load(dataPath(name), allowance);
+            // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
+            movie->play(0.01f);
+            int due = 0;
+            for (const int count : steps) {
+                movie->play(count * 0.02f);
+                due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
+                EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
+                EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
+                    << name << " after " << count << " at frame " << movie->getFrameIndex() << ", " << allowance;
+            }
         }
-      }
     }
 }
 
@@ -484,7 +545,8 @@ TEST_F(PictureTest, EveryGifWhoseCanvasIsAPicturePlaysThroughWithinItsBudget) {
         // The first frame stays, and those after it cover it until they end.
         std::vector<GifPatch> frames;
         for (int i = 0; i < each.frames; ++i)
-            frames.push_back({0, 0, each.width, each.height, Color::hex(0x102030 + i * 0x0810), i ? each.disposal : kKeep});
+            frames.push_back(
+                {0, 0, each.width, each.height, Color::hex(0x102030 + i * 0x0810), i ? each.disposal : kKeep});
         writeGif(dataPath("many.gif"), each.width, each.height, frames);
         std::string shown;
         const std::size_t peak = peakMemoryOf([&] {

@@ -37,14 +37,16 @@ TEST(Book, FindsTheFirstAreaOfAPageWithoutASearch) {
         std::string text = R"({"bookpage": [)";
         for (int page = 0; page < pages; ++page) {
             text += page ? ",{\"track_info\": [" : "{\"track_info\": [";
-            for (int area = 0; area < 10; ++area) text += format("%s{\"track_id\": %d}", area ? "," : "", page * 10 + area);
+            for (int area = 0; area < 10; ++area)
+                text += format("%s{\"track_id\": %d}", area ? "," : "", page * 10 + area);
             text += "]}";
         }
         return Book(Json::parse(text + "]}"));
     };
     const auto finding = [](const Book& book) {
         return test::leastProcessorTime([&] {
-            for (int i = 0; i < 1000; ++i) EXPECT_EQ(book.getFirstTrack(book.pageCount() - 1), (book.pageCount() - 1) * 10);
+            for (int i = 0; i < 1000; ++i)
+                EXPECT_EQ(book.getFirstTrack(book.pageCount() - 1), (book.pageCount() - 1) * 10);
         });
     };
     const Book few = bookOf(100), many = bookOf(20'000);
