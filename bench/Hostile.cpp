@@ -18,6 +18,7 @@
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
 #include "data/files/VFileUtils.h"
+#include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
 #include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
@@ -246,6 +247,15 @@ struct HostileCase {
     std::function<void(CaseRun&)> run;
 };
 
+// A GIF whose canvas is a picture, played for its slowest frame, within the animation budget.
+HostileCase movieCase(const std::string& name, const std::string& what, const MovieShape& shape) {
+    return {name,
+            {{name + "_frame_ms", 16, "the slowest frame while " + what + " plays"},
+             {name + "_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+              "the resident peak of loading and playing it"}},
+            [name, shape](CaseRun& run) { playMovie(run, name, shape); }};
+}
+
 std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string& what) {
     return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
 }
@@ -369,28 +379,13 @@ const std::vector<HostileCase>& hostileCases() {
         {"gif5",
          {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
          [](CaseRun& run) { playMovie(run, "gif5", {.frames = 5, .delay = 10}); }},
-        {"gif_page",
-         {{"gif_page_frame_ms", 16, "the slowest frame while a 2048 x 1536 GIF of 8 frames of 0.1 s plays"},
-          {"gif_page_mib", 64, "the resident peak of loading and playing it"}},
-         [](CaseRun& run) { playMovie(run, "gif_page", {.width = 2048, .height = 1536, .frames = 8, .delay = 10}); }},
-        {"gif_long",
-         {{"gif_long_frame_ms", 16, "the same of 62 frames of 1138 x 640"},
-          {"gif_long_mib", 64, "the resident peak of loading and playing it"}},
-         [](CaseRun& run) { playMovie(run, "gif_long", {.width = 1138, .height = 640, .frames = 62, .delay = 4}); }},
-        {"gif_restore",
-         {{"gif_restore_frame_ms", 16, "the same of 4 frames of 2048 x 1536 that restore what they cover"},
-          {"gif_restore_mib", 64, "the resident peak of loading and playing it"}},
-         [](CaseRun& run) {
-             playMovie(run, "gif_restore",
-                       {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS});
-         }},
-        {"gif_largest",
-         {{"gif_largest_frame_ms", 16, "the slowest frame while 3 frames of 4096 x 3072 that restore play"},
-          {"gif_largest_mib", 64, "the resident peak of 3 frames of 4096 x 3072 that restore, loaded and played"}},
-         [](CaseRun& run) {
-             playMovie(run, "gif_largest",
-                       {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS});
-         }},
+        movieCase("gif_page", "a 2048 x 1536 GIF of 8 frames of 0.1 s",
+                  {.width = 2048, .height = 1536, .frames = 8, .delay = 10}),
+        movieCase("gif_long", "62 frames of 1138 x 640", {.width = 1138, .height = 640, .frames = 62, .delay = 4}),
+        movieCase("gif_restore", "4 frames of 2048 x 1536 that restore what they cover",
+                  {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
+        movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
+                  {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;

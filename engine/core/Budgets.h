@@ -17,11 +17,12 @@ namespace qm::budget {
 
 // Animations.
 // What one playing animation may hold: its canvas, which is also the pixels that its texture keeps to be changed,
-// and the rectangle that a frame which restores what it covered keeps until it ends. Frames are decoded from the
-// file as they are shown, so their number costs nothing. The canvas of the largest picture (4096 x 3072, 48 MiB)
-// fits with a quarter of it to restore; a frame that would keep more has its rectangle painted again from the
-// frames before it when it ends, which costs that step time instead. A canvas larger than this is refused. bench
-// hostile: a 4096 x 3072 GIF of frames that restore, 48 MiB; 2048 x 1536 of 8 frames, 12 MiB.
+// the rectangle that a frame which restores what it covered keeps until it ends, and its frames decoded, from the
+// first, as far as they fit; the others are decoded from the file, which stays open, as they are shown. So the
+// number and size of frames cost time, never memory. The canvas of the largest picture (4096 x 3072, 48 MiB) fits
+// with a third of it besides; a frame that would restore more has its rectangle painted again from the frames
+// before it. A larger canvas is refused. bench hostile: 3 frames of 4096 x 3072 that restore hold 60 MiB, 62 frames
+// of 1138 x 640 46 MiB (all kept), 8 frames of 2048 x 1536 36 MiB.
 inline constexpr std::int64_t kAnimationBytes = std::int64_t{64} << 20;
 // What catching up with the time may paint in one step besides a canvas's worth: a small animation that fell far
 // behind catches up at once (512 x 512 pixels, well under a millisecond), a large one runs late instead.
@@ -30,8 +31,8 @@ inline constexpr std::int64_t kAnimationLeastStepPixels = 1 << 18;
 // Markup and text.
 // What one markup lays out, in characters (a newline too) and elements together, as much as a question may: beyond
 // it the text is cut, with "…" where it ends, and elements are left out. No notice, rule text or letter comes near,
-// and a hostile markup would otherwise take seconds and hundreds of MiB (bench hostile: images, lines, width0, each
-// under 40 ms and 30 MiB within it).
+// and a hostile markup would otherwise take seconds and hundreds of MiB. bench hostile, each within it: 60,000
+// pictures 43 ms and 27 MiB, 512,000 lines 10 ms and 5 MiB, 1 MB of text at width 0 11 ms and 3 MiB.
 inline constexpr int kMarkupLaidOut = 12'000;
 // The narrowest that lines of markup wrap at, so that a line holds more than one character of a common size rather
 // than each character being a line and a label of its own.
