@@ -98,6 +98,7 @@ TEST_F(SceneGraph, RemovingAllChildrenLetsTheirCallbacksChangeTheFamily) {
     EXPECT_EQ(parent->children().front().get(), children["a"]);
     EXPECT_TRUE(children["a"]->isOnStage());
     for (const char* name : {"b", "c", "d"}) EXPECT_EQ(children[name]->parent(), nullptr) << name;
+    children["a"]->exitCallback = nullptr;
 }
 
 // Taking the first child out of a long list shifted and searched it all, once for each child.
