@@ -213,8 +213,10 @@ void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
     run.measuring();
     double slowest = 0;
     const double mebibytes = peakGrowth([&] {
+        const Stopwatch loading(Kind::Thread);
         const auto sprite = GifSprite::create(path);
         if (!sprite) return run.note(name + ": refused");
+        run.note(format("%s: loaded in %.1f ms", name, loading.elapsed()));
         run.onStage()->addChild(sprite);
         // A round and a little more, so that every frame shows.
         const float loop = static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f;
