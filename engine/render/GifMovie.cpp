@@ -129,7 +129,7 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4;
     if (canvasBytes > allowance) return nullptr;
 
-    // Only the frames' places in the file are kept: each is decoded when it is painted.
+    // First the frames' places in the file, and what it takes to show them.
     std::vector<Frame> frames;
     std::int64_t mostUnder = 0;
     GraphicsControlBlock control = kNoControl;

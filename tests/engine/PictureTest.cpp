@@ -426,7 +426,7 @@ TEST_F(PictureTest, GifFramesDecodeAsTheLibraryReadsThem) {
         for (const int bits : {1, 2, 8}) {
             for (const bool noisy : {false, true}) {
                 const auto index = [&](int x, int y) {
-                    return static_cast<int>(noisy ? noise() : x / 50 + y / 40) % (1 << bits);
+                    return static_cast<int>((noisy ? noise() : x / 50 + y / 40) % (1u << bits));
                 };
                 std::vector<Color> palette;
                 const auto raster =
