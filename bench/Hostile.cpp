@@ -19,6 +19,7 @@
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
 #include "data/files/VFileUtils.h"
+#include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
 #include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
@@ -28,6 +29,7 @@
 #include "exercise/common/QuestionView.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "products/phonics/script/ScriptParser.h"
+#include "products/reading/Book.h"
 #include "question/Parser.h"
 #include "question/Question.h"
 #include "tests/support/DeflatedZip.h"
@@ -187,8 +189,9 @@ void markup(CaseRun& run, const std::string& name, const std::string& text) {
     run.measure(name, [&] { VHtml::create(text, 800); });
 }
 
-// Frames of one colour each, covering the whole canvas and shown for `delay` hundredths of a second.
-std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int delay) {
+// Frames of one colour each, covering the whole canvas and shown for `delay` hundredths of a second. The first stays
+// when it ends; the others do as `disposal` says.
+std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int delay, int disposal) {
     const std::string path = run.path("movie.gif");
     GifColorType colors[8] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
     const ColorMapObject palette{8, 3, false, colors};
@@ -197,7 +200,7 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
     EGifPutScreenDesc(gif, width, height, 8, 0, &palette);
     std::vector<GifPixelType> row(static_cast<std::size_t>(width));
     for (int frame = 0; frame < frames; ++frame) {
-        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
+        const GraphicsControlBlock control{frame ? disposal : DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, extension), extension);
         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
@@ -212,25 +215,37 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
 // slowest frame while it shows, and the resident peak of loading and showing it.
 constexpr int kShownFrames = 12;
 
-void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int height = 4096) {
-    const std::string path = gifOfFrames(run, 4096, height, frames, delay);
-    run.note(format("%s: %d frames of 4096 x %d, %.1f KB", name, frames, height,
+struct MovieShape {
+    int width = 4096, height = 4096, frames = 2, delay = 2, disposal = DISPOSAL_UNSPECIFIED;
+};
+
+void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
+    const std::string path = gifOfFrames(run, shape.width, shape.height, shape.frames, shape.delay, shape.disposal);
+    run.note(format("%s: %d frames of %d x %d%s, %.1f KB", name, shape.frames, shape.width, shape.height,
+                    shape.disposal == DISPOSE_PREVIOUS ? " that restore" : "",
                     static_cast<double>(std::filesystem::file_size(path)) / 1000));
     run.frame(1 / 60.f);
     run.measuring();
     double slowest = 0;
     const double mebibytes = peakGrowth([&] {
+        const Stopwatch loading(Kind::Thread);
         const auto sprite = GifSprite::create(path);
         if (!sprite) return run.note(name + ": refused");
+        run.note(format("%s: loaded in %.1f ms", name, loading.elapsed()));
         run.onStage()->addChild(sprite);
-        float step = 1 / 60.f;
-        for (int i = 0; i < kShownFrames; ++i) {
+        // A round and a little more, so that every frame shows.
+        const float loop = static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f;
+        float step = 1 / 60.f, played = 0;
+        int steps = 0;
+        for (; steps < kShownFrames || played < loop; ++steps) {
             const Stopwatch watch(Kind::Thread);
             Stage::getInstance()->step(step);
+            played += step;
             const double elapsed = watch.elapsed();
             slowest = std::max(slowest, elapsed);
             step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
         }
+        run.note(format("%s: at frame %d of %d after %d steps", name, sprite->getFrameIndex(), shape.frames, steps));
         sprite->removeFromParent();
     });
     run.figure(name + "_frame_ms", slowest);
@@ -292,6 +307,15 @@ struct HostileCase {
     std::function<void(CaseRun&)> run;
 };
 
+// A GIF whose canvas is a picture, played for its slowest frame, within the animation budget.
+HostileCase movieCase(const std::string& name, const std::string& what, const MovieShape& shape) {
+    return {name,
+            {{name + "_frame_ms", 16, "the slowest frame while " + what + " plays"},
+             {name + "_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+              "the resident peak of loading and playing it"}},
+            [name, shape](CaseRun& run) { playMovie(run, name, shape); }};
+}
+
 std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string& what) {
     return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
 }
@@ -310,7 +334,10 @@ const std::vector<HostileCase>& hostileCases() {
          [](CaseRun& run) { markup(run, "width0", "<div width='0'>" + repeated("abcdefghij", 100'000) + "</div>"); }},
         {"lines", timeAndMemory("lines", "\"a\\n\" 512,000 times in one markup"),
          [](CaseRun& run) { markup(run, "lines", "<div>" + repeated("a\n", 512'000) + "</div>"); }},
-        {"waiters", timeAndMemory("waiters", "60,000 pictures of one URL entering the stage"),
+        {"waiters",
+         {{"waiters_ms", 100, "60,000 pictures of one URL entering the stage"},
+          {"waiters_mib", 50, "the resident peak that it adds"},
+          {"waiters_leaving_ms", 100, "the same pictures leaving it, with the frame after"}},
          [](CaseRun& run) {
              const auto html = VHtml::create(
                  "<div>" + repeated("<img src='http://127.0.0.1:9/a.png' width='9' height='9'/>", 60'000) + "</div>",
@@ -328,7 +355,50 @@ const std::vector<HostileCase>& hostileCases() {
              const Stopwatch leaving(Kind::Thread);
              html->removeFromParent();
              run.frame(1 / 60.f);
-             run.note(format("waiters: leaving the stage %.1f ms", leaving.elapsed()));
+             run.figure("waiters_leaving_ms", leaving.elapsed());
+         }},
+        {"children",
+         {{"children_ms", 100, "40,000 children on the stage removed at once"},
+          {"children_mib", 50, "the resident peak that it adds"}},
+         [](CaseRun& run) {
+             const auto parent = Node::create();
+             for (int i = 0; i < 40'000; ++i) parent->addChild(Node::create());
+             run.onStage()->addChild(parent);
+             run.measuring();
+             double milliseconds = 0;
+             const double mebibytes = peakGrowth([&] {
+                 const Stopwatch watch(Kind::Thread);
+                 parent->removeAllChildren();
+                 milliseconds = watch.elapsed();
+             });
+             run.figure("children_ms", milliseconds);
+             run.figure("children_mib", mebibytes);
+         }},
+        {"book",
+         {{"book_read_ms", 1000, "a book of 20,000 pages of 10 areas read"},
+          {"book_first_ms", 1, "the first area of its last page found"}},
+         [](CaseRun& run) {
+             std::string text = R"({"bookpage": [)";
+             for (int page = 0; page < 20'000; ++page) {
+                 text += page ? ",{\"track_info\": [" : "{\"track_info\": [";
+                 for (int area = 0; area < 10; ++area)
+                     text += format("%s{\"track_id\": %d, \"mp3name\": \"a.mp3\"}", area ? "," : "", page * 10 + area);
+                 text += "]}";
+             }
+             const Json document = Json::parse(text + "]}");
+             run.measuring();
+             std::optional<Book> book;
+             const Stopwatch reading(Kind::Thread);
+             book.emplace(document);
+             run.figure("book_read_ms", reading.elapsed());
+             Best milliseconds;
+             for (int i = 0; i < kTries; ++i) {
+                 milliseconds.offer(meanTime(Kind::Thread, 20, [&] {
+                     if (book->getFirstTrack(book->pageCount() - 1) == Book::kNoTrack)
+                         throw std::runtime_error("the last page has no area");
+                 }));
+             }
+             run.figure("book_first_ms", milliseconds.value);
          }},
         {"zip",
          {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},
@@ -368,14 +438,14 @@ const std::vector<HostileCase>& hostileCases() {
         {"gif",
          {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
           {"gif_mib", 50, "the resident peak of loading and showing it"}},
-         [](CaseRun& run) { playMovie(run, "gif", 2, 2); }},
+         [](CaseRun& run) { playMovie(run, "gif", {}); }},
         {"gif1200",
          {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest of that shape that is still shown"},
           {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
-         [](CaseRun& run) { playMovie(run, "gif1200", 2, 2, 1200); }},
+         [](CaseRun& run) { playMovie(run, "gif1200", {.height = 1200}); }},
         {"gif5",
          {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
-         [](CaseRun& run) { playMovie(run, "gif5", 5, 10); }},
+         [](CaseRun& run) { playMovie(run, "gif5", {.frames = 5, .delay = 10}); }},
         {"placeholders",
          timeAndMemory("placeholders", "a label of \"{$p}\" 4,000 times with a 1,000-byte parameter, built and shown"),
          placeholders},
@@ -383,6 +453,13 @@ const std::vector<HostileCase>& hostileCases() {
          {{"script_frame_ms", 16, "the slowest frame of a 30 MB script's repeat of interval 0"},
           {"script_mib", 50, "the resident peak of reading and running it"}},
          endlessRepeat},
+        movieCase("gif_page", "a 2048 x 1536 GIF of 8 frames of 0.1 s",
+                  {.width = 2048, .height = 1536, .frames = 8, .delay = 10}),
+        movieCase("gif_long", "62 frames of 1138 x 640", {.width = 1138, .height = 640, .frames = 62, .delay = 4}),
+        movieCase("gif_restore", "4 frames of 2048 x 1536 that restore what they cover",
+                  {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
+        movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
+                  {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;

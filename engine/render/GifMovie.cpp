@@ -1,19 +1,23 @@
 #include "engine/render/GifMovie.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
-#include <optional>
 #include <utility>
+
+#include "engine/render/GifCodes.h"
 
 namespace qm {
 namespace {
 
 constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+constexpr std::size_t kReadBytes = 1 << 14;
 constexpr std::int64_t kPaletteBytes = 256 * sizeof(Color);
-// However small the canvas, catching up with the time may paint this many pixels.
-constexpr std::int64_t kLeastWork = 1 << 18;
 
 bool readExtension(GifFileType* gif, GraphicsControlBlock& control) {
     int code = 0;
@@ -26,6 +30,15 @@ bool readExtension(GifFileType* gif, GraphicsControlBlock& control) {
     return true;
 }
 
+// Reads a frame's description, which the library also adds to a list of its own; that list is emptied, so that a
+// movie that plays for hours holds no more than at its start.
+bool readDescription(GifFileType* gif) {
+    const bool read = DGifGetImageDesc(gif) == GIF_OK;
+    GifFreeSavedImages(gif);
+    gif->ImageCount = 0;
+    return read;
+}
+
 GifMovie::Area onCanvas(const GifFileType* gif) {
     const GifImageDesc& image = gif->Image;
     const GifMovie::Area area{image.Left, image.Top, std::min(image.Left + image.Width, gif->SWidth),
@@ -33,73 +46,55 @@ GifMovie::Area onCanvas(const GifFileType* gif) {
     return area.isEmpty() ? GifMovie::Area{} : area;
 }
 
-// Every row is decoded, and of each the part on the canvas kept.
-bool readPixels(GifFileType* gif, GifMovie::Frame& frame) {
-    const GifImageDesc& image = gif->Image;
-    const GifMovie::Area& area = frame.area;
-    const int width = area.right - area.left;
-    frame.pixels.resize(area.pixels());
-    std::vector<GifPixelType> line(image.Width);
-    const auto readRows = [&](int first, int step) {
-        for (int y = first; y < image.Height; y += step) {
-            if (DGifGetLine(gif, line.data(), image.Width) != GIF_OK) return false;
-            const int row = image.Top + y;
-            if (row < area.top || row >= area.bottom) continue;
-            std::copy_n(line.begin() + (area.left - image.Left), width,
-                        frame.pixels.begin() + static_cast<std::ptrdiff_t>(row - area.top) * width);
-        }
-        return true;
-    };
-    if (!image.Interlace) return readRows(0, 1);
-    return readRows(0, 8) && readRows(4, 8) && readRows(2, 4) && readRows(1, 2);
-}
-
-bool readFrame(GifFileType* gif, const GraphicsControlBlock& control, GifMovie::Frame& frame) {
-    const GifImageDesc& image = gif->Image;
-    const ColorMapObject* colors = image.ColorMap ? image.ColorMap : gif->SColorMap;
-    if (!colors) return false;
-
-    // By convention a delay under 0.02 s means 0.1 s.
-    const float delay = control.DelayTime < 2 ? 0.1f : control.DelayTime / 100.f;
-    frame = {onCanvas(gif), control.DisposalMode, false, delay, {}, {}};
-    frame.palette.assign(256, {0, 0, 0, 0});
-    for (int i = 0; i < colors->ColorCount; ++i) {
-        const GifColorType& color = colors->Colors[i];
-        if (i != control.TransparentColor) frame.palette[i] = {color.Red, color.Green, color.Blue, 255};
+// Past the compressed pixels of the frame whose description was read last.
+bool skipPixels(GifFileType* gif) {
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+    while (block) {
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
     }
-    if (!readPixels(gif, frame)) return false;
-    frame.opaque = std::ranges::all_of(frame.pixels, [&](std::uint8_t index) { return frame.palette[index].a != 0; });
     return true;
 }
 
-// Nothing when the frames would take more than `allowance` bytes.
-std::optional<std::vector<GifMovie::Frame>> readFrames(GifFileType* gif, std::int64_t allowance) {
-    std::vector<GifMovie::Frame> frames;
-    GraphicsControlBlock control = kNoControl;
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    std::int64_t mostUnder = 0;
-    while (DGifGetRecordType(gif, &record) == GIF_OK) {
-        if (record == EXTENSION_RECORD_TYPE && readExtension(gif, control)) continue;
-        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK) break;
-        if (!Image::fits(gif->Image.Width, gif->Image.Height)) break;
-        // A frame costs what it keeps, and what is decoded of it, on the canvas or not, counts alike. Only one
-        // frame's worth of what lies under it is kept at a time.
-        allowance -= std::int64_t{gif->Image.Width} * gif->Image.Height + kPaletteBytes;
-        if (control.DisposalMode == DISPOSE_PREVIOUS) {
-            const std::int64_t under = onCanvas(gif).pixels() * 4;
-            allowance -= std::max<std::int64_t>(under - mostUnder, 0);
-            mostUnder = std::max(mostUnder, under);
-        }
-        if (allowance < 0) return std::nullopt;
-        GifMovie::Frame frame;
-        if (!readFrame(gif, control, frame)) break;
-        frames.push_back(std::move(frame));
-        control = kNoControl;
-    }
-    return frames;
-}
-
 }  // namespace
+
+// The open file and the library's state, which reads a frame from wherever it is sent.
+struct GifMovie::Decoder {
+    int file = -1;
+    GifFileType* gif = nullptr;
+    std::int64_t position = 0;  // of the next byte that the library reads
+    std::vector<GifByteType> buffer = std::vector<GifByteType>(kReadBytes);
+    std::int64_t bufferStart = 0;
+    std::int64_t bufferSize = 0;
+    std::array<Color, 256> palette{};
+
+    ~Decoder() {
+        if (gif) DGifCloseFile(gif, nullptr);
+        if (file >= 0) ::close(file);
+    }
+
+    static int read(GifFileType* gif, GifByteType* into, int length) {
+        auto& self = *static_cast<Decoder*>(gif->UserData);
+        int done = 0;
+        while (done < length) {
+            const std::int64_t at = self.position - self.bufferStart;
+            if (at < 0 || at >= self.bufferSize) {
+                const ssize_t got = pread(self.file, self.buffer.data(), self.buffer.size(), self.position);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;
+                self.bufferStart = self.position;
+                self.bufferSize = got;
+                continue;
+            }
+            const auto count = static_cast<int>(std::min<std::int64_t>(length - done, self.bufferSize - at));
+            std::copy_n(self.buffer.data() + at, count, into + done);
+            done += count;
+            self.position += count;
+        }
+        return done;
+    }
+};
 
 bool GifMovie::Area::contains(const Area& other) const {
     return other.isEmpty() ||
@@ -118,24 +113,65 @@ void GifMovie::Area::add(const Area& other) {
     bottom = std::max(bottom, other.bottom);
 }
 
-std::unique_ptr<GifMovie> GifMovie::load(const std::string& path) {
-    const auto close = [](GifFileType* file) { DGifCloseFile(file, nullptr); };
-    const std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpenFileName(path.c_str(), nullptr));
-    if (!gif || !Image::fits(gif->SWidth, gif->SHeight)) return nullptr;
-    // The canvas, and the texture's copy of it.
-    const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4 * 2;
-    if (canvasBytes > Image::kMaxBytes) return nullptr;
+GifMovie::Area GifMovie::Area::within(const Area& other) const {
+    const Area common{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                      std::min(bottom, other.bottom)};
+    return common.isEmpty() ? Area{} : common;
+}
 
-    auto frames = readFrames(gif.get(), Image::kMaxBytes - canvasBytes);
-    if (!frames || frames->empty()) return nullptr;
-    auto movie = std::make_unique<GifMovie>();
-    movie->frames_ = std::move(*frames);
-    for (const Frame& frame : movie->frames_) movie->loopTime_ += frame.delay;
-    movie->canvas_ = Image(gif->SWidth, gif->SHeight);
+std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t allowance) {
+    auto decoder = std::make_unique<Decoder>();
+    decoder->file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (decoder->file < 0) return nullptr;
+    decoder->gif = DGifOpen(decoder.get(), &Decoder::read, nullptr);
+    GifFileType* gif = decoder->gif;
+    if (!gif || !Image::fits(gif->SWidth, gif->SHeight)) return nullptr;
+    const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4;
+    if (canvasBytes > allowance) return nullptr;
+
+    // First the frames' places in the file, and what it takes to show them.
+    std::vector<Frame> frames;
+    std::int64_t mostUnder = 0;
+    GraphicsControlBlock control = kNoControl;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (DGifGetRecordType(gif, &record) == GIF_OK) {
+        if (record == EXTENSION_RECORD_TYPE && readExtension(gif, control)) continue;
+        const std::int64_t offset = decoder->position;
+        if (record != IMAGE_DESC_RECORD_TYPE || !readDescription(gif)) break;
+        const GifImageDesc& image = gif->Image;
+        if (!Image::fits(image.Width, image.Height) || (!image.ColorMap && !gif->SColorMap)) break;
+        if (!skipPixels(gif)) break;
+        // By convention a delay under 0.02 s means 0.1 s.
+        const float delay = control.DelayTime < 2 ? 0.1f : control.DelayTime / 100.f;
+        const Frame& frame = frames.emplace_back(Frame{.area = onCanvas(gif),
+                                                       .offset = offset,
+                                                       .decoded = std::int64_t{image.Width} * image.Height,
+                                                       .disposal = control.DisposalMode,
+                                                       .transparent = control.TransparentColor,
+                                                       .delay = delay});
+        if (frame.disposal == DISPOSE_PREVIOUS) mostUnder = std::max(mostUnder, frame.area.pixels() * 4);
+        control = kNoControl;
+    }
+    if (frames.empty()) return nullptr;
+    std::unique_ptr<GifMovie> movie(new GifMovie(std::move(decoder), std::move(frames), gif->SWidth, gif->SHeight));
+    movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;
+    // Taken now, so that no step pays for fresh pages.
+    if (movie->keepsUnder_) movie->under_.resize(mostUnder);
+    if (!movie->keepDecoded(allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0))) return nullptr;
     movie->show(0);
-    movie->changed_ = {};
+    movie->takeChanges();
     return movie;
 }
+
+GifMovie::GifMovie(std::unique_ptr<Decoder> decoder, std::vector<Frame> frames, int width, int height)
+    : decoder_(std::move(decoder)),
+      frames_(std::move(frames)),
+      texture_(Texture::create(Image(width, height), Texture::Usage::Changing)),
+      canvas_(&texture_->edit(0, 0)) {
+    for (const Frame& frame : frames_) loopTime_ += frame.delay;
+}
+
+GifMovie::~GifMovie() = default;
 
 void GifMovie::advance() {
     moveOn(1);
@@ -159,7 +195,9 @@ void GifMovie::play(float seconds) {
 }
 
 GifMovie::Area GifMovie::takeChanges() {
-    return std::exchange(changed_, {});
+    const Area changed = std::exchange(changed_, {});
+    if (!changed.isEmpty()) texture_->edit(changed.top, changed.bottom - changed.top);
+    return changed;
 }
 
 // Whether it came all the way.
@@ -185,17 +223,16 @@ bool GifMovie::moveOn(std::int64_t steps) {
     // A frame on the way that restores what it covered when it ends leaves the canvas as it found it, and one that
     // clears what it covered leaves it as if it had never been painted.
     const bool clears = wraps && !cover.contains(drawn_);
-    const Frame& leaving = frames_[index_];
     std::int64_t cost = clears ? drawn_.pixels() : 0;
-    if (!wraps && (leaving.disposal == DISPOSE_BACKGROUND || leaving.disposal == DISPOSE_PREVIOUS))
-        cost += leaving.area.pixels();
+    if (!wraps) cost += leavingCost();
     for (int index = first; index < target; ++index) {
-        if (!hidden_[index - first] && frames_[index].disposal != DISPOSE_PREVIOUS)
-            cost += frames_[index].area.pixels();
+        if (!hidden_[index - first] && frames_[index].disposal != DISPOSE_PREVIOUS) cost += frames_[index].decoded;
     }
-    cost += frames_[target].area.pixels() * (frames_[target].disposal == DISPOSE_PREVIOUS ? 2 : 1);
+    const Frame& coming = frames_[target];
+    cost += coming.decoded + (coming.disposal == DISPOSE_PREVIOUS && keepsUnder_ ? coming.area.pixels() : 0);
 
-    const std::int64_t allowance = std::max<std::int64_t>(canvas_.getWidth() * canvas_.getHeight(), kLeastWork);
+    const std::int64_t allowance = std::max<std::int64_t>(std::int64_t{canvas_->getWidth()} * canvas_->getHeight(),
+                                                          budget::kAnimationLeastStepPixels);
     if (cost > allowance) {
         std::int64_t spent = 0, taken = 0;
         do {
@@ -214,20 +251,26 @@ bool GifMovie::moveOn(std::int64_t steps) {
     for (int index = first; index < target; ++index) {
         const Frame& frame = frames_[index];
         if (hidden_[index - first] || frame.disposal == DISPOSE_PREVIOUS) continue;
-        frame.disposal == DISPOSE_BACKGROUND ? clear(frame.area) : paint(frame);
+        frame.disposal == DISPOSE_BACKGROUND ? clear(frame.area) : paint(index, frame.area);
     }
     show(target);
     return true;
 }
 
+// What leaving the current frame for the next one costs, besides showing that.
+std::int64_t GifMovie::leavingCost() const {
+    const Frame& leaving = frames_[index_];
+    if (leaving.disposal == DISPOSE_BACKGROUND) return leaving.area.pixels();
+    if (leaving.disposal != DISPOSE_PREVIOUS) return 0;
+    return keepsUnder_ ? leaving.area.pixels() : restoringCost(index_, leaving.area);
+}
+
 std::int64_t GifMovie::stepCost() const {
     const int next = (index_ + 1) % getFrameCount();
-    const Frame& leaving = frames_[index_];
     const Frame& coming = frames_[next];
-    std::int64_t cost = coming.area.pixels() * (coming.disposal == DISPOSE_PREVIOUS ? 2 : 1);
-    if (next == 0) return cost + drawn_.pixels();
-    if (leaving.disposal == DISPOSE_BACKGROUND || leaving.disposal == DISPOSE_PREVIOUS) cost += leaving.area.pixels();
-    return cost;
+    std::int64_t cost =
+        coming.decoded + (coming.disposal == DISPOSE_PREVIOUS && keepsUnder_ ? coming.area.pixels() : 0);
+    return cost + (next == 0 ? drawn_.pixels() : leavingCost());
 }
 
 void GifMovie::step() {
@@ -244,54 +287,178 @@ void GifMovie::step() {
 void GifMovie::leaveCurrent() {
     const Frame& frame = frames_[index_];
     if (frame.disposal == DISPOSE_BACKGROUND) clear(frame.area);
-    if (frame.disposal == DISPOSE_PREVIOUS) restoreUnder(frame.area);
+    if (frame.disposal == DISPOSE_PREVIOUS) restoreUnder(index_, frame.area);
 }
 
 void GifMovie::show(int index) {
     index_ = index;
-    if (frames_[index].disposal == DISPOSE_PREVIOUS) keepUnder(frames_[index].area);
-    paint(frames_[index]);
+    if (frames_[index].disposal == DISPOSE_PREVIOUS && keepsUnder_) keepUnder(frames_[index].area);
+    paint(index, frames_[index].area);
 }
 
-void GifMovie::paint(const Frame& frame) {
+template <class Row>
+bool GifMovie::decode(const Frame& frame, int bottom, const Row& row) {
+    Decoder& decoder = *decoder_;
+    GifFileType* gif = decoder.gif;
+    decoder.position = frame.offset;
+    if (!readDescription(gif)) return false;
+    const GifImageDesc& image = gif->Image;
+    const ColorMapObject* colors = image.ColorMap ? image.ColorMap : gif->SColorMap;
+    if (!colors) return false;
+    decoder.palette.fill({0, 0, 0, 0});
+    for (int i = 0; i < std::min(colors->ColorCount, 256); ++i) {
+        const GifColorType& color = colors->Colors[i];
+        if (i != frame.transparent) decoder.palette[i] = {color.Red, color.Green, color.Blue, 255};
+    }
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+
+    // Rows come in order unless interlaced, so that those below the area need no decoding.
     const Area& area = frame.area;
-    const int width = area.right - area.left;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint8_t* index = &frame.pixels[static_cast<std::size_t>(y - area.top) * width];
-        std::uint8_t* pixel = canvas_.row(y) + area.left * 4;
-        for (int x = 0; x < width; ++x, pixel += 4) {
-            const Color& color = frame.palette[index[x]];
-            if (color.a == 0) continue;
+    const int wanted = image.Interlace ? image.Height : std::min(image.Height, bottom - image.Top);
+    int rows = 0;
+    GifCodes codes(codeSize, image.Width, [&](const std::uint8_t* indices) {
+        const int at = image.Top + (image.Interlace ? interlacedRow(rows, image.Height) : rows);
+        ++rows;
+        if (at >= area.top && at < bottom) row(at, indices + (area.left - image.Left));
+        return rows < wanted;
+    });
+    while (block && rows < wanted && codes.feed({block + 1, block[0]})) {
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+    }
+    return rows >= wanted;
+}
+
+// Decodes once the frames, from the first, that fit the bytes; those after are decoded each time they are painted. A
+// frame that the file spoils ends the movie before it.
+bool GifMovie::keepDecoded(std::int64_t bytes) {
+    for (int index = 0; index < getFrameCount(); ++index) {
+        Frame& frame = frames_[index];
+        const Area& area = frame.area;
+        if ((bytes -= area.pixels() + kPaletteBytes) < 0) break;
+        const int width = area.right - area.left;
+        frame.pixels.resize(area.pixels());
+        const bool whole = decode(frame, area.bottom, [&](int row, const GifPixelType* line) {
+            std::copy_n(line, width, frame.pixels.begin() + static_cast<std::ptrdiff_t>(row - area.top) * width);
+        });
+        if (!whole) {
+            frames_.resize(index);
+            break;
+        }
+        frame.palette.assign(decoder_->palette.begin(), decoder_->palette.end());
+        frame.opaque = std::ranges::all_of(frame.pixels, [&](std::uint8_t at) { return frame.palette[at].a != 0; });
+    }
+    loopTime_ = 0;
+    for (const Frame& frame : frames_) loopTime_ += frame.delay;
+    return !frames_.empty();
+}
+
+// Paints what of the frame falls within the area, from what was kept of it or else from the file. Of a frame that
+// the file spoils half way, the rows before the fault are painted.
+void GifMovie::paint(int index, const Area& within) {
+    Frame& frame = frames_[index];
+    const Area area = frame.area.within(within);
+    if (area.isEmpty()) return;
+    bool opaque = true;
+    const auto paintRow = [&](const Color* palette, int row, const std::uint8_t* source) {
+        std::uint8_t* pixel = canvas_->row(row) + area.left * 4;
+        for (int x = area.left; x < area.right; ++x, ++source, pixel += 4) {
+            const Color& color = palette[*source];
+            if (color.a == 0) {
+                opaque = false;
+                continue;
+            }
             pixel[0] = color.r;
             pixel[1] = color.g;
             pixel[2] = color.b;
             pixel[3] = color.a;
         }
+    };
+    if (!frame.pixels.empty()) {
+        const int width = frame.area.right - frame.area.left;
+        for (int row = area.top; row < area.bottom; ++row) {
+            paintRow(
+                frame.palette.data(), row,
+                &frame.pixels[static_cast<std::size_t>(row - frame.area.top) * width + (area.left - frame.area.left)]);
+        }
+    } else {
+        const bool whole = decode(frame, area.bottom, [&](int row, const GifPixelType* line) {
+            if (row >= area.top) paintRow(decoder_->palette.data(), row, line + (area.left - frame.area.left));
+        });
+        if (whole && area.contains(frame.area)) frame.opaque = opaque;
     }
     drawn_.add(area);
     changed_.add(area);
+    underShown_ = false;
 }
 
 void GifMovie::clear(const Area& area) {
     for (int y = area.top; y < area.bottom; ++y)
-        std::fill_n(canvas_.row(y) + area.left * 4, (area.right - area.left) * 4, 0);
+        std::fill_n(canvas_->row(y) + area.left * 4, (area.right - area.left) * 4, 0);
     changed_.add(area);
+    underShown_ = false;
 }
 
 void GifMovie::keepUnder(const Area& area) {
+    // Frames that restore the same rectangle one after another keep what the first found.
+    if (underShown_ && area == underArea_) return;
+    underArea_ = area;
     const int rowBytes = (area.right - area.left) * 4;
-    under_.resize(area.pixels() * 4);
     for (int y = area.top; y < area.bottom; ++y)
-        std::copy_n(canvas_.row(y) + area.left * 4, rowBytes,
+        std::copy_n(canvas_->row(y) + area.left * 4, rowBytes,
                     &under_[static_cast<std::size_t>(y - area.top) * rowBytes]);
 }
 
-void GifMovie::restoreUnder(const Area& area) {
+namespace {
+
+// The frame before `index` from which painting the area again begins: the last that covers it wholly and stays, or
+// the first when none does, on a canvas cleared first. What a frame that restores leaves is what was under it, and
+// what one that clears leaves is clear.
+bool staysOver(const GifMovie::Frame& frame, const GifMovie::Area& area) {
+    return frame.opaque && frame.disposal != DISPOSE_PREVIOUS && frame.disposal != DISPOSE_BACKGROUND &&
+           frame.area.contains(area);
+}
+
+int repaintFrom(const std::vector<GifMovie::Frame>& frames, int index, const GifMovie::Area& area) {
+    int from = index - 1;
+    while (from >= 0 && !staysOver(frames[from], area)) --from;
+    return from;
+}
+
+}  // namespace
+
+// What restoring the area that the frame covered costs: a copy, or painting the frames before it again.
+std::int64_t GifMovie::restoringCost(int index, const Area& area) const {
+    const int from = repaintFrom(frames_, index, area);
+    std::int64_t cost = from < 0 ? area.pixels() : 0;
+    for (int before = std::max(from, 0); before < index; ++before) {
+        const Frame& frame = frames_[before];
+        if (frame.disposal == DISPOSE_BACKGROUND) cost += frame.area.within(area).pixels();
+        if (frame.disposal != DISPOSE_PREVIOUS && frame.disposal != DISPOSE_BACKGROUND) cost += frame.decoded;
+    }
+    return cost;
+}
+
+void GifMovie::restoreUnder(int index, const Area& area) {
+    if (!keepsUnder_) {
+        // The canvas before the frame came is what the frames since it was last clear left.
+        const int from = repaintFrom(frames_, index, area);
+        if (from < 0) clear(area);
+        for (int before = std::max(from, 0); before < index; ++before) {
+            const Frame& frame = frames_[before];
+            if (frame.disposal == DISPOSE_BACKGROUND) clear(frame.area.within(area));
+            if (frame.disposal != DISPOSE_PREVIOUS && frame.disposal != DISPOSE_BACKGROUND) paint(before, area);
+        }
+        changed_.add(area);
+        return;
+    }
     const int rowBytes = (area.right - area.left) * 4;
     for (int y = area.top; y < area.bottom; ++y)
         std::copy_n(&under_[static_cast<std::size_t>(y - area.top) * rowBytes], rowBytes,
-                    canvas_.row(y) + area.left * 4);
+                    canvas_->row(y) + area.left * 4);
     changed_.add(area);
+    underShown_ = true;
 }
 
 }  // namespace qm

@@ -5,23 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Budgets.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 namespace qm {
 
-// The frames of a GIF file, painted one after another onto a canvas.
+// The frames of a GIF file, painted one after another onto a canvas. The frames that fit the allowance beside the
+// canvas are decoded once, and the others from the file each time they are painted, so that the movie holds its
+// canvas, the rectangle that a frame restores, those frames and the file open, never more than the allowance.
 class GifMovie {
 public:
-    // Null when the file holds no GIF frame, and when playing it would keep more than the largest picture takes
-    // (Image::kMaxBytes): its canvas twice, once for the texture that shows it, its frames, and the part of the
-    // canvas that a frame restored when it ends hides. A cut file keeps the frames before the fault.
-    static std::unique_ptr<GifMovie> load(const std::string& path);
+    // Null when the file holds no GIF frame, and when its canvas is no picture (Image::fits) or takes more than
+    // `allowance`. A frame that restores what it covered keeps that within `allowance` beside the canvas, or else
+    // has it painted again from the frames before it. A cut file keeps the frames before the fault.
+    static std::unique_ptr<GifMovie> load(const std::string& path, std::int64_t allowance = budget::kAnimationBytes);
+    ~GifMovie();
 
     int getFrameCount() const { return static_cast<int>(frames_.size()); }
     int getFrameIndex() const { return index_; }
     // How long the current frame shows, in seconds.
     float getDelay() const { return frames_[index_].delay; }
-    const Image& getCanvas() const { return canvas_; }
+    const Image& getCanvas() const { return *canvas_; }
+    // A changing texture whose pixels are the canvas, told of the rows that change at each takeChanges.
+    const RefPtr<Texture>& getTexture() const { return texture_; }
 
     // Moves to the next frame, or from the last to the first.
     void advance();
@@ -37,40 +44,62 @@ public:
         bool isEmpty() const { return right <= left || bottom <= top; }
         std::int64_t pixels() const { return isEmpty() ? 0 : std::int64_t{right - left} * (bottom - top); }
         bool contains(const Area& other) const;
+        bool operator==(const Area&) const = default;
         void add(const Area& other);
+        Area within(const Area& other) const;
     };
-    // What has changed on the canvas since the last call.
+    // What has changed on the canvas since the last call, which the texture then takes.
     Area takeChanges();
 
     struct Frame {
-        Area area;  // within the canvas; the pixels are kept for that part alone
+        Area area;                 // within the canvas
+        std::int64_t offset = 0;   // in the file, of the frame's picture
+        std::int64_t decoded = 0;  // the pixels that decoding it takes, off the canvas too
         int disposal = 0;
-        bool opaque = false;  // every pixel is drawn
+        int transparent = -1;
+        bool opaque = false;  // every pixel is drawn; known once it has been decoded
         float delay = 0;
+        // Kept for the part on the canvas alone, for the frames from the first that fit the allowance beside it.
         std::vector<Color> palette;
         std::vector<std::uint8_t> pixels;
     };
 
 private:
+    struct Decoder;
+
+    GifMovie(std::unique_ptr<Decoder> decoder, std::vector<Frame> frames, int width, int height);
+
     bool moveOn(std::int64_t steps);
     std::int64_t stepCost() const;
+    std::int64_t leavingCost() const;
+    std::int64_t restoringCost(int index, const Area& area) const;
     void step();
     void leaveCurrent();
     void show(int index);
-    void paint(const Frame& frame);
+    // Decodes the frame from the file, handing each row of its area above `bottom` to `row`.
+    template <class Row>
+    bool decode(const Frame& frame, int bottom, const Row& row);
+    bool keepDecoded(std::int64_t bytes);
+    void paint(int index, const Area& within);
     void clear(const Area& area);
     void keepUnder(const Area& area);
-    void restoreUnder(const Area& area);
+    void restoreUnder(int index, const Area& area);
 
+    std::unique_ptr<Decoder> decoder_;
     std::vector<Frame> frames_;
     int index_ = 0;
     float shownFor_ = 0;
     float loopTime_ = 0;
-    Image canvas_;
+    RefPtr<Texture> texture_;
+    Image* canvas_ = nullptr;
     Area drawn_;    // all that was painted since the canvas was last clear
     Area changed_;  // since takeChanges
+    // Whether a frame that restores what it covered keeps a copy of it, or has it painted again when it ends.
+    bool keepsUnder_ = true;
     // What the current frame covers, as it was before it came, when the frame restores it as it ends.
     std::vector<std::uint8_t> under_;
+    Area underArea_;
+    bool underShown_ = false;   // the canvas shows under_ where it was taken, as restoring leaves it
     std::vector<char> hidden_;  // for moveOn
 };
 

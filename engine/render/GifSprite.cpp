@@ -1,7 +1,5 @@
 #include "engine/render/GifSprite.h"
 
-#include <algorithm>
-
 #include "engine/io/FileUtils.h"
 #include "engine/render/GifMovie.h"
 
@@ -13,9 +11,8 @@ RefPtr<GifSprite> GifSprite::create(const std::string& file) {
     return makeRef<GifSprite>(std::move(movie));
 }
 
-GifSprite::GifSprite(std::unique_ptr<GifMovie> movie)
-    : movie_(std::move(movie)), texture_(Texture::create(movie_->getCanvas(), Texture::Usage::Changing)) {
-    setSpriteFrame(SpriteFrame::create(texture_));
+GifSprite::GifSprite(std::unique_ptr<GifMovie> movie) : movie_(std::move(movie)) {
+    setSpriteFrame(SpriteFrame::create(movie_->getTexture()));
     if (getFrameCount() > 1) scheduleUpdate();
 }
 
@@ -31,13 +28,7 @@ int GifSprite::getFrameIndex() const {
 
 void GifSprite::update(float dt) {
     movie_->play(dt);
-    const GifMovie::Area changed = movie_->takeChanges();
-    if (changed.isEmpty()) return;
-    const Image& canvas = movie_->getCanvas();
-    Image& shown = texture_->edit(changed.top, changed.bottom - changed.top);
-    for (int y = changed.top; y < changed.bottom; ++y)
-        std::copy_n(canvas.row(y) + changed.left * 4, (changed.right - changed.left) * 4,
-                    shown.row(y) + changed.left * 4);
+    movie_->takeChanges();
 }
 
 }  // namespace qm

@@ -24,8 +24,8 @@ public:
     void update(float dt) override;
 
 private:
+    // Which paints its texture.
     std::unique_ptr<GifMovie> movie_;
-    RefPtr<Texture> texture_;
 };
 
 }  // namespace qm

@@ -136,7 +136,28 @@ void Node::removeChild(Node* child) {
 }
 
 void Node::removeAllChildren() {
-    forEachChild(*this, [this](Node& child) { Node::removeChild(&child); });
+    removeChildrenIf([](const Node&) { return true; });
+}
+
+// Taking the children out one by one would search and shift the list once for each.
+void Node::removeChildrenIf(const std::function<bool(const Node&)>& leaves) {
+    bool any = false;
+    forEachChild(*this, [&](Node& child) {
+        if (!leaves(child)) return;
+        Stage::getInstance()->keepUntilFrameEnd(&child);
+        if (child.onStage_) child.onExit();
+        if (child.parent_ != this) return;
+        child.parent_ = nullptr;
+        child.leaving_ = true;
+        child.endActivity();
+        any = true;
+    });
+    // A child that a callback added again meanwhile is in the list twice, and keeps its later place.
+    if (any) {
+        std::erase_if(children_, [this](const RefPtr<Node>& child) {
+            return std::exchange(child->leaving_, false) || child->parent_ != this;
+        });
+    }
 }
 
 void Node::removeFromParent() {

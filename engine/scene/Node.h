@@ -111,6 +111,8 @@ public:
     // Removing ends the actions and schedules of the child and of its descendants.
     virtual void removeChild(Node* child);
     virtual void removeAllChildren();
+    // Removes the children that `leaves` picks, in drawing order, in one pass however many there are.
+    void removeChildrenIf(const std::function<bool(const Node&)>& leaves);
     void removeChildByName(std::string_view name) { removeChild(child(name)); }
     void removeFromParent();
     // Leaves the parent but keeps actions and schedules, which wait until the node is added again.
@@ -223,6 +225,7 @@ private:
     bool touchPaused_ = false;
     bool enlisted_ = false;
     bool everScheduled_ = false;
+    bool leaving_ = false;  // taken out by removeChildrenIf, and still in the parent's list until it ends
 };
 
 }  // namespace qm

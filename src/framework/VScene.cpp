@@ -51,9 +51,7 @@ void VScene::finishWithData(const Json& data) {
 
 void VScene::removeAllChildren() {
     if (!root) return;
-    for (const auto children = root->children(); const auto& child : children) {
-        if (child.get() != panelLayer_) child->removeFromParent();
-    }
+    root->removeChildrenIf([this](const Node& child) { return &child != panelLayer_; });
 }
 
 bool VScene::triggerKeyPress(int key) {

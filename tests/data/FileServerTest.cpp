@@ -226,6 +226,32 @@ TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
     EXPECT_EQ(outcome(), "");
 }
 
+// A waiter of a file that is on its way joins by its URL: looking for the file on the disk, in each search directory,
+// took many pictures of one URL a search each as they entered the stage.
+TEST_F(FileServerTest, AWaiterOfAMissingFileJoinsWithoutLookingAtTheDisk) {
+    service.addFault(Fault::hold());
+    const auto joining = [&] {
+        std::vector<char> owners(4'000);
+        return leastProcessorTime(
+            [&] {
+                for (auto& owner : owners) {
+                    EXPECT_TRUE(server()->isFetchingMissing(url) || &owner == owners.data());
+                    server()->download(url, {}, &owner);
+                }
+                for (auto& owner : owners) server()->removeCallback(&owner);
+            },
+            3);
+    };
+    const double alone = joining();
+    for (int i = 0; i < 64; ++i) server()->addSearchPath(format("s%d", i));
+    const double searching = joining();
+    EXPECT_TRUE(grewLessThan(3, alone, searching));
+    advance(0);
+    EXPECT_TRUE(server()->isIdle());
+    service.clearFaults();
+    EXPECT_EQ(outcome(), "");
+}
+
 TEST_F(FileServerTest, SearchDirectoriesFollowTheDefaultOneInOrder) {
     for (const char* group : {"a", "b"}) files::writeAtomically(server()->getGroupPath(group) + "x", group);
     const auto found = [] { return files::read(server()->getFileByName("x")).value_or("none"); };

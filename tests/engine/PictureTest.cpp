@@ -1,3 +1,4 @@
+#include <gif_lib.h>
 #include <malloc.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "engine/core/Random.h"
@@ -363,16 +365,20 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
               {0, 0, 1, 1, kGreen, kToPrevious},
               {1, 0, 1, 1, kBlue, kToBackground},
               {2, 0, 9, 9, kGreen}});
-    const auto movie = GifMovie::load(dataPath("a.gif"));
-    ASSERT_TRUE(movie);
     const std::array<Color, 3> expected[] = {{kRed, kRed, kRed},
                                              {kGreen, kRed, kRed},
                                              {kRed, kBlue, kRed},
                                              {kRed, kTransparent, kGreen},
                                              {kRed, kRed, kRed}};
-    for (const auto& row : expected) {
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(movie->getCanvas().pixelAt(x, 0), row[x]) << movie->getFrameIndex();
-        movie->advance();
+    // What a frame restores is kept, or, beyond the allowance, painted again from the frames before it.
+    for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{3 * 4}}) {
+        const auto movie = GifMovie::load(dataPath("a.gif"), allowance);
+        ASSERT_TRUE(movie);
+        for (const auto& row : expected) {
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(movie->getCanvas().pixelAt(x, 0), row[x]) << movie->getFrameIndex() << " " << allowance;
+            movie->advance();
+        }
     }
 
     const std::string bytes = *files::read(dataPath("a.gif"));
@@ -380,6 +386,64 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
     EXPECT_EQ(GifSprite::create("cut.gif")->getFrameCount(), 3);
     writePicture("still.png");
     EXPECT_EQ(GifSprite::create("still.png"), nullptr);
+}
+
+// A frame of `bits` colour bits, interlaced or not, whose indices follow `index`. The library's own reading of it.
+std::vector<GifByteType> writeFrame(const std::string& path, int width, int height, int bits, bool interlaced,
+                                    const std::function<int(int, int)>& index, std::vector<Color>& palette) {
+    std::vector<GifColorType> colors(std::size_t{1} << bits);
+    palette.clear();
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = {static_cast<GifByteType>(i * 37), static_cast<GifByteType>(255 - i),
+                     static_cast<GifByteType>(i * 11)};
+        palette.push_back({colors[i].Red, colors[i].Green, colors[i].Blue, 255});
+    }
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, nullptr);
+    EGifPutScreenDesc(gif, width, height, bits, 0, map);
+    EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr);
+    std::vector<GifPixelType> line(width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) line[x] = static_cast<GifPixelType>(index(x, y));
+        EGifPutLine(gif, line.data(), width);
+    }
+    EGifCloseFile(gif, nullptr);
+    GifFreeMapObject(map);
+
+    GifFileType* read = DGifOpenFileName(path.c_str(), nullptr);
+    DGifSlurp(read);
+    std::vector<GifByteType> raster(read->SavedImages[0].RasterBits, read->SavedImages[0].RasterBits + width * height);
+    DGifCloseFile(read, nullptr);
+    return raster;
+}
+
+// The frames are decoded as the library decodes them: interlaced or not, of few colours or many, plain, so that the
+// strings of codes grow long, or noisy, so that the table fills and starts again. Kept decoded and from the file.
+TEST_F(PictureTest, GifFramesDecodeAsTheLibraryReadsThem) {
+    std::mt19937 noise(7);
+    constexpr int kWidth = 301, kHeight = 203;
+    for (const bool interlaced : {false, true}) {
+        for (const int bits : {1, 2, 8}) {
+            for (const bool noisy : {false, true}) {
+                const auto index = [&](int x, int y) {
+                    return static_cast<int>((noisy ? noise() : x / 50 + y / 40) % (1u << bits));
+                };
+                std::vector<Color> palette;
+                const auto raster =
+                    writeFrame(dataPath("frame.gif"), kWidth, kHeight, bits, interlaced, index, palette);
+                for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{kWidth * kHeight * 4}}) {
+                    const auto movie = GifMovie::load(dataPath("frame.gif"), allowance);
+                    ASSERT_TRUE(movie);
+                    int wrong = 0;
+                    for (int y = 0; y < kHeight; ++y) {
+                        for (int x = 0; x < kWidth; ++x)
+                            wrong += movie->getCanvas().pixelAt(x, y) != palette[raster[y * kWidth + x]];
+                    }
+                    EXPECT_EQ(wrong, 0) << interlaced << " " << bits << " " << noisy << " " << allowance;
+                }
+            }
+        }
+    }
 }
 
 // Each frame's picture, the frames shown one by one from the first.
@@ -418,18 +482,22 @@ TEST_F(PictureTest, AGifThatFallsBehindShowsWhatShowingEachFrameWouldHave) {
 
     // In fiftieths of a second, the frames' delay.
     const int steps[] = {1, 2, 3, 5, 7, 9, 10, 11, 13, 17, 1, 4, 25, 6, 8};
-    for (const std::string name : {"small.gif", "large.gif"}) {
+    for (const auto& [name, canvasBytes] :
+         {std::pair<std::string, int>{"small.gif", 8 * 6 * 4}, {"large.gif", 640 * 480 * 4}}) {
         const std::vector<Image> pictures = picturesFrameByFrame(dataPath(name));
-        const auto movie = GifMovie::load(dataPath(name));
-        // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
-        movie->play(0.01f);
-        int due = 0;
-        for (const int count : steps) {
-            movie->play(count * 0.02f);
-            due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
-            EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
-            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
-                << name << " after " << count << " at frame " << movie->getFrameIndex();
+        // With the frames kept decoded and what a frame restores kept, and with both decoded or painted again.
+        for (const std::int64_t allowance : {budget::kAnimationBytes, std::int64_t{canvasBytes}}) {
+            const auto movie = GifMovie::load(dataPath(name), allowance);
+            // Half way through the first frame, so that the sums of delays fall nowhere near an edge.
+            movie->play(0.01f);
+            int due = 0;
+            for (const int count : steps) {
+                movie->play(count * 0.02f);
+                due = name == "small.gif" ? (due + count) % movie->getFrameCount() : movie->getFrameIndex();
+                EXPECT_EQ(movie->getFrameIndex(), due) << name << " after " << count;
+                EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[movie->getFrameIndex()]))
+                    << name << " after " << count << " at frame " << movie->getFrameIndex() << ", " << allowance;
+            }
         }
     }
 }
@@ -457,27 +525,44 @@ TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
     EXPECT_EQ(sprite->getFrameIndex(), (3 + 100) % 3);
 }
 
-// Canvas and frames together: the first is refused by its canvas, the second by the number of its frames.
-TEST_F(PictureTest, AGifThatWouldKeepMoreThanTheLargestPictureIsRefused) {
+// An animation holds its canvas and what a frame restores, never its frames: every GIF whose canvas is a picture plays
+// through, within the animation budget, and only one whose canvas is none is refused. The largest canvas has more
+// to restore than the budget keeps beside it, and paints it again from the frame before.
+TEST_F(PictureTest, EveryGifWhoseCanvasIsAPicturePlaysThroughWithinItsBudget) {
+    constexpr int kKeep = 1, kToPrevious = 3;
     const struct {
         const char* name;
-        int side, frames;
+        int width, height, frames, disposal;
         bool shown;
     } cases[] = {
-        {"five frames of 4096 x 4096", 4096, 5, false},
-        {"fifty frames of 1024 x 1024", 1024, 50, false},
-        {"thirty frames of 1024 x 1024", 1024, 30, true},
+        {"a page of 2048 x 1536, 8 frames", 2048, 1536, 8, kKeep, true},
+        {"62 frames of 1138 x 640", 1138, 640, 62, kKeep, true},
+        {"2048 x 1536, 4 frames that restore", 2048, 1536, 4, kToPrevious, true},
+        {"the largest canvas, 3 frames that restore", 4096, 3072, 3, kToPrevious, true},
+        {"4096 x 4096, which is no picture", 4096, 4096, 2, kKeep, false},
     };
     for (const auto& each : cases) {
+        // The first frame stays, and those after it cover it until they end.
         std::vector<GifPatch> frames;
-        for (int i = 0; i < each.frames; ++i) frames.push_back({0, 0, each.side, each.side, Color::hex(i * 0x0810), 1});
-        writeGif(dataPath("many.gif"), each.side, each.side, frames);
-        RefPtr<GifSprite> sprite;
-        const std::size_t peak = peakMemoryOf([&] { sprite = GifSprite::create("many.gif"); });
-        std::cout << each.name << ": " << (sprite ? "shown" : "refused") << ", peak " << peak / double(kMiB)
+        for (int i = 0; i < each.frames; ++i)
+            frames.push_back(
+                {0, 0, each.width, each.height, Color::hex(0x102030 + i * 0x0810), i ? each.disposal : kKeep});
+        writeGif(dataPath("many.gif"), each.width, each.height, frames);
+        std::string shown;
+        const std::size_t peak = peakMemoryOf([&] {
+            const auto movie = GifMovie::load(dataPath("many.gif"));
+            if (!movie) return;
+            for (int i = 0; i <= each.frames; ++i, movie->advance()) {
+                const Color color = movie->getCanvas().pixelAt(each.width / 2, each.height - 1);
+                if (color == frames[i % each.frames].color) shown += std::to_string(i % each.frames) + " ";
+            }
+        });
+        std::cout << each.name << ": " << (shown.empty() ? "refused" : "shown") << ", peak " << peak / double(kMiB)
                   << " MiB\n";
-        EXPECT_EQ(sprite != nullptr, each.shown) << each.name;
-        EXPECT_LT(peak, static_cast<std::size_t>(Image::kMaxBytes)) << each.name;
+        std::string expected;
+        for (int i = 0; each.shown && i <= each.frames; ++i) expected += std::to_string(i % each.frames) + " ";
+        EXPECT_EQ(shown, expected) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(budget::kAnimationBytes)) << each.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
 
 namespace qm::test {
@@ -74,6 +75,48 @@ TEST_F(SceneGraph, ANodeOutlivesTheCallThatRemovesIt) {
     advance(0.1f);
     EXPECT_EQ(nameAfterRemoval, "doomed");
     EXPECT_TRUE(stage()->children().empty());
+}
+
+// The children leave in their order, and what their callbacks do to the family meanwhile holds: one added again stays,
+// once, and one that another removes is removed once.
+TEST_F(SceneGraph, RemovingAllChildrenLetsTheirCallbacksChangeTheFamily) {
+    auto* parent = put(Node::create()).in(stage());
+    std::map<std::string, Node*> children;
+    std::string left;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        Node* child = children[name] = put(Node::create()).named(name).in(parent);
+        child->exitCallback = [&left, name] { left += name; };
+    }
+    children["b"]->exitCallback = [&] {
+        left += "b";
+        parent->addChild(children["a"]);
+        children["c"]->removeFromParent();
+    };
+    parent->removeAllChildren();
+    EXPECT_EQ(left, "abcd");
+    ASSERT_EQ(parent->children().size(), 1u);
+    EXPECT_EQ(parent->children().front().get(), children["a"]);
+    EXPECT_TRUE(children["a"]->isOnStage());
+    for (const char* name : {"b", "c", "d"}) EXPECT_EQ(children[name]->parent(), nullptr) << name;
+    children["a"]->exitCallback = nullptr;
+}
+
+// Taking the first child out of a long list shifted and searched it all, once for each child.
+TEST_F(SceneGraph, RemovingAllChildrenCostsTheirNumber) {
+    const auto removing = [&](int count) {
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            auto* parent = put(Node::create()).in(stage());
+            for (int child = 0; child < count; ++child) parent->addChild(Node::create());
+            least = std::min(least, leastProcessorTime([&] { parent->removeAllChildren(); }, 1));
+            parent->removeFromParent();
+            advance(0);
+        }
+        return least;
+    };
+    const double few = removing(1'000);
+    const double many = removing(32'000);
+    EXPECT_TRUE(grewLessThan(100, few, many));
 }
 
 using Schedules = Sandbox;

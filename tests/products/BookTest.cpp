@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/Text.h"
 #include "products/reading/Book.h"
+#include "tests/support/Measuring.h"
 
 namespace qm {
 namespace {
@@ -27,6 +29,30 @@ TEST(Book, ReadsAreasLenientlyAndKeepsTheLaterOfTwo) {
     EXPECT_EQ(book().getFirstTrack(0), 2);
     EXPECT_EQ(book().getFirstTrack(1), Book::kNoTrack);
     EXPECT_EQ(book().areaAfter(3), nullptr);
+}
+
+// The first area of a page is found at once, however many areas the book has: each call searched them all.
+TEST(Book, FindsTheFirstAreaOfAPageWithoutASearch) {
+    const auto bookOf = [](int pages) {
+        std::string text = R"({"bookpage": [)";
+        for (int page = 0; page < pages; ++page) {
+            text += page ? ",{\"track_info\": [" : "{\"track_info\": [";
+            for (int area = 0; area < 10; ++area)
+                text += format("%s{\"track_id\": %d}", area ? "," : "", page * 10 + area);
+            text += "]}";
+        }
+        return Book(Json::parse(text + "]}"));
+    };
+    const auto finding = [](const Book& book) {
+        return test::leastProcessorTime([&] {
+            for (int i = 0; i < 1000; ++i)
+                EXPECT_EQ(book.getFirstTrack(book.pageCount() - 1), (book.pageCount() - 1) * 10);
+        });
+    };
+    const Book few = bookOf(100), many = bookOf(20'000);
+    EXPECT_TRUE(test::grewLessThan(20, finding(few), finding(many)));
+    EXPECT_EQ(many.getFirstTrack(many.pageCount()), Book::kNoTrack);
+    EXPECT_EQ(many.getFirstTrack(-1), Book::kNoTrack);
 }
 
 TEST(Book, AClipOfARunEndsBeforeTheNextOrWithItsFile) {

@@ -101,12 +101,16 @@ TEST_F(RichTextTest, PicturesTakeTheRoomTheyAreGiven) {
     EXPECT_EQ(sizeOf("<img file='none.png'/>"), Size{});
 }
 
-TEST_F(RichTextTest, PicturesWrapAtTheWidth) {
+// A picture joins the current line however wide it is, and text after it wraps as ever.
+TEST_F(RichTextTest, PicturesJoinTheCurrentLine) {
     addFrame("coin.png", 300, 90);
     const auto html = VHtml::create("<div>ab" + repeated("<img file='coin.png'/>", 7) + "</div>", 1000, true);
-    EXPECT_EQ(html->height(), 3 * 90);
-    EXPECT_LE(html->width(), 1000);
-    for (const auto& part : partsOf(*html)) EXPECT_LE(part->bounds().right(), 1000);
+    EXPECT_EQ(html->height(), 90);
+    EXPECT_GT(html->width(), 7 * 300);
+    const auto after = VHtml::create(
+        "<div fontSize='48'><img file='coin.png'/><img file='coin.png'/>" + repeated("一二三四五", 4) + "</div>", 1000);
+    EXPECT_GT(after->height(), 90);
+    for (const auto& part : partsOf(*after)) EXPECT_LE(part->bounds().right(), 1000);
 }
 
 // Each line is placed once, when it is complete: placing it again at each part made a line of many pictures that take
@@ -136,7 +140,7 @@ TEST_F(RichTextTest, AGuessThatOverflowsOftenCostsTheLengthOfTheLine) {
 }
 
 // Whatever the service sends, one markup lays out a bounded number of characters and elements, and shows the front
-// of what it was given.
+// of what it was given, with "…" where it was cut.
 TEST_F(RichTextTest, AHostileMarkupShowsItsFrontWithinBounds) {
     const std::pair<const char*, std::string> cases[] = {
         {"a long text", "<div>" + repeated("ab", 500'000) + "</div>"},
@@ -149,10 +153,15 @@ TEST_F(RichTextTest, AHostileMarkupShowsItsFrontWithinBounds) {
     for (const auto& [name, markup] : cases) {
         const auto html = VHtml::create(markup, 1000);
         EXPECT_TRUE(html->visibleText().starts_with("ab")) << name;
-        EXPECT_LE(html->visibleText().size(), std::size_t{VHtml::kMaxLaidOut}) << name;
-        EXPECT_LT(nodeCount(*html), 2 * VHtml::kMaxLaidOut) << name;
+        EXPECT_TRUE(html->visibleText().ends_with("…")) << name;
+        EXPECT_TRUE(labelOf(*html, "…")) << name;
+        EXPECT_LE(html->visibleText().size(), std::size_t{budget::kMarkupLaidOut} + 3) << name;
+        EXPECT_LT(nodeCount(*html), 2 * budget::kMarkupLaidOut) << name;
     }
     EXPECT_EQ(VHtml::create("<div>ab</div>", 1000)->visibleText(), "ab");
+    // Just within the allowance: nothing is cut.
+    const std::string most(budget::kMarkupLaidOut - 1, 'a');
+    EXPECT_EQ(VHtml::create("<div>" + most + "</div>", 1000)->visibleText(), most);
 }
 
 // Narrower than a character or two, each character would be a line and a label of its own.
@@ -161,7 +170,7 @@ TEST_F(RichTextTest, LinesWrapNoNarrowerThanTheLeastWidth) {
     const auto linesAt = [&](float width, const char* root) {
         return partsOf(*VHtml::create(format("<div%s>%s</div>", root, text), width)).size();
     };
-    const std::size_t narrowest = linesAt(VHtml::kMinWidth, "");
+    const std::size_t narrowest = linesAt(budget::kMarkupLeastWidth, "");
     EXPECT_LE(narrowest, text.size() / 2);
     EXPECT_EQ(linesAt(0, ""), narrowest);
     EXPECT_EQ(linesAt(1000, " width='0.5'"), narrowest);

@@ -98,10 +98,15 @@ void FileServerInternal::removeSearchPath(const std::string& subPath) {
 }
 
 bool FileServerInternal::download(const std::string& url, DownloadCallback callback, const void* owner, bool force) {
-    if (const std::string present = force ? std::string() : getFile(url); !present.empty())
-        return answerAtOnce(callback, true, present);
-
-    auto& transfer = joinTransfer(url, pathFor(url, "", ""), {});
+    // A waiter of a file that is known to be missing joins its transfer by the URL alone: no digest of the URL and
+    // no look at the disk, so that many pictures of one URL come and go at the cost of a few map operations.
+    auto* joined = force ? nullptr : fetchingMissing(fixUrl(url));
+    if (!joined) {
+        if (const std::string present = force ? std::string() : getFile(url); !present.empty())
+            return answerAtOnce(callback, true, present);
+    }
+    auto& transfer = joined ? *joined : joinTransfer(url, pathFor(url, "", ""), {});
+    if (!force) transfer.missing = true;
     // Callers without an owner are strangers to each other, so none replaces another.
     if (owner) dropWaiters(transfer, owner);
     addWaiter(transfer, owner, std::move(callback));
@@ -141,6 +146,13 @@ FileServerInternal::DownloadCallbackContext* FileServerInternal::findFetching(co
     const auto [first, last] = transfersOfUrl_.equal_range(fixed);
     const auto found =
         std::find_if(first, last, [&](const auto& entry) { return entry.second->isFetching(fixed, localPath); });
+    return found == last ? nullptr : found->second;
+}
+
+FileServerInternal::DownloadCallbackContext* FileServerInternal::fetchingMissing(const std::string& fixed) const {
+    const auto [first, last] = transfersOfUrl_.equal_range(fixed);
+    const auto found =
+        std::find_if(first, last, [](const auto& entry) { return entry.second->missing && !entry.second->delivering; });
     return found == last ? nullptr : found->second;
 }
 

@@ -83,6 +83,9 @@ public:
     DownloadStat getDownloadStat(const std::string& url, const std::string& group = {},
                                  const std::string& filename = {}) const;
     bool isLoading(const std::string& url) const;
+    // Whether `download` of the URL is under way because its file was missing, which it then is until the transfer
+    // ends. A look-up in memory: many pictures of one URL ask it without touching the disk.
+    bool isFetchingMissing(const std::string& url) const { return fetchingMissing(fixUrl(url)) != nullptr; }
 
     // Fetches what is missing of `files`, unpacks the archives and calls back once, possibly before
     // it returns. It replaces an earlier download of the group.
@@ -129,6 +132,8 @@ private:
         WaiterList waiters;
         std::shared_ptr<VDataRequestTask> task;
         bool delivering = false;
+        // Asked for by `download` when its file was missing. Only this transfer writes that file.
+        bool missing = false;
         std::list<DownloadCallbackContext>::iterator listed;
 
         bool isFetching(const std::string& from, const std::string& to) const {
@@ -148,6 +153,7 @@ private:
     DownloadCallbackContext& joinTransfer(const std::string& url, const std::string& localPath, TransferKind kind);
     // The transfer of the fixed URL to the path that still takes waiters, or null.
     DownloadCallbackContext* findFetching(const std::string& fixed, const std::string& localPath) const;
+    DownloadCallbackContext* fetchingMissing(const std::string& fixed) const;
     void addWaiter(DownloadCallbackContext& transfer, const void* owner, DownloadCallback callback);
     void dropWaiters(DownloadCallbackContext& transfer, const void* owner);
     void deliver(DownloadCallbackContext& transfer);

@@ -49,6 +49,10 @@ Book::Book(const Json& document) {
         }
         pages_.push_back(std::move(page));
     }
+    firstTracks_.assign(pages_.size(), kNoTrack);
+    for (const auto& [id, area] : areas_) {
+        if (firstTracks_[area.page] == kNoTrack) firstTracks_[area.page] = id;
+    }
     readCatalogue(document["bookaudio"]["bookitem"]);
 }
 
@@ -81,8 +85,7 @@ const Book::Area* Book::areaAfter(int id) const {
 }
 
 int Book::getFirstTrack(int page) const {
-    const auto first = std::ranges::find(areas_, page, [](const auto& entry) { return entry.second.page; });
-    return first == areas_.end() ? kNoTrack : first->first;
+    return page >= 0 && page < pageCount() ? firstTracks_[page] : kNoTrack;
 }
 
 double Book::endWithinRun(const Area& area) const {

@@ -77,6 +77,8 @@ private:
 
     std::vector<Page> pages_;
     std::map<int, Area> areas_;
+    // For each page, the lowest id of the areas that count on it.
+    std::vector<int> firstTracks_;
     std::vector<CatalogueRow> catalogue_;
     int startPage_ = 1;
 };

@@ -68,7 +68,8 @@ bool VImage::inDisplayRect() const {
 }
 
 void VImage::renderImage() {
-    if (url_.empty() || FileServer::getInstance()->getFile(url_).empty()) showPlaceholder();
+    auto* files = FileServer::getInstance();
+    if (url_.empty() || files->isFetchingMissing(url_) || files->getFile(url_).empty()) showPlaceholder();
     loadImage();
 }
 
@@ -85,15 +86,16 @@ void VImage::showPlaceholder() {
 void VImage::loadImage() {
     if (url_.empty()) return dropLoading();
     FileServer::getInstance()->download(
-        url_, [this](bool, const std::string&) { showDownloaded(); }, this);
+        url_, [this](bool ok, const std::string& path) { showDownloaded(ok ? path : std::string()); }, this);
 }
 
-void VImage::showDownloaded() {
+// The path that the download cache answered with: a waiter of many looks at the disk no more than the cache did.
+void VImage::showDownloaded(const std::string& path) {
     dropLoading();
-    const auto picture = loadPicture(FileServer::getInstance()->getFile(url_));
+    const auto picture = loadPicture(path);
     if (!picture) {
         // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
-        FileServer::getInstance()->removeFile(url_);
+        if (!path.empty()) FileServer::getInstance()->removeFile(url_);
         // A file that was cached but is no picture has had no placeholder yet.
         return showPlaceholder();
     }

@@ -35,7 +35,8 @@ private:
     void renderImage();
     void showPlaceholder();
     void loadImage();
-    void showDownloaded();
+    // Empty when the download failed, which leaves the file missing.
+    void showDownloaded(const std::string& path);
     void addFitted(RefPtr<Node> picture, int z);
     void dropLoading();
 

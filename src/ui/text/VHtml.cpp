@@ -15,13 +15,13 @@
 namespace qm {
 namespace {
 
-// Markup may come from the service, so its numbers are held to what can be drawn.
-constexpr float kMaxFontSize = 400;
-constexpr float kMaxLength = 20000;
+// Where the markup's allowance cuts it.
+constexpr char kCutMark[] = "…";
 
+// Markup may come from the service, so its numbers are held to what can be drawn.
 float lengthAttribute(const tinyxml2::XMLElement& element, const char* name, float fallback) {
     const float value = element.FloatAttribute(name, fallback);
-    return std::isfinite(value) ? std::clamp(value, 0.f, kMaxLength) : fallback;
+    return std::isfinite(value) ? std::clamp(value, 0.f, budget::kMarkupLongest) : fallback;
 }
 
 // The guessed width, in font sizes, that a byte adds to its line.
@@ -67,15 +67,19 @@ bool VHtml::parseXml(const std::string& markup) {
     if (document.Parse(markup.data(), markup.size()) != tinyxml2::XML_SUCCESS) return false;
     const auto* root = document.RootElement();
     if (!root) return false;
-    maxWidth_ = std::max(lengthAttribute(*root, "width", maxWidth_), kMinWidth);
+    maxWidth_ = std::max(lengthAttribute(*root, "width", maxWidth_), budget::kMarkupLeastWidth);
     appendElement(*root, {});
+    if (cutStyle_) {
+        plainText_ += kCutMark;
+        appendLabel(kCutMark, *cutStyle_, 0);
+    }
     placeLine();
     return true;
 }
 
 void VHtml::applyAttributes(const tinyxml2::XMLElement& element, NodeParam& style) {
     if (const char* color = element.Attribute("color")) style.color = parseHexColor(color).value_or(style.color);
-    style.fontSize = std::clamp(lengthAttribute(element, "fontSize", style.fontSize), 1.f, kMaxFontSize);
+    style.fontSize = std::clamp(lengthAttribute(element, "fontSize", style.fontSize), 1.f, budget::kMarkupLargestFont);
     style.lineHeight = lengthAttribute(element, "lineHeight", style.lineHeight);
     if (const char* align = element.Attribute("textAlign")) style.textAlign = parseTextAlign(align);
     // A label finds a font file by its name too, so "fontType" needs no reading.
@@ -88,7 +92,7 @@ TextAlign VHtml::parseTextAlign(std::string_view name) {
 }
 
 void VHtml::appendElement(const tinyxml2::XMLElement& element, NodeParam style) {
-    if (room_ <= 0) return;
+    if (room_ <= 0) return markCut(style);
     --room_;
     const std::string_view tag = element.Name();
     if (tag == "img") return appendImage(element, style.textAlign);
@@ -114,13 +118,13 @@ void VHtml::appendImage(const tinyxml2::XMLElement& element, TextAlign align) {
         const Size pixels{lengthAttribute(element, "width", 0), lengthAttribute(element, "height", 0)};
         picture->setSize(pixels / Stage::getInstance()->contentScale());
     }
-    // A picture that would reach past the width opens a line, as text does.
-    if (lineX_ > 0 && lineX_ + picture->width() > maxWidth_) appendNewLine(0);
     appendNode(picture, align, 0);
 }
 
 void VHtml::appendString(std::string_view text, const NodeParam& style, float minWidth) {
+    const std::size_t given = text.size();
     text = allowText(text);
+    if (text.size() < given) markCut(style);
     plainText_ += text;
     size_t start = 0;
     size_t end = findLineEnd(text, 0, 0, style);
@@ -144,6 +148,11 @@ std::string_view VHtml::allowText(std::string_view text) {
         --room_;
     }
     return text.substr(0, end);
+}
+
+// The first cut is the one that shows, in the style of what it cut.
+void VHtml::markCut(const NodeParam& style) {
+    if (!cutStyle_) cutStyle_ = style;
 }
 
 // Where the line that begins at `start` ends, looking at the bytes from `from` on. Widths are guessed, and the text

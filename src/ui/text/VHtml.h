@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Budgets.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
 
@@ -19,7 +21,8 @@ namespace qm {
 //
 // `p` and `div` start a line, `br` ends one, and `img` shows a sprite frame ("file") or a remote picture ("src", with
 // "width" and "height" in pixels). Any element but those last two may set "color", "fontSize", "fontName",
-// "textAlign", "lineHeight" and "minWidth"; the root may set the wrapping "width".
+// "textAlign", "lineHeight" and "minWidth"; the root may set the wrapping "width". A picture joins the current line,
+// however wide. What passes the markup's allowance is left out, with "…" where it was cut.
 class VHtml : public Node {
 public:
     // Lines wrap at `width`. With `shrinkToFit` the node is only as wide as its widest line. `imageFlags` go to each
@@ -33,13 +36,6 @@ public:
     static TextAlign parseTextAlign(std::string_view name);
 
     VHtml(float width, bool shrinkToFit, int imageFlags);
-
-    // What one markup may lay out, in characters (a newline too) and elements together, as much as a question may;
-    // beyond it text is cut and elements are left out. Every line holds at least one of them. No notice or letter
-    // comes near, and a hostile markup would otherwise take seconds and hundreds of MiB.
-    static constexpr int kMaxLaidOut = 12'000;
-    // The narrowest that lines wrap at, so that a line holds more than one character of a common size.
-    static constexpr float kMinWidth = 100;
 
     bool hasError() const { return error_; }
 
@@ -71,6 +67,7 @@ private:
     void appendLabel(std::string_view text, const NodeParam& style, float minWidth);
     void appendNode(RefPtr<Node> node, TextAlign align, float lineHeight);
     void appendNewLine(float lineHeight);
+    void markCut(const NodeParam& style);
     void placeLine();
     std::string_view allowText(std::string_view text);
 
@@ -87,7 +84,9 @@ private:
     float lineX_ = 0;
     float lineHeight_ = 0;
     float finishedHeight_ = 0;
-    int room_ = kMaxLaidOut;
+    // What the markup may still lay out (budget::kMarkupLaidOut), and the style where it ran out, if it did.
+    int room_ = budget::kMarkupLaidOut;
+    std::optional<NodeParam> cutStyle_;
 };
 
 }  // namespace qm
