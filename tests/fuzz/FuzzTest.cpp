@@ -49,8 +49,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMutations = 3000;
 // What one input may take in the optimised build.
 constexpr double kMostSeconds = 1;
-// What one frame of a running input may take: a few frames' worth.
+// What one frame of a running input may take: a few frames' worth, as the first frame of a screen may take.
 constexpr double kMostFrameSeconds = 0.05;
+// What one frame of a running script may take. A script runs in every frame while the pupil works, beside the drawing
+// and the screen's own work, and a phone is several times slower than the machines that run this test: a script that
+// takes all of one of the app's frames (60 a second) here makes the screen drop frames for as long as it runs.
+constexpr double kMostScriptFrameSeconds = 1.0 / 60;
 constexpr std::size_t kMostBytes = 200 * kMiB;
 // A sanitizer makes the work several times slower; its allocator adds red zones around each block.
 constexpr double kSanitizedSlowness = 10;
@@ -94,10 +98,6 @@ double mostSeconds() {
     return kMostSeconds * slowness();
 }
 
-double mostFrameSeconds() {
-    return kMostFrameSeconds * slowness();
-}
-
 std::size_t mostBytes() {
     return static_cast<std::size_t>(static_cast<double>(kMostBytes) * bloat());
 }
@@ -117,8 +117,8 @@ struct Cost {
     std::size_t stored = 0;
     double frame = 0;
 
-    bool tooMuch() const {
-        return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes() || frame > mostFrameSeconds();
+    bool tooMuch(double mostFrame) const {
+        return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes() || frame > mostFrame * slowness();
     }
     std::string text() const {
         return format("%.0f ms, %.1f MiB in memory, %.1f MiB on disk", seconds * 1000, bytes / double(kMiB),
@@ -271,6 +271,8 @@ struct Target {
     std::function<Amplified(Mutator&, std::size_t seed)> amplify = nullptr;
     int mutations = kMutations;
     std::size_t amplifiedOneIn = kAmplifiedOneIn;
+    // What one frame of an input may take, before a sanitizer's slowness.
+    double mostFrameSeconds = kMostFrameSeconds;
 };
 
 // An amplified input as it was fed, to be judged for growth.
@@ -338,7 +340,7 @@ protected:
             const Cost cost = feed(name, input, what);
             worst = {std::max(worst.seconds, cost.seconds), std::max(worst.bytes, cost.bytes),
                      std::max(worst.stored, cost.stored), std::max(worst.frame, cost.frame)};
-            if (cost.tooMuch()) {
+            if (cost.tooMuch(target.mostFrameSeconds)) {
                 report(name, input, what + " took " + cost.text());
             } else if (grown && grown->times >= kFurther) {
                 amplified.push_back(
@@ -532,6 +534,9 @@ TEST_F(Fuzz, PhonicsScripts) {
     seeds.push_back(R"({"type":"company","main":{"type":"section","section_name":"one"},"partner":{"type":"repeat",)"
                     R"("interval":12,"repeater":{"type":"sequence","value":[{"type":"play_track","track_name":"find"},)"
                     R"({"type":"delay","duration":1}]}}})");
+    // Prompts and pauses that run side by side, started again in every frame for as long as the lesson shows.
+    seeds.push_back(R"({"type":"repeat","interval":0,"repeater":{"type":"spawn","value":[)"
+                    R"({"type":"delay","duration":1},{"type":"play_track","track_name":"find"}]}})");
     // A script runs for many frames, and each must stay short.
     constexpr int kFrames = 20;
     run({"phonics", seeds,
@@ -560,7 +565,8 @@ TEST_F(Fuzz, PhonicsScripts) {
                  }
              }
              return mutator.below(4) ? amplifyJson(script, mutator, {"value"}) : mutator.repeat(script, seeds, true);
-         }});
+         },
+         kMutations, kAmplifiedOneIn, kMostScriptFrameSeconds});
 }
 
 // Replies of the service as the signed-in pupil's Player applies them: those that the demo service gives as the
