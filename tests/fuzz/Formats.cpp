@@ -457,6 +457,33 @@ ZipParts mutateZip(ZipParts parts, Mutator& mutator, const std::vector<std::stri
     return parts;
 }
 
+namespace {
+
+// The longest name that an entry is given: a path of 255 levels, as one a file system takes whole.
+constexpr std::size_t kLongestEntryName = 511;
+
+// A folder entry copied, each copy a path of its own many levels deep, so that each makes as many folders.
+Amplified amplifyFolders(const ZipParts& parts, std::size_t chosen, Mutator& mutator) {
+    const std::string folder = parts[chosen].name;
+    // The deepest that fits half the time, or fewer levels.
+    const std::size_t room = (kLongestEntryName - std::min(kLongestEntryName, folder.size() + 8)) / 2;
+    const std::size_t levels = mutator.below(2) ? room : 1 + mutator.below(std::max<std::size_t>(room, 1));
+    std::string below;
+    for (std::size_t level = 0; level < levels; ++level) below += "f/";
+    const std::size_t copyBytes = 2 * (folder.size() + 8 + below.size() + 64);
+    const std::size_t most = std::clamp<std::size_t>(kMostInputBytes / copyBytes, 1, kMostEntries - parts.size());
+    return {format("folder entry \"%s\" copied, each %zu levels deeper", folder, levels),
+            [parts, chosen, below](std::size_t times) {
+                ZipParts grown = parts;
+                for (std::size_t index = 1; index < times; ++index)
+                    grown.push_back({copyName(parts[chosen].name, index) + below, "", false});
+                return packZip(grown);
+            },
+            mutator.timesBetween(std::min<std::size_t>(100, most), most), most};
+}
+
+}  // namespace
+
 Amplified amplifyZip(const ZipParts& parts, Mutator& mutator) {
     if (parts.empty()) return {"an empty archive", [](std::size_t) { return packZip({}); }};
     const std::size_t chosen = mutator.below(parts.size());
@@ -471,6 +498,7 @@ Amplified amplifyZip(const ZipParts& parts, Mutator& mutator) {
         for (std::size_t time = 0; time < times; ++time) bytes += piece;
         return bytes;
     };
+    if (part.name.ends_with('/') && mutator.below(2)) return amplifyFolders(parts, chosen, mutator);
     const std::string piece = mutator.below(2) ? std::string(1, '\0') : pieceOf(part.bytes);
     const std::size_t mostContent = kMostEntryContent / piece.size();
     if (mutator.below(3) == 0) {

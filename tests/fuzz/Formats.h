@@ -23,7 +23,7 @@ std::string packZip(const ZipParts& parts);
 // Entries' contents or names spoilt, entries copied, dropped, or stored rather than deflated.
 ZipParts mutateZip(ZipParts parts, Mutator& mutator, const std::vector<std::string>& others);
 // An entry copied under names of its own, or its content a piece repeated; one of the two perhaps already made
-// large, and the other growing.
+// large, and the other growing. A folder entry may be copied under paths of many levels each.
 Amplified amplifyZip(const ZipParts& parts, Mutator& mutator);
 
 // A well-formed document with elements copied, nested or dropped, and attributes or text spoilt.
