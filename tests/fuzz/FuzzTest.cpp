@@ -634,6 +634,37 @@ protected:
     std::size_t baseline = 0;
 };
 
+// A reply whose list of stages and whose stage items grow together, each item giving one of the list's elements a
+// new id, as a service that renumbers a chapter sends it; otherwise the items as the reply has them.
+Amplified amplifyRenames(const std::string& text, Mutator& mutator) {
+    const Json reply = Json::tryParse(text).value_or(Json());
+    const auto& items = reply["data"]["items"].elements();
+    const auto of = [&](std::string_view type) {
+        const auto found = std::ranges::find_if(items, [&](const Json& item) { return item["type"].view() == type; });
+        return found == items.end() ? Json() : *found;
+    };
+    Json list = of("stages"), rename = of("stage");
+    if (!list.isObject() || !rename.isObject()) return amplifyJson(text, mutator, {"items"});
+    constexpr int kFirstId = 1000;
+    const std::size_t most = kMostInputBytes / (rename.dump().size() + 16);
+    return {"a list of stages and as many stage items, each giving one a new id",
+            [=](std::size_t times) mutable {
+                std::string elements, renames;
+                for (std::size_t index = 0; index < times; ++index) {
+                    const auto id = static_cast<std::int64_t>(kFirstId + index);
+                    elements += (index ? "," : "") + Json{{"id", id}}.dump();
+                    rename.at("stage_id") = id;
+                    rename.at("data").at("id") = id + static_cast<std::int64_t>(times);
+                    renames += "," + rename.dump();
+                }
+                list.at("data") = Json("\x01");
+                std::string head = list.dump();
+                head.replace(head.find(R"("\u0001")"), 8, "[" + elements + "]");
+                return R"({"errcode":0,"data":{"items":[)" + head + renames + "]}}";
+            },
+            mutator.timesBetween(kFewestRepeats, most), most};
+}
+
 TEST_F(FuzzReplies, Replies) {
     run({"reply", seeds,
          [&](const std::string& input, std::size_t& stored) {
@@ -645,6 +676,8 @@ TEST_F(FuzzReplies, Replies) {
          },
          true, nullptr,
          [&](Mutator& mutator, std::size_t seed) {
+             if (seeds[seed].find(R"("type":"stage")") != std::string::npos && mutator.below(3) == 0)
+                 return amplifyRenames(seeds[seed], mutator);
              return mutator.below(4) ? amplifyJson(seeds[seed], mutator, {"items", "data"})
                                      : mutator.repeat(seeds[seed], seeds, true);
          },
