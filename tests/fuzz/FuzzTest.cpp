@@ -577,13 +577,17 @@ protected:
     FuzzReplies() {
         std::mutex mutex;
         service.rewriteReplies([&](const demo::Request&, Json& reply) {
-            // The shorter ones, which leave more room to grow.
             const std::lock_guard lock(mutex);
-            if (std::string text = reply.dump(); text.size() < 4000 && seeds.size() < 4)
-                seeds.push_back(std::move(text));
+            if (std::string text = reply.dump(); text.size() < 4000) seeds.push_back(std::move(text));
         });
         loadChapter();
         service.rewriteReplies({});
+        // The four shortest, which leave more room to grow, in an order that does not hang on which reply the
+        // service sent first.
+        std::ranges::sort(seeds, [](const std::string& a, const std::string& b) {
+            return std::pair(a.size(), std::string_view(a)) < std::pair(b.size(), std::string_view(b));
+        });
+        seeds.resize(std::min<std::size_t>(seeds.size(), 4));
         const Json ids{{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}};
         const auto item = [&](const char* type, Json data, const Json& extras = Json::object()) {
             Json made = ids;
