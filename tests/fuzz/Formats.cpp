@@ -757,14 +757,21 @@ void collectTexts(const Json& json, std::vector<std::string>& texts) {
 
 }  // namespace
 
-Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vector<std::string>& favoured) {
+Amplified amplifyJson(const std::string& text, Mutator& mutator, const JsonGrowth& growth) {
     Json document = Json::tryParse(text).value_or(Json());
     std::vector<Json*> containers;
     std::vector<std::size_t> favourites;
-    containersOf(document, containers, &favourites, favoured);
+    containersOf(document, containers, &favourites, growth.favoured);
     if (containers.empty()) return mutator.repeat(text, {text}, true);
-    const std::size_t chosen = !favourites.empty() && mutator.below(4) ? favourites[mutator.below(favourites.size())]
-                                                                       : mutator.below(containers.size());
+    const bool kindGiven = growth.copies != JsonGrowth::Copies::Either;
+    if (kindGiven) {
+        std::erase_if(favourites, [&](std::size_t index) {
+            return containers[index]->isArray() != (growth.copies == JsonGrowth::Copies::Elements);
+        });
+    }
+    const std::size_t chosen = !favourites.empty() && (kindGiven || mutator.below(4))
+                                   ? favourites[mutator.below(favourites.size())]
+                                   : mutator.below(containers.size());
     const Json container = *containers[chosen];
     const bool isArray = container.isArray();
     const std::size_t count = isArray ? container.elements().size() : container.members().size();
@@ -775,8 +782,11 @@ Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vect
         fieldsOf(container.elements()[index], fields);
     // Half the copies are the same, half are told apart by one of their fields.
     // A type of its own for each copy is the likeliest to reach far, and is chosen more often.
-    const bool typed = std::ranges::find(fields, FieldPath{"type"}) != fields.end() && mutator.below(3) == 0;
-    const std::optional<FieldPath> numbered = typed ? std::optional(FieldPath{"type"})
+    const bool given =
+        !growth.numberedAt.empty() && std::ranges::find(fields, FieldPath{growth.numberedAt}) != fields.end();
+    const bool typed = given || (std::ranges::find(fields, FieldPath{"type"}) != fields.end() && mutator.below(3) == 0);
+    const std::optional<FieldPath> numbered = given   ? std::optional(FieldPath{growth.numberedAt})
+                                              : typed ? std::optional(FieldPath{"type"})
                                               : !fields.empty() && mutator.below(2)
                                                   ? std::optional(fields[mutator.below(fields.size())])
                                                   : std::nullopt;

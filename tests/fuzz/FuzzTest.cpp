@@ -488,7 +488,7 @@ Amplified amplifyStyle(const std::string& style, const std::vector<std::string>&
     switch (mutator.below(4)) {
         case 0:
         case 1: return amplifyPlaceholders(style, mutator);
-        case 2: return amplifyJson(style, mutator, {"children"});
+        case 2: return amplifyJson(style, mutator, {{"children"}});
         default: return mutator.repeat(style, seeds, true);
     }
 }
@@ -523,7 +523,7 @@ TEST_F(Fuzz, Scenes) {
              return true;
          },
          true, nullptr,
-         [&](Mutator& mutator, std::size_t seed) { return amplifyJson(seeds[seed], mutator, {"children"}); },
+         [&](Mutator& mutator, std::size_t seed) { return amplifyJson(seeds[seed], mutator, {{"children"}}); },
          kMutations / 3, kAmplifiedOneIn / 4});
 }
 
@@ -564,7 +564,7 @@ TEST_F(Fuzz, PhonicsScripts) {
                      script.replace(at, end - at, "\"interval\":0");
                  }
              }
-             return mutator.below(4) ? amplifyJson(script, mutator, {"value"}) : mutator.repeat(script, seeds, true);
+             return mutator.below(4) ? amplifyJson(script, mutator, {{"value"}}) : mutator.repeat(script, seeds, true);
          },
          kMutations, kAmplifiedOneIn, kMostScriptFrameSeconds});
 }
@@ -596,15 +596,16 @@ protected:
             for (const auto& [name, value] : extras.members()) made.SetMember(name.view(), value);
             return made;
         };
-        const Json items = Json::array({
-            item("m_categories", Json::array({Json{{"id", 4}, {"name", "分数"}, {"mistakes", 9}}})),
-            item("m_category", Json{{"mistakes", 2}, {"name", "分数"}}),
-            item("stages", Json::array({Json{{"id", 5}}, Json{{"id", 6}}})),
-            item("stage", Json{{"id", 7}, {"name", "新"}}, Json{{"stage_id", 6}}),
-            item("stage", Json{{"id", 6}, {"name", "旧"}}, Json{{"stage_id", 7}}),
-            item("note", Json{{"text", "今天"}}, Json{{"key", "note-1"}}),
-        });
-        seeds.push_back(Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump());
+        // One reply for each: the mistakes of a course, the stages of a chapter, an entry of its own.
+        for (const Json& items : {
+                 Json::array({item("m_categories", Json::array({Json{{"id", 4}, {"name", "分数"}, {"mistakes", 9}}})),
+                              item("m_category", Json{{"mistakes", 2}, {"name", "分数"}})}),
+                 Json::array({item("stages", Json::array({Json{{"id", 5}}, Json{{"id", 6}}})),
+                              item("stage", Json{{"id", 7}, {"name", "新"}}, Json{{"stage_id", 6}}),
+                              item("stage", Json{{"id", 6}, {"name", "旧"}}, Json{{"stage_id", 7}})}),
+                 Json::array({item("note", Json{{"text", "今天"}}, Json{{"key", "note-1"}})}),
+             })
+            seeds.push_back(Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump());
         folder = FileUtils::getInstance()->writablePath() + "ncache/";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) kept.insert(entry.path());
         baseline = storedBelow(folder);
@@ -648,7 +649,7 @@ Amplified amplifyRenames(const std::string& text, Mutator& mutator) {
         return found == items.end() ? Json() : *found;
     };
     Json list = of("stages"), rename = of("stage");
-    if (!list.isObject() || !rename.isObject()) return amplifyJson(text, mutator, {"items"});
+    if (!list.isObject() || !rename.isObject()) return amplifyJson(text, mutator, {{"items"}});
     constexpr int kFirstId = 1000;
     const std::size_t most = kMostInputBytes / (rename.dump().size() + 16);
     return {"a list of stages and as many stage items, each giving one a new id",
@@ -680,9 +681,18 @@ TEST_F(FuzzReplies, Replies) {
          },
          true, nullptr,
          [&](Mutator& mutator, std::size_t seed) {
-             if (seeds[seed].find(R"("type":"stage")") != std::string::npos && mutator.below(3) == 0)
-                 return amplifyRenames(seeds[seed], mutator);
-             return mutator.below(4) ? amplifyJson(seeds[seed], mutator, {"items", "data"})
+             // Of the replies that change what is cached: items each of a type of its own, an item's data with many
+             // members, or stages renumbered.
+             using enum JsonGrowth::Copies;
+             if (seeds[seed].find(R"("items")") != std::string::npos) {
+                 switch (mutator.below(4)) {
+                     case 0: return amplifyJson(seeds[seed], mutator, {{"items"}, Elements, "type"});
+                     case 1: return amplifyJson(seeds[seed], mutator, {{"data"}, Members});
+                     case 2: return amplifyRenames(seeds[seed], mutator);
+                     default: break;
+                 }
+             }
+             return mutator.below(4) ? amplifyJson(seeds[seed], mutator, {{"items", "data"}})
                                      : mutator.repeat(seeds[seed], seeds, true);
          },
          kMutations / 6, kAmplifiedOneIn / 4});
