@@ -550,7 +550,10 @@ TEST_F(Fuzz, PhonicsScripts) {
              if (const auto script = parser->parseScript(*json)) {
                  script->start();
                  for (int index = 0; index < kFrames; ++index) frame(1 / 60.f);
+                 script->end();
              }
+             // What the script leaves to the scheduler goes in a frame of its own, and not in the next input's.
+             Stage::getInstance()->step(1 / 60.f);
              return true;
          },
          true, nullptr,
