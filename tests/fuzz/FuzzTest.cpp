@@ -273,6 +273,8 @@ struct Target {
     std::size_t amplifiedOneIn = kAmplifiedOneIn;
     // What one frame of an input may take, before a sanitizer's slowness.
     double mostFrameSeconds = kMostFrameSeconds;
+    // What an input left on disk, counted and taken away after its cost is taken, as neither is its work.
+    std::function<std::size_t()> leftBehind = nullptr;
 };
 
 // An amplified input as it was fed, to be judged for growth.
@@ -304,6 +306,7 @@ protected:
             cost.seconds = processSeconds() - start;
             cost.frame = slowestFrame_;
             watchdog.end();
+            if (target.leftBehind) cost.stored = target.leftBehind();
             afterInput();
             return cost;
         };
@@ -751,18 +754,21 @@ TEST_F(Fuzz, Zips) {
     }
     const std::string archive = dataPath("fuzz.zip"), destination = dataPath("unpacked/");
     run({"zip", seeds,
-         [&](const std::string& input, std::size_t& stored) {
+         [&](const std::string& input, std::size_t&) {
              std::ofstream(archive, std::ios::binary) << input;
              // As the app unpacks into its group's folder, which is there by then.
              files::makeDirectories(destination);
-             const bool unpacked = VFileUtils::unzip(archive, destination);
-             stored = storedBelow(destination);
-             std::filesystem::remove_all(destination);
-             return unpacked;
+             return VFileUtils::unzip(archive, destination);
          },
          false,
          [&](Mutator& mutator, std::size_t seed) { return packZip(mutateZip(archives[seed], mutator, contents)); },
-         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3});
+         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3,
+         kAmplifiedOneIn, kMostFrameSeconds,
+         [&] {
+             const std::size_t stored = storedBelow(destination);
+             std::filesystem::remove_all(destination);
+             return stored;
+         }});
 }
 
 // The project's small pictures, and those made into each format that it has no picture of.
