@@ -443,6 +443,33 @@ ZipParts mutateZip(ZipParts parts, Mutator& mutator, const std::vector<std::stri
     return parts;
 }
 
+namespace {
+
+// The longest name that an entry is given: a path of 255 levels, as one a file system takes whole.
+constexpr std::size_t kLongestEntryName = 511;
+
+// A folder entry copied, each copy a path of its own many levels deep, so that each makes as many folders.
+Amplified amplifyFolders(const ZipParts& parts, std::size_t chosen, Mutator& mutator) {
+    const std::string folder = parts[chosen].name;
+    // The deepest that fits half the time, or fewer levels.
+    const std::size_t room = (kLongestEntryName - std::min(kLongestEntryName, folder.size() + 8)) / 2;
+    const std::size_t levels = mutator.below(2) ? room : 1 + mutator.below(std::max<std::size_t>(room, 1));
+    std::string below;
+    for (std::size_t level = 0; level < levels; ++level) below += "f/";
+    const std::size_t copyBytes = 2 * (folder.size() + 8 + below.size() + 64);
+    const std::size_t most = std::clamp<std::size_t>(kMostInputBytes / copyBytes, 1, kMostEntries - parts.size());
+    return {format("folder entry \"%s\" copied, each %zu levels deeper", folder, levels),
+            [parts, chosen, below](std::size_t times) {
+                ZipParts grown = parts;
+                for (std::size_t index = 1; index < times; ++index)
+                    grown.push_back({copyName(parts[chosen].name, index) + below, "", false});
+                return packZip(grown);
+            },
+            mutator.timesBetween(std::min<std::size_t>(100, most), most), most};
+}
+
+}  // namespace
+
 Amplified amplifyZip(const ZipParts& parts, Mutator& mutator) {
     if (parts.empty()) return {"an empty archive", [](std::size_t) { return packZip({}); }};
     const std::size_t chosen = mutator.below(parts.size());
@@ -457,6 +484,7 @@ Amplified amplifyZip(const ZipParts& parts, Mutator& mutator) {
         for (std::size_t time = 0; time < times; ++time) bytes += piece;
         return bytes;
     };
+    if (part.name.ends_with('/') && mutator.below(2)) return amplifyFolders(parts, chosen, mutator);
     const std::string piece = mutator.below(2) ? std::string(1, '\0') : pieceOf(part.bytes);
     const std::size_t mostContent = kMostEntryContent / piece.size();
     if (mutator.below(3) == 0) {
@@ -715,14 +743,21 @@ void collectTexts(const Json& json, std::vector<std::string>& texts) {
 
 }  // namespace
 
-Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vector<std::string>& favoured) {
+Amplified amplifyJson(const std::string& text, Mutator& mutator, const JsonGrowth& growth) {
     Json document = Json::tryParse(text).value_or(Json());
     std::vector<Json*> containers;
     std::vector<std::size_t> favourites;
-    containersOf(document, containers, &favourites, favoured);
+    containersOf(document, containers, &favourites, growth.favoured);
     if (containers.empty()) return mutator.repeat(text, {text}, true);
-    const std::size_t chosen = !favourites.empty() && mutator.below(4) ? favourites[mutator.below(favourites.size())]
-                                                                       : mutator.below(containers.size());
+    const bool kindGiven = growth.copies != JsonGrowth::Copies::Either;
+    if (kindGiven) {
+        std::erase_if(favourites, [&](std::size_t index) {
+            return containers[index]->isArray() != (growth.copies == JsonGrowth::Copies::Elements);
+        });
+    }
+    const std::size_t chosen = !favourites.empty() && (kindGiven || mutator.below(4))
+                                   ? favourites[mutator.below(favourites.size())]
+                                   : mutator.below(containers.size());
     const Json container = *containers[chosen];
     const bool isArray = container.isArray();
     const std::size_t count = isArray ? container.elements().size() : container.members().size();
@@ -733,8 +768,11 @@ Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vect
         fieldsOf(container.elements()[index], fields);
     // Half the copies are the same, half are told apart by one of their fields.
     // A type of its own for each copy is the likeliest to reach far, and is chosen more often.
-    const bool typed = std::ranges::find(fields, FieldPath{"type"}) != fields.end() && mutator.below(3) == 0;
-    const std::optional<FieldPath> numbered = typed ? std::optional(FieldPath{"type"})
+    const bool given =
+        !growth.numberedAt.empty() && std::ranges::find(fields, FieldPath{growth.numberedAt}) != fields.end();
+    const bool typed = given || (std::ranges::find(fields, FieldPath{"type"}) != fields.end() && mutator.below(3) == 0);
+    const std::optional<FieldPath> numbered = given   ? std::optional(FieldPath{growth.numberedAt})
+                                              : typed ? std::optional(FieldPath{"type"})
                                               : !fields.empty() && mutator.below(2)
                                                   ? std::optional(fields[mutator.below(fields.size())])
                                                   : std::nullopt;

@@ -23,7 +23,7 @@ std::string packZip(const ZipParts& parts);
 // Entries' contents or names spoilt, entries copied, dropped, or stored rather than deflated.
 ZipParts mutateZip(ZipParts parts, Mutator& mutator, const std::vector<std::string>& others);
 // An entry copied under names of its own, or its content a piece repeated; one of the two perhaps already made
-// large, and the other growing.
+// large, and the other growing. A folder entry may be copied under paths of many levels each.
 Amplified amplifyZip(const ZipParts& parts, Mutator& mutator);
 
 // A well-formed document with elements copied, nested or dropped, and attributes or text spoilt.
@@ -43,8 +43,15 @@ std::string gifOf(const Image& picture);
 // A JSON document with a run of one or two elements of one of its arrays repeated, each copy perhaps with one of its
 // numbers or texts numbered (a distinct type, a changed id), or with a member of one of its objects copied under
 // numbered names: so a reply with many items or an item with many members, a style or a script with many nodes.
-// Three times in four, one of the containers held under a `favoured` name, when there is one.
-Amplified amplifyJson(const std::string& text, Mutator& mutator, const std::vector<std::string>& favoured = {});
+// Three times in four, one of the containers held under a `favoured` name, when there is one; always, when the kind of
+// copies is given, one of those of that kind. With `numberedAt`, each copied element has that field numbered.
+struct JsonGrowth {
+    enum class Copies { Either, Elements, Members };
+    std::vector<std::string> favoured;
+    Copies copies = Copies::Either;
+    std::string numberedAt;
+};
+Amplified amplifyJson(const std::string& text, Mutator& mutator, const JsonGrowth& growth = {});
 
 // A style file with a label of a placeholder repeated, and a template that builds it with a parameter that grows
 // alike: what the style expands to grows as the square of its size.

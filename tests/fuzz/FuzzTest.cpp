@@ -51,8 +51,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMutations = 3000;
 // What one input may take in the optimised build.
 constexpr double kMostSeconds = 1;
-// What one frame of a running input may take: a few frames' worth.
+// What one frame of a running input may take: a few frames' worth, as the first frame of a screen may take.
 constexpr double kMostFrameSeconds = 0.05;
+// What one frame of a running script may take. A script runs in every frame while the pupil works, beside the drawing
+// and the screen's own work, and a phone is several times slower than the machines that run this test: a script that
+// takes all of one of the app's frames (60 a second) here makes the screen drop frames for as long as it runs.
+constexpr double kMostScriptFrameSeconds = 1.0 / 60;
 constexpr std::size_t kMostBytes = 200 * kMiB;
 // A sanitizer makes the work several times slower; its allocator adds red zones around each block.
 constexpr double kSanitizedSlowness = 10;
@@ -96,10 +100,6 @@ double mostSeconds() {
     return kMostSeconds * slowness();
 }
 
-double mostFrameSeconds() {
-    return kMostFrameSeconds * slowness();
-}
-
 std::size_t mostBytes() {
     return static_cast<std::size_t>(static_cast<double>(kMostBytes) * bloat());
 }
@@ -119,8 +119,8 @@ struct Cost {
     std::size_t stored = 0;
     double frame = 0;
 
-    bool tooMuch() const {
-        return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes() || frame > mostFrameSeconds();
+    bool tooMuch(double mostFrame) const {
+        return seconds > mostSeconds() || bytes > mostBytes() || stored > mostBytes() || frame > mostFrame * slowness();
     }
     std::string text() const {
         return format("%.0f ms, %.1f MiB in memory, %.1f MiB on disk", seconds * 1000, bytes / double(kMiB),
@@ -137,7 +137,10 @@ std::size_t storedBelow(const std::string& folder) {
     for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
          !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
         struct stat status;
-        if (lstat(entry->path().c_str(), &status) == 0) bytes += static_cast<std::size_t>(status.st_blocks) * 512;
+        if (lstat(entry->path().c_str(), &status) != 0) continue;
+        // A folder takes a block of a phone's disk, also where a disk in memory reports none for it.
+        bytes +=
+            std::max<std::size_t>(static_cast<std::size_t>(status.st_blocks) * 512, S_ISDIR(status.st_mode) ? 4096 : 0);
     }
     return bytes;
 }
@@ -273,6 +276,10 @@ struct Target {
     std::function<Amplified(Mutator&, std::size_t seed)> amplify = nullptr;
     int mutations = kMutations;
     std::size_t amplifiedOneIn = kAmplifiedOneIn;
+    // What one frame of an input may take, before a sanitizer's slowness.
+    double mostFrameSeconds = kMostFrameSeconds;
+    // What an input left on disk, counted and taken away after its cost is taken, as neither is its work.
+    std::function<std::size_t()> leftBehind = nullptr;
 };
 
 // An amplified input as it was fed, to be judged for growth.
@@ -304,6 +311,7 @@ protected:
             cost.seconds = processSeconds() - start;
             cost.frame = slowestFrame_;
             watchdog.end();
+            if (target.leftBehind) cost.stored = target.leftBehind();
             afterInput();
             return cost;
         };
@@ -340,7 +348,7 @@ protected:
             const Cost cost = feed(name, input, what);
             worst = {std::max(worst.seconds, cost.seconds), std::max(worst.bytes, cost.bytes),
                      std::max(worst.stored, cost.stored), std::max(worst.frame, cost.frame)};
-            if (cost.tooMuch()) {
+            if (cost.tooMuch(target.mostFrameSeconds)) {
                 report(name, input, what + " took " + cost.text());
             } else if (grown && grown->times >= kFurther) {
                 amplified.push_back(
@@ -488,7 +496,7 @@ Amplified amplifyStyle(const std::string& style, const std::vector<std::string>&
     switch (mutator.below(4)) {
         case 0:
         case 1: return amplifyPlaceholders(style, mutator);
-        case 2: return amplifyJson(style, mutator, {"children"});
+        case 2: return amplifyJson(style, mutator, {{"children"}});
         default: return mutator.repeat(style, seeds, true);
     }
 }
@@ -523,7 +531,7 @@ TEST_F(Fuzz, Scenes) {
              return true;
          },
          true, nullptr,
-         [&](Mutator& mutator, std::size_t seed) { return amplifyJson(seeds[seed], mutator, {"children"}); },
+         [&](Mutator& mutator, std::size_t seed) { return amplifyJson(seeds[seed], mutator, {{"children"}}); },
          kMutations / 3, kAmplifiedOneIn / 4});
 }
 
@@ -534,6 +542,9 @@ TEST_F(Fuzz, PhonicsScripts) {
     seeds.push_back(R"({"type":"company","main":{"type":"section","section_name":"one"},"partner":{"type":"repeat",)"
                     R"("interval":12,"repeater":{"type":"sequence","value":[{"type":"play_track","track_name":"find"},)"
                     R"({"type":"delay","duration":1}]}}})");
+    // Prompts and pauses that run side by side, started again in every frame for as long as the lesson shows.
+    seeds.push_back(R"({"type":"repeat","interval":0,"repeater":{"type":"spawn","value":[)"
+                    R"({"type":"delay","duration":1},{"type":"play_track","track_name":"find"}]}})");
     // A script runs for many frames, and each must stay short.
     constexpr int kFrames = 20;
     run({"phonics", seeds,
@@ -547,7 +558,10 @@ TEST_F(Fuzz, PhonicsScripts) {
              if (const auto script = parser->parseScript(*json)) {
                  script->start();
                  for (int index = 0; index < kFrames; ++index) frame(1 / 60.f);
+                 script->end();
              }
+             // What the script leaves to the scheduler goes in a frame of its own, and not in the next input's.
+             Stage::getInstance()->step(1 / 60.f);
              return true;
          },
          true, nullptr,
@@ -561,8 +575,9 @@ TEST_F(Fuzz, PhonicsScripts) {
                      script.replace(at, end - at, "\"interval\":0");
                  }
              }
-             return mutator.below(4) ? amplifyJson(script, mutator, {"value"}) : mutator.repeat(script, seeds, true);
-         }});
+             return mutator.below(4) ? amplifyJson(script, mutator, {{"value"}}) : mutator.repeat(script, seeds, true);
+         },
+         kMutations, kAmplifiedOneIn, kMostScriptFrameSeconds});
 }
 
 // Replies of the service as the signed-in pupil's Player applies them: those that the demo service gives as the
@@ -573,13 +588,17 @@ protected:
     FuzzReplies() {
         std::mutex mutex;
         service.rewriteReplies([&](const demo::Request&, Json& reply) {
-            // The shorter ones, which leave more room to grow.
             const std::lock_guard lock(mutex);
-            if (std::string text = reply.dump(); text.size() < 4000 && seeds.size() < 4)
-                seeds.push_back(std::move(text));
+            if (std::string text = reply.dump(); text.size() < 4000) seeds.push_back(std::move(text));
         });
         loadChapter();
         service.rewriteReplies({});
+        // The four shortest, which leave more room to grow, in an order that does not hang on which reply the
+        // service sent first.
+        std::ranges::sort(seeds, [](const std::string& a, const std::string& b) {
+            return std::pair(a.size(), std::string_view(a)) < std::pair(b.size(), std::string_view(b));
+        });
+        seeds.resize(std::min<std::size_t>(seeds.size(), 4));
         const Json ids{{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}};
         const auto item = [&](const char* type, Json data, const Json& extras = Json::object()) {
             Json made = ids;
@@ -588,15 +607,16 @@ protected:
             for (const auto& [name, value] : extras.members()) made.SetMember(name.view(), value);
             return made;
         };
-        const Json items = Json::array({
-            item("m_categories", Json::array({Json{{"id", 4}, {"name", "分数"}, {"mistakes", 9}}})),
-            item("m_category", Json{{"mistakes", 2}, {"name", "分数"}}),
-            item("stages", Json::array({Json{{"id", 5}}, Json{{"id", 6}}})),
-            item("stage", Json{{"id", 7}, {"name", "新"}}, Json{{"stage_id", 6}}),
-            item("stage", Json{{"id", 6}, {"name", "旧"}}, Json{{"stage_id", 7}}),
-            item("note", Json{{"text", "今天"}}, Json{{"key", "note-1"}}),
-        });
-        seeds.push_back(Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump());
+        // One reply for each: the mistakes of a course, the stages of a chapter, an entry of its own.
+        for (const Json& items : {
+                 Json::array({item("m_categories", Json::array({Json{{"id", 4}, {"name", "分数"}, {"mistakes", 9}}})),
+                              item("m_category", Json{{"mistakes", 2}, {"name", "分数"}})}),
+                 Json::array({item("stages", Json::array({Json{{"id", 5}}, Json{{"id", 6}}})),
+                              item("stage", Json{{"id", 7}, {"name", "新"}}, Json{{"stage_id", 6}}),
+                              item("stage", Json{{"id", 6}, {"name", "旧"}}, Json{{"stage_id", 7}})}),
+                 Json::array({item("note", Json{{"text", "今天"}}, Json{{"key", "note-1"}})}),
+             })
+            seeds.push_back(Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump());
         folder = FileUtils::getInstance()->writablePath() + "ncache/";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) kept.insert(entry.path());
         baseline = storedBelow(folder);
@@ -630,6 +650,37 @@ protected:
     std::size_t baseline = 0;
 };
 
+// A reply whose list of stages and whose stage items grow together, each item giving one of the list's elements a
+// new id, as a service that renumbers a chapter sends it; otherwise the items as the reply has them.
+Amplified amplifyRenames(const std::string& text, Mutator& mutator) {
+    const Json reply = Json::tryParse(text).value_or(Json());
+    const auto& items = reply["data"]["items"].elements();
+    const auto of = [&](std::string_view type) {
+        const auto found = std::ranges::find_if(items, [&](const Json& item) { return item["type"].view() == type; });
+        return found == items.end() ? Json() : *found;
+    };
+    Json list = of("stages"), rename = of("stage");
+    if (!list.isObject() || !rename.isObject()) return amplifyJson(text, mutator, {{"items"}});
+    constexpr int kFirstId = 1000;
+    const std::size_t most = kMostInputBytes / (rename.dump().size() + 16);
+    return {"a list of stages and as many stage items, each giving one a new id",
+            [=](std::size_t times) mutable {
+                std::string elements, renames;
+                for (std::size_t index = 0; index < times; ++index) {
+                    const auto id = static_cast<std::int64_t>(kFirstId + index);
+                    elements += (index ? "," : "") + Json{{"id", id}}.dump();
+                    rename.at("stage_id") = id;
+                    rename.at("data").at("id") = id + static_cast<std::int64_t>(times);
+                    renames += "," + rename.dump();
+                }
+                list.at("data") = Json("\x01");
+                std::string head = list.dump();
+                head.replace(head.find(R"("\u0001")"), 8, "[" + elements + "]");
+                return R"({"errcode":0,"data":{"items":[)" + head + renames + "]}}";
+            },
+            mutator.timesBetween(kFewestRepeats, most), most};
+}
+
 TEST_F(FuzzReplies, Replies) {
     run({"reply", seeds,
          [&](const std::string& input, std::size_t& stored) {
@@ -641,7 +692,18 @@ TEST_F(FuzzReplies, Replies) {
          },
          true, nullptr,
          [&](Mutator& mutator, std::size_t seed) {
-             return mutator.below(4) ? amplifyJson(seeds[seed], mutator, {"items", "data"})
+             // Of the replies that change what is cached: items each of a type of its own, an item's data with many
+             // members, or stages renumbered.
+             using enum JsonGrowth::Copies;
+             if (seeds[seed].find(R"("items")") != std::string::npos) {
+                 switch (mutator.below(4)) {
+                     case 0: return amplifyJson(seeds[seed], mutator, {{"items"}, Elements, "type"});
+                     case 1: return amplifyJson(seeds[seed], mutator, {{"data"}, Members});
+                     case 2: return amplifyRenames(seeds[seed], mutator);
+                     default: break;
+                 }
+             }
+             return mutator.below(4) ? amplifyJson(seeds[seed], mutator, {{"items", "data"}})
                                      : mutator.repeat(seeds[seed], seeds, true);
          },
          kMutations / 6, kAmplifiedOneIn / 4});
@@ -705,19 +767,22 @@ TEST_F(Fuzz, Zips) {
         GTEST_SKIP() << "cannot mount a disk of its own here";
     }
     run({"zip", seeds,
-         [&](const std::string& input, std::size_t& stored) {
+         [&](const std::string& input, std::size_t&) {
              std::ofstream(archive, std::ios::binary) << input;
              // As the app unpacks into its group's folder, which is there by then.
              files::makeDirectories(destination);
-             const bool unpacked = VFileUtils::unzip(archive, destination);
-             stored = storedBelow(destination);
-             for (const auto& entry : std::filesystem::directory_iterator(destination))
-                 std::filesystem::remove_all(entry);
-             return unpacked;
+             return VFileUtils::unzip(archive, destination);
          },
          false,
          [&](Mutator& mutator, std::size_t seed) { return packZip(mutateZip(archives[seed], mutator, contents)); },
-         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3});
+         [&](Mutator& mutator, std::size_t seed) { return amplifyZip(archives[seed], mutator); }, kMutations * 2 / 3,
+         kAmplifiedOneIn, kMostFrameSeconds,
+         [&] {
+             const std::size_t stored = storedBelow(destination);
+             for (const auto& entry : std::filesystem::directory_iterator(destination))
+                 std::filesystem::remove_all(entry);
+             return stored;
+         }});
     umount2(destination.c_str(), MNT_DETACH);
 }
 
