@@ -11,6 +11,8 @@ void measureMemory(Report& report);
 void measureFrames(Report& report);
 void measureStart(Report& report);
 void measureQuestions(Report& report);
+// Frames while large pictures arrive.
+void measurePictures(Report& report);
 // Inputs that once took seconds or gigabytes.
 void measureHostile(Report& report);
 // One of those inputs, in a process of its own, printing its figures.

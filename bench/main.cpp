@@ -17,11 +17,9 @@ struct Group {
 };
 
 // Memory comes first, while the process has held nothing else.
-constexpr Group kGroups[] = {{"memory", measureMemory},
-                             {"frames", measureFrames},
-                             {"start", measureStart},
-                             {"questions", measureQuestions},
-                             {"hostile", measureHostile}};
+constexpr Group kGroups[] = {{"memory", measureMemory},     {"frames", measureFrames},
+                             {"start", measureStart},       {"questions", measureQuestions},
+                             {"pictures", measurePictures}, {"hostile", measureHostile}};
 
 void run(const std::vector<std::string_view>& wanted) {
     for (const auto name : wanted) {
