@@ -22,7 +22,7 @@ constexpr std::size_t kDecodeBudget = std::size_t{128} << 20;
 // Enough of a file to find its declared size in.
 constexpr std::size_t kHeadSize = 64 << 10;
 
-// What decoding the file will take: the bytes of the picture its header declares. A file that ends without
+// What decoding the file will take: the bytes of the picture that its header declares, as it is decoded. A file that ends without
 // declaring one is refused at once and costs nothing; one whose size lies further than the head counts as much as
 // may be decoded at a time.
 std::size_t decodeCost(const std::string& path) {
@@ -31,7 +31,10 @@ std::size_t decodeCost(const std::string& path) {
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     const auto size = Image::declaredSize({reinterpret_cast<const std::uint8_t*>(head.data()), head.size()});
-    if (size) return static_cast<std::size_t>(size->first) * size->second * 4;
+    if (size) {
+        const auto [width, height] = Image::decodedSize(size->first, size->second, {});
+        return static_cast<std::size_t>(width) * height * 4;
+    }
     return head.size() < kHeadSize ? 0 : kDecodeBudget;
 }
 
