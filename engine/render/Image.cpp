@@ -456,7 +456,8 @@ bool Image::initWithData(std::span<const std::uint8_t> bytes, const Shown& shown
         return false;
     }
     // The sheets take the quick road: full size, in one texture.
-    if (startsWith(bytes, 0, "\x89PNG") && declared && decodedSize(declared->first, declared->second, shown) == *declared) {
+    if (startsWith(bytes, 0, "\x89PNG") && declared &&
+        decodedSize(declared->first, declared->second, shown) == *declared) {
         if (auto png = decodeQuickPng(bytes, budget::kMaxTextureSide)) {
             *this = Image();
             width_ = sourceWidth_ = png->width;

@@ -22,9 +22,9 @@ constexpr std::size_t kDecodeBudget = std::size_t{128} << 20;
 // Enough of a file to find its declared size in.
 constexpr std::size_t kHeadSize = 64 << 10;
 
-// What decoding the file will take: the bytes of the picture that its header declares, as it is decoded. A file that ends without
-// declaring one is refused at once and costs nothing; one whose size lies further than the head counts as much as
-// may be decoded at a time.
+// What decoding the file will take: the bytes of the picture that its header declares, as it is decoded. A file that
+// ends without declaring one is refused at once and costs nothing; one whose size lies further than the head counts as
+// much as may be decoded at a time.
 std::size_t decodeCost(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string head(kHeadSize, '\0');
