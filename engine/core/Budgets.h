@@ -28,6 +28,10 @@ inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{4096} * 3072;
 // the file's picture; lossless WebP, an interlaced PNG and BMP need all of it at 4 bytes a pixel, and a progressive
 // JPEG its coefficients, 3 bytes a pixel in the usual 4:2:0. This takes a 24 MP photo (6000 x 4000) of either kind.
 inline constexpr std::int64_t kMaxDecodeWorkBytes = std::int64_t{96} << 20;
+// What the pictures being decoded at once by one loader (the screens' pictures and sheets, the pictures from outside)
+// may take between them, by Image::decodingBytes, so that a burst of large ones waits its turn rather than taking the
+// memory of all at once. A larger one decodes alone.
+inline constexpr std::int64_t kDecodingBytes = std::int64_t{128} << 20;
 // The textures of downloaded pictures come to no more than this. Past it the least recently used of those that
 // nothing shows go first, and a picture that arrives while the shown ones fill it is decoded smaller, to the room
 // that is left, though never below a quarter of its shown sides. It holds the pictures of many screens of a list (a

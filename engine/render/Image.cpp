@@ -13,6 +13,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -60,10 +61,13 @@ struct Header {
     std::int64_t height = 0;
     // The fewest bytes of file that could hold that many pixels; a shorter file is damaged.
     std::uint64_t leastFile = 0;
+    // Whether its decoder keeps the whole picture of the file while it decodes, not a few rows.
+    bool keepsWhole = false;
 };
 
 Header pngHeader(std::span<const std::uint8_t> bytes) {
     Header header{numberAt(bytes, 16, 4, true), numberAt(bytes, 20, 4, true)};
+    header.keepsWhole = numberAt(bytes, 28, 1, true) != 0;  // interlaced
     constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
     const int colorType = numberAt(bytes, 25, 1, true);
     const std::uint64_t bits = numberAt(bytes, 24, 1, true) * (colorType < 7 ? kChannels[colorType] : 0);
@@ -83,6 +87,8 @@ Header jpegHeader(std::span<const std::uint8_t> bytes) {
             if (at + 8 > bytes.size()) break;
             Header header{numberAt(bytes, at + 6, 2, true), numberAt(bytes, at + 4, 2, true)};
             header.leastFile = ((header.width + 7) / 8) * ((header.height + 7) / 8) / 8;
+            // The progressive kinds keep every coefficient until the last scan.
+            header.keepsWhole = (marker & 3) == 2;
             return header;
         }
         at += 1 + numberAt(bytes, at + 1, 2, true);
@@ -92,10 +98,12 @@ Header jpegHeader(std::span<const std::uint8_t> bytes) {
 
 // The canvas that the first chunk declares.
 Header webpHeader(std::span<const std::uint8_t> bytes) {
-    if (startsWith(bytes, 12, "VP8X")) return {numberAt(bytes, 24, 3, false) + 1, numberAt(bytes, 27, 3, false) + 1};
+    // Either kind may lie behind the extended header; the lossless one keeps the whole picture.
+    if (startsWith(bytes, 12, "VP8X"))
+        return {numberAt(bytes, 24, 3, false) + 1, numberAt(bytes, 27, 3, false) + 1, 0, true};
     if (startsWith(bytes, 12, "VP8L") && numberAt(bytes, 20, 1, false) == 0x2F) {
         const std::uint32_t sides = numberAt(bytes, 21, 4, false);
-        return {(sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1};
+        return {(sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1, 0, true};
     }
     if (startsWith(bytes, 12, "VP8 ") && startsWith(bytes, 23, "\x9D\x01\x2A"))
         return {numberAt(bytes, 26, 2, false) & 0x3FFF, numberAt(bytes, 28, 2, false) & 0x3FFF};
@@ -114,6 +122,7 @@ Header bmpHeader(std::span<const std::uint8_t> bytes) {
              : Header{static_cast<std::int32_t>(numberAt(bytes, 18, 4, false)), std::abs(std::int64_t{height})};
     const std::uint32_t bits = numberAt(bytes, core ? 24 : 28, 2, false);
     const std::uint32_t compression = core ? 0 : numberAt(bytes, 30, 4, false);
+    header.keepsWhole = true;
     if (!Image::fits(header.width, header.height)) return header;
     const std::uint64_t offset = numberAt(bytes, 10, 4, false);
     if (compression == 0 || compression == 3 || compression == 6) {
@@ -472,17 +481,48 @@ bool Image::initWithData(std::span<const std::uint8_t> bytes, const Shown& shown
     return !isEmpty();
 }
 
+namespace {
+
+Header headerOf(std::span<const std::uint8_t> head) {
+    if (startsWith(head, 0, "\x89PNG")) return pngHeader(head);
+    if (startsWith(head, 0, "\xFF\xD8")) return jpegHeader(head);
+    if (startsWith(head, 0, "RIFF") && startsWith(head, 8, "WEBP")) return webpHeader(head);
+    if (startsWith(head, 0, "BM")) return bmpHeader(head);
+    return {};
+}
+
+}  // namespace
+
 std::optional<std::pair<int, int>> Image::declaredSize(std::span<const std::uint8_t> head) {
-    const Header header = startsWith(head, 0, "\x89PNG")                               ? pngHeader(head)
-                          : startsWith(head, 0, "\xFF\xD8")                            ? jpegHeader(head)
-                          : startsWith(head, 0, "RIFF") && startsWith(head, 8, "WEBP") ? webpHeader(head)
-                          : startsWith(head, 0, "BM")                                  ? bmpHeader(head)
-                                                                                       : Header{};
+    const Header header = headerOf(head);
     // Every header but a JPEG's ends within this; a JPEG's is found by walking.
     constexpr std::size_t kLongestHeader = 30;
     if (head.size() < kLongestHeader) return std::nullopt;
     if (header.width <= 0 || header.height <= 0 || std::max(header.width, header.height) > INT_MAX) return std::nullopt;
     return std::pair{static_cast<int>(header.width), static_cast<int>(header.height)};
+}
+
+std::optional<std::int64_t> Image::decodingBytes(std::span<const std::uint8_t> head, const Shown& shown) {
+    const auto declared = declaredSize(head);
+    if (!declared) return std::nullopt;
+    const auto [width, height] = *declared;
+    if (!fits(width, height)) return 0;
+    const auto [decodedWidth, decodedHeight] = decodedSize(width, height, shown);
+    std::int64_t bytes = std::int64_t{4} * decodedWidth * decodedHeight;
+    if (headerOf(head).keepsWhole) bytes += std::min(std::int64_t{4} * width * height, budget::kMaxDecodeWorkBytes);
+    return bytes;
+}
+
+std::int64_t Image::decodingBytesOfFile(const std::string& path, const Shown& shown) {
+    // Enough of a file to find its declared size in.
+    constexpr std::size_t kHeadSize = 64 << 10;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kHeadSize, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    const auto bytes = decodingBytes({reinterpret_cast<const std::uint8_t*>(head.data()), head.size()}, shown);
+    if (bytes) return *bytes;
+    return head.size() < kHeadSize ? 0 : budget::kDecodingBytes;
 }
 
 void Image::releaseData() {

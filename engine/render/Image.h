@@ -56,6 +56,11 @@ public:
     // The sides that a picture of a kind that initWithData reads declares in `head`, the start of its file.
     // Nothing when `head` is not such a picture or ends before its size.
     static std::optional<std::pair<int, int>> declaredSize(std::span<const std::uint8_t> head);
+    // What decoding it at that size will take at most: the picture it makes and, for the kinds whose decoder keeps
+    // the whole picture of the file, that too. 0 for a picture that is refused at once; nothing as for declaredSize.
+    static std::optional<std::int64_t> decodingBytes(std::span<const std::uint8_t> head, const Shown& shown = {});
+    // The same for a file, from its first bytes. One whose size lies further on counts as budget::kDecodingBytes.
+    static std::int64_t decodingBytesOfFile(const std::string& path, const Shown& shown);
     void releaseData();
 
     // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.

@@ -148,6 +148,9 @@ void PictureLoader::start(Job& job) {
     auto decode = std::make_shared<Decode>();
     decode->shown = {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)),
                      budget::kMaxPictureSide, budget::kMaxDecodedPixels};
+    if (!job.cost) job.cost = static_cast<std::size_t>(Image::decodingBytesOfFile(job.path, decode->shown));
+    if (decodesInFlight_ > 0 && bytesDecoding_ + *job.cost > budget::kDecodingBytes) return;
+    bytesDecoding_ += *job.cost;
     // Past the budget, with everything that is not shown let go, it takes the room that is left.
     const std::int64_t wanted =
         std::min(std::int64_t{decode->shown.width} * decode->shown.height, budget::kMaxDecodedPixels);
@@ -165,6 +168,7 @@ void PictureLoader::start(Job& job) {
 
 std::optional<PictureLoader::Kept> PictureLoader::collect(Job& job) {
     --decodesInFlight_;
+    bytesDecoding_ -= *job.cost;
     bytesReserved_ -= job.reserved;
     Decode& decode = *job.decode;
     if (decode.tiles.empty()) return std::nullopt;

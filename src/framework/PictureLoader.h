@@ -19,8 +19,8 @@ namespace qm {
 
 /// Pictures from outside (downloads, a photo that the pupil picked), decoded on worker threads at the size that they
 /// are shown at and kept as textures within budget::kDownloadedTextureBytes. A long picture that is shown larger
-/// than one texture holds is kept in several. Callbacks run on the main thread; only the upload of the textures,
-/// when they are first drawn, is left to it.
+/// than one texture holds is kept in several. Two decode at a time, within budget::kDecodingBytes. Callbacks run on the
+/// main thread; only the upload of the textures, when they are first drawn, is left to it.
 class PictureLoader : public Singleton<PictureLoader> {
 public:
     /// The picture as a node of its own size in design units (the file's pixels over the content scale), anchored at
@@ -66,8 +66,9 @@ private:
         std::string key;
         std::string path;
         Size shown;
-        std::shared_ptr<Decode> decode;  // set while a worker runs
-        std::size_t reserved = 0;        // of the budget, for the picture being decoded
+        std::shared_ptr<Decode> decode;   // set while a worker runs
+        std::size_t reserved = 0;         // of the budget, for the picture being decoded
+        std::optional<std::size_t> cost;  // of decoding it, once known
         std::vector<Waiter> waiters;
     };
 
@@ -82,6 +83,7 @@ private:
     std::map<std::string, Kept> kept_;
     std::list<Job> jobs_;
     int decodesInFlight_ = 0;
+    std::size_t bytesDecoding_ = 0;
     std::size_t bytesKept_ = 0;
     std::size_t bytesReserved_ = 0;
     std::uint64_t uses_ = 0;

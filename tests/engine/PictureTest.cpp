@@ -1,4 +1,8 @@
 #include <malloc.h>
+// clang-format off
+#include <cstdio>  // before the JPEG library, which uses it
+#include <jpeglib.h>
+// clang-format on
 #include <unistd.h>
 #include <webp/encode.h>
 #include <zlib.h>
@@ -308,6 +312,64 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
     const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytesOf(grey), {240, 240}); });
     EXPECT_EQ(image.getWidth(), 320);
     EXPECT_LT(peak, 2 * kMiB);
+}
+
+// A progressive JPEG of one grey, its colours sampled at full resolution or at half in each direction.
+std::string progressiveJpeg(int width, int height, bool fullColour) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    for (int component = 0; component < 3; ++component) {
+        info.comp_info[component].h_samp_factor = component == 0 && !fullColour ? 2 : 1;
+        info.comp_info[component].v_samp_factor = component == 0 && !fullColour ? 2 : 1;
+    }
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
+    JSAMPROW rows = row.data();
+    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, &rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(output), size);
+    std::free(output);
+    return bytes;
+}
+
+// A progressive JPEG keeps its coefficients and a lossless WebP its picture until the end: each is decoded while
+// that fits the decoder's budget and refused, before it takes more, when it does not.
+TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
+    const std::string red = webp(paintImage(16, 16, [](int, int) { return kRed; }));
+    const struct {
+        const char* name;
+        std::string file;
+        bool decoded;
+    } cases[] = {
+        {"progressive jpeg of 24 MP", progressiveJpeg(4000, 6000, false), true},
+        {"progressive jpeg of 20 MP in full colour", progressiveJpeg(4500, 4500, true), false},
+        {"lossless webp of 24 MP", withSides(red, 6000, 4000), true},
+        {"lossless webp of 27 MP", withSides(red, 6000, 4500), false},
+    };
+    for (const auto& each : cases) {
+        Image image;
+        const auto bytes = std::span{reinterpret_cast<const std::uint8_t*>(each.file.data()), each.file.size()};
+        const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytes, {240, 240}); });
+        std::cout << each.name << ": " << (image.isEmpty() ? "refused" : "decoded") << ", peak " << peak / double(kMiB)
+                  << " MiB\n";
+        EXPECT_EQ(!image.isEmpty(), each.decoded) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(budget::kMaxDecodeWorkBytes) + 8 * kMiB) << each.name;
+        const auto cost = Image::decodingBytes(bytes, {240, 240});
+        ASSERT_TRUE(cost) << each.name;
+        EXPECT_GE(*cost, budget::kMaxDecodeWorkBytes / 2) << each.name;
+    }
 }
 
 TEST_F(PictureTest, OnlyRequiredPicturesAreReportedMissing) {
