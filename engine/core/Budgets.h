@@ -16,7 +16,8 @@ namespace qm::budget {
 // Every picture is shown, scaled to what the screen needs, up to the 50 MP of a phone's best camera (8192 x 6144 here)
 // and a shop's long picture of 16384 on its long side. A header past these is taken for hostile, and its file is
 // refused before anything is allocated. Decoding at the shown size keeps memory to the shown pixels, so these bound
-// its time: a 50 MP JPEG takes some 0.25 s of one core with libjpeg-turbo's scaling, a 50 MP PNG read row by row 0.9 s.
+// its time, on a worker: here a 50 MP JPEG takes 0.04 s at an avatar's size and 0.5 s at a whole texture's with
+// libjpeg-turbo's scaling, and a PNG of 50 MP read row by row 0.75 s (pictures of few colours; a photo's detail adds).
 inline constexpr int kMaxPictureSide = 16384;
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{8192} * 6144;
 // One texture: what the GPUs of many phones still in use take (GL_MAX_TEXTURE_SIZE). A picture that is shown larger

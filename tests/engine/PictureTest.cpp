@@ -291,7 +291,11 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         };
         for (const auto& [shown, longest] : sizes) {
             Image image;
+            const auto start = std::chrono::steady_clock::now();
             const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytesOf(file), shown); });
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            std::cout << each.name << " at " << image.getWidth() << " x " << image.getHeight() << ": peak "
+                      << peak / double(kMiB) << " MiB, " << took.count() << " ms\n";
             ASSERT_FALSE(image.isEmpty()) << each.name;
             EXPECT_EQ(image.sourceWidth(), each.width);
             EXPECT_EQ(image.sourceHeight(), each.height);
@@ -309,7 +313,11 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
     // One of one colour, which takes a few kilobytes of file.
     const std::string grey = greyPng(8192, 6144);
     Image image;
+    const auto start = std::chrono::steady_clock::now();
     const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytesOf(grey), {240, 240}); });
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::cout << "grey png of 8192 x 6144 in " << grey.size() << " bytes: peak " << peak / double(kMiB) << " MiB, "
+              << took.count() << " ms\n";
     EXPECT_EQ(image.getWidth(), 320);
     EXPECT_LT(peak, 2 * kMiB);
 }
