@@ -21,6 +21,7 @@
 #include "tests/support/Keypad.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestPictures.h"
+#include "ui/images/VImage.h"
 #include "ui/text/VTextField.h"
 #include "ui/text/VTextFieldInner.h"
 
@@ -85,6 +86,26 @@ TEST_F(CommunityJourney, APhotoOfAPhonesCameraIsPickedAsTheAvatar) {
     EXPECT_NEAR(texture->getPixelsWide(), shown * 4608 / 2592, 3);
     EXPECT_NEAR(picture->bounds().width, 115, 0.5f);
     pupil.wait(1).picture("account-edit-photo");
+
+    // Saved, it comes back from the service as the profile's avatar, which the settings show as the pupil chose it.
+    pupil.tap("save");
+    awaitPanel<SettingPanel>();
+    const std::string avatar = Player::me()->getProfile()["avatar"].asString();
+    EXPECT_NE(avatar.find("uploads/"), std::string::npos);
+    const std::function<const VImage*(const Node&)> shownAvatar = [&](const Node& node) -> const VImage* {
+        if (const auto* image = dynamic_cast<const VImage*>(&node); image && image->getUrl() == avatar) return image;
+        for (const auto& child : node.children()) {
+            if (const auto* found = shownAvatar(*child)) return found;
+        }
+        return nullptr;
+    };
+    pupil.waitUntil(
+        [&] {
+            const VImage* image = shownAvatar(*Stage::getInstance()->root());
+            return image && image->children().size() == 1 && dynamic_cast<const Sprite*>(image->children()[0].get());
+        },
+        "the new avatar");
+    pupil.wait(1).picture("account-settings-photo");
 }
 
 TEST_F(CommunityJourney, NicknameAvatarAndPasswordAreChangedAndOnlyTheNewPasswordSignsIn) {
