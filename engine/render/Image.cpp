@@ -156,8 +156,9 @@ public:
         }
     }
 
-    // Rows from the top, each of the source's width in RGBA.
+    // Rows from the top, each of the source's width in RGBA. Any past the source's height are let go.
     void add(const std::uint8_t* row) {
+        if (rowsSeen_ == sourceHeight_) return;
         const int target = static_cast<int>(std::int64_t{rowsSeen_++} * result_.getHeight() / sourceHeight_);
         if (same()) {
             std::copy_n(row, sourceWidth_ * 4, result_.row(target));
