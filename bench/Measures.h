@@ -13,6 +13,8 @@ void measureStart(Report& report);
 void measureQuestions(Report& report);
 // A screen of small pictures over https: time, connections and TLS handshakes.
 void measureDownloads(Report& report);
+// Frames while large pictures arrive.
+void measurePictures(Report& report);
 // Inputs that once took seconds or gigabytes.
 void measureHostile(Report& report);
 // One of those inputs, in a process of its own, printing its figures.

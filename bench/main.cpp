@@ -17,9 +17,10 @@ struct Group {
 };
 
 // Memory comes first, while the process has held nothing else.
-constexpr Group kGroups[] = {{"memory", measureMemory},       {"frames", measureFrames},
-                             {"start", measureStart},         {"questions", measureQuestions},
-                             {"downloads", measureDownloads}, {"hostile", measureHostile}};
+constexpr Group kGroups[] = {{"memory", measureMemory},     {"frames", measureFrames},
+                             {"start", measureStart},       {"questions", measureQuestions},
+                             {"pictures", measurePictures}, {"downloads", measureDownloads},
+                             {"hostile", measureHostile}};
 
 void run(const std::vector<std::string_view>& wanted) {
     for (const auto name : wanted) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Budgets.h"
 #include "engine/core/Color.h"
 #include "engine/render/PixelAllocator.h"
 
@@ -14,34 +15,52 @@ namespace qm {
 
 using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
+// How large a decoded picture need be. It keeps its proportions and is made no larger than the picture that
+// the file holds.
+struct ShownSize {
+    // The pixels that it covers on screen, as stretched there, when known: it is decoded just large enough to
+    // cover them.
+    int width = 0;
+    int height = 0;
+    // One texture's worth, unless the caller keeps the picture in several.
+    int longestSide = budget::kMaxTextureSide;
+    std::int64_t mostPixels = budget::kMaxDecodedPixels;
+};
+
 // A picture in memory: 8-bit RGBA with premultiplied alpha, rows from the top. A plain value that
 // touches no shared state, so any thread may decode its own.
 class Image {
 public:
-    // Larger pictures are refused by every decoder, so that a hostile file cannot exhaust memory: no side longer
-    // than many a phone's GPU takes in one texture, and no more pixels than 4096 x 3072, which a photo of a phone's
-    // camera (4032 x 3024) that a pupil may choose as an avatar still fits. The sides are read from the header, and
-    // a file too short to hold the pixels it declares is refused too, before anything is allocated.
-    static constexpr int kMaxSide = 4096;
-    static constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 3072;
-    // What the largest picture takes. An animation may keep no more, its frames and its canvas together.
-    static constexpr std::int64_t kMaxBytes = kMaxPixels * 4;
+    using Shown = ShownSize;
+
+    // Whether a file that declares these sides is decoded at all; larger ones are refused as hostile, before
+    // anything is allocated. A file too short to hold the pixels that it declares is refused too.
     static bool fits(std::int64_t width, std::int64_t height) {
-        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+        return width > 0 && height > 0 && width <= budget::kMaxPictureSide && height <= budget::kMaxPictureSide &&
+               width * height <= budget::kMaxPicturePixels;
     }
+    // The sides that a picture of these sides is decoded at.
+    static std::pair<int, int> decodedSize(int width, int height, const Shown& shown);
+    // What an animation may keep, its frames and its canvas together: as much as the largest decoded picture.
+    static constexpr std::int64_t kMaxBytes = budget::kMaxDecodedPixels * 4;
 
     Image() = default;
     // A transparent picture.
     Image(int width, int height);
 
-    // Decodes a PNG, JPEG, WebP or BMP, told by its content. Anything else, a GIF included (see
-    // GifSprite), leaves the image empty and answers false. `path` is used as it stands: resolve it
-    // with FileUtils on the main thread first.
-    bool initWithFile(const std::string& path);
-    bool initWithData(std::span<const std::uint8_t> bytes);
+    // Decodes a PNG, JPEG, WebP or BMP, told by its content, at the size that `shown` asks for. Anything else, a
+    // GIF included (see GifSprite), leaves the image empty and answers false. `path` is used as it stands: resolve
+    // it with FileUtils on the main thread first.
+    bool initWithFile(const std::string& path, const Shown& shown = {});
+    bool initWithData(std::span<const std::uint8_t> bytes, const Shown& shown = {});
     // The sides that a picture of a kind that initWithData reads declares in `head`, the start of its file.
     // Nothing when `head` is not such a picture or ends before its size.
     static std::optional<std::pair<int, int>> declaredSize(std::span<const std::uint8_t> head);
+    // What decoding it at that size will take at most: the picture it makes and, for the kinds whose decoder keeps
+    // the whole picture of the file, that too. 0 for a picture that is refused at once; nothing as for declaredSize.
+    static std::optional<std::int64_t> decodingBytes(std::span<const std::uint8_t> head, const Shown& shown = {});
+    // The same for a file, from its first bytes. One whose size lies further on counts as budget::kDecodingBytes.
+    static std::int64_t decodingBytesOfFile(const std::string& path, const Shown& shown);
     void releaseData();
 
     // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.
@@ -51,6 +70,9 @@ public:
     bool isOpaque() const;
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    // The sides of the picture in the file it was decoded from, before it was scaled.
+    int sourceWidth() const { return sourceWidth_; }
+    int sourceHeight() const { return sourceHeight_; }
 
     // Transparent outside the picture.
     Color pixelAt(int x, int y) const;
@@ -62,6 +84,8 @@ private:
 
     int width_ = 0;
     int height_ = 0;
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
     PixelBytes pixels_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/files/FileServer.h"
 #include "data/files/FileServerInner.h"
+#include "framework/PictureLoader.h"
 #include "framework/TextureManager.h"
 #include "net/VDataRequest.h"
 
@@ -18,8 +19,9 @@ bool isBusy() {
 
 bool isWorkPending() {
     const auto* textures = TextureManager::existingInstance();
+    const auto* pictures = PictureLoader::existingInstance();
     return isBusy<VDataRequest>() || isBusy<FileServer>() || isBusy<FileServerInner>() ||
-           (textures && textures->isLoading());
+           (textures && textures->isLoading()) || (pictures && pictures->isLoading());
 }
 
 }  // namespace qm

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -16,23 +15,10 @@ namespace qm {
 namespace {
 
 constexpr int kMaxDecodes = 2;
-// The pictures being decoded may declare this much between them, so that a burst of large ones waits its turn
-// rather than taking the memory of all at once. A larger one decodes alone.
-constexpr std::size_t kDecodeBudget = std::size_t{128} << 20;
-// Enough of a file to find its declared size in.
-constexpr std::size_t kHeadSize = 64 << 10;
 
-// What decoding the file will take: the bytes of the picture its header declares. A file that ends without
-// declaring one is refused at once and costs nothing; one whose size lies further than the head counts as much as
-// may be decoded at a time.
+// What decoding the file will take. A file that declares no size it can decode costs nothing, as it is refused at once.
 std::size_t decodeCost(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string head(kHeadSize, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    const auto size = Image::declaredSize({reinterpret_cast<const std::uint8_t*>(head.data()), head.size()});
-    if (size) return static_cast<std::size_t>(size->first) * size->second * 4;
-    return head.size() < kHeadSize ? 0 : kDecodeBudget;
+    return static_cast<std::size_t>(Image::decodingBytesOfFile(path, {}));
 }
 
 // All that a worker touches. It owns a share, so the manager may go first.
@@ -167,7 +153,7 @@ void TextureManager::startLoading(TData& entry) {
     if (decodesInFlight_ >= kMaxDecodes) return;
     const std::string path = FileUtils::getInstance()->fullPath(entry.imageFile);
     if (!entry.decodeCost) entry.decodeCost = decodeCost(path);
-    if (decodesInFlight_ > 0 && bytesDecoding_ + *entry.decodeCost > kDecodeBudget) return;
+    if (decodesInFlight_ > 0 && bytesDecoding_ + *entry.decodeCost > budget::kDecodingBytes) return;
     ++decodesInFlight_;
     bytesDecoding_ += *entry.decodeCost;
     entry.decode = std::make_shared<Decode>();

@@ -1,5 +1,9 @@
 #include <gif_lib.h>
 #include <malloc.h>
+// clang-format off
+#include <cstdio>  // before the JPEG library, which uses it
+#include <jpeglib.h>
+// clang-format on
 #include <unistd.h>
 #include <webp/encode.h>
 #include <zlib.h>
@@ -154,8 +158,8 @@ TEST_F(PictureTest, PicturesAreToldByContentAndBadOnesRefused) {
     ASSERT_TRUE(image.initWithFile(dataPath("photo.png")));
     EXPECT_TRUE(looksLike(image.pixelAt(35, 10), kBlue));
 
-    Image(Image::kMaxSide + 1, 1).saveToFile(dataPath("huge.png"));
-    Image(Image::kMaxSide + 1, 1).saveToFile(dataPath("huge.jpg"));
+    Image(budget::kMaxPictureSide + 1, 1).saveToFile(dataPath("huge.png"));
+    Image(budget::kMaxPictureSide + 1, 1).saveToFile(dataPath("huge.jpg"));
     files::writeAtomically(dataPath("cut.png"), files::read(dataPath("whole.png"))->substr(0, 60));
     files::writeAtomically(dataPath("page.png"), "<html>404</html>");
     files::writeAtomically(dataPath("empty.png"), "");
@@ -185,9 +189,9 @@ TEST_F(PictureTest, BmpAndWebpAreReadLikeTheOthers) {
     EXPECT_EQ(image.getWidth(), 16);
     EXPECT_TRUE(looksLike(image.pixelAt(8, 8), kRed));
 
-    // A picture of the largest size that any may have.
-    const std::string largest = withSides(webp(paintImage(16, 16, [](int, int) { return kBlue; })), Image::kMaxSide,
-                                          Image::kMaxPixels / Image::kMaxSide);
+    // A picture of the largest size that one texture takes.
+    const std::string largest = withSides(webp(paintImage(16, 16, [](int, int) { return kBlue; })),
+                                          budget::kMaxTextureSide, budget::kMaxDecodedPixels / budget::kMaxTextureSide);
     ASSERT_TRUE(image.initWithData({reinterpret_cast<const std::uint8_t*>(largest.data()), largest.size()}));
     EXPECT_EQ(image.getHeight(), 3072);
     EXPECT_TRUE(looksLike(image.pixelAt(4095, 3071), kBlue));
@@ -225,7 +229,8 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
         {"lossy webp of 4096 x 2048 with the data of 16 x 16", withSides(lossyRed, 4096, 2048)},
         {"png of 4096 x 2048 without data", png(4096, 2048, 6, "")},
         {"grey png of 4096 x 2048 with little data", png(4096, 2048, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
-        {"grey png of 4096 x 4096", greyPng(4096, 4096)},
+        {"png of 65535 x 65535", png(65535, 65535, 6, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
+        {"bmp of 65535 x 65535", bmp(65535, 65535, 24, 0, std::string(16, '\0'))},
         {"jpeg of 4096 x 2048 with the data of 64 x 64", bigJpeg},
     };
     for (const auto& [name, file] : cases) {
@@ -239,6 +244,141 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
                   << peak / double(kMiB) << " MiB, " << took.count() << " ms\n";
         EXPECT_FALSE(decoded) << name;
         EXPECT_LT(peak, 16 * kMiB) << name;
+    }
+}
+
+// Red on the left half, blue on the right, and a green band along the top tenth, to tell the sides apart.
+Image markedPicture(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = image.row(y);
+        for (int x = 0; x < width; ++x, row += 4) {
+            const Color color = y < height / 10 ? kGreen : x < width / 2 ? kRed : kBlue;
+            row[0] = color.r, row[1] = color.g, row[2] = color.b, row[3] = 255;
+        }
+    }
+    return image;
+}
+
+// Photos of phones' cameras, a shop's long pictures and a large one of one colour: each shows, decoded no larger
+// than it is shown, in no more memory than a few rows of it take beside what it is shown at.
+TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
+    const auto bytesOf = [](const std::string& file) {
+        return std::span{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+    };
+    const struct {
+        const char* name;
+        int width, height;
+        const char* kind;
+    } cases[] = {
+        {"12 MP photo in 16:9", 4608, 2592, "jpg"}, {"13 MP photo", 4160, 3120, "jpg"},
+        {"24 MP photo", 4000, 6000, "jpg"},         {"50 MP photo", 8160, 6120, "jpg"},
+        {"long product picture", 750, 5000, "png"}, {"longest product picture", 750, 16384, "png"},
+        {"24 MP lossy webp", 6000, 4000, "webp"},
+    };
+    for (const auto& each : cases) {
+        const Image painted = markedPicture(each.width, each.height);
+        const std::string kind = each.kind;
+        const std::string path = dataPath("photo." + kind);
+        if (kind != "webp") painted.saveToFile(path);
+        const std::string file = kind == "webp" ? webp(painted, false) : files::read(path).value();
+        const struct {
+            Image::Shown shown;
+            int longest;
+        } sizes[] = {
+            {{130, 130}, 130 * std::max(each.width, each.height) / std::min(each.width, each.height)},
+            {{}, std::min(budget::kMaxTextureSide, std::max(each.width, each.height))},
+            {{.width = 400, .height = 400, .longestSide = budget::kMaxPictureSide},
+             400 * std::max(each.width, each.height) / std::min(each.width, each.height)},
+        };
+        for (const auto& [shown, longest] : sizes) {
+            Image image;
+            const auto start = std::chrono::steady_clock::now();
+            const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytesOf(file), shown); });
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            std::cout << each.name << " at " << image.getWidth() << " x " << image.getHeight() << ": peak "
+                      << peak / double(kMiB) << " MiB, " << took.count() << " ms\n";
+            ASSERT_FALSE(image.isEmpty()) << each.name;
+            EXPECT_EQ(image.sourceWidth(), each.width);
+            EXPECT_EQ(image.sourceHeight(), each.height);
+            EXPECT_NEAR(std::max(image.getWidth(), image.getHeight()), longest, 2) << each.name;
+            EXPECT_NEAR(double(image.getWidth()) / image.getHeight(), double(each.width) / each.height, 0.02);
+            const int width = image.getWidth(), height = image.getHeight();
+            EXPECT_TRUE(looksLike(image.pixelAt(width / 4, height / 2), kRed)) << each.name;
+            EXPECT_TRUE(looksLike(image.pixelAt(width * 3 / 4, height * 3 / 4), kBlue)) << each.name;
+            EXPECT_TRUE(looksLike(image.pixelAt(width / 2, height / 50), kGreen)) << each.name;
+            const std::size_t kept = std::size_t{4} * width * height;
+            const std::size_t rows = std::size_t{64} * each.width * 4;
+            EXPECT_LT(peak, kept + rows + 4 * kMiB) << each.name << " " << width << " x " << height;
+        }
+    }
+    // One of one colour, which takes a few kilobytes of file.
+    const std::string grey = greyPng(8192, 6144);
+    Image image;
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytesOf(grey), {240, 240}); });
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::cout << "grey png of 8192 x 6144 in " << grey.size() << " bytes: peak " << peak / double(kMiB) << " MiB, "
+              << took.count() << " ms\n";
+    EXPECT_EQ(image.getWidth(), 320);
+    EXPECT_LT(peak, 2 * kMiB);
+}
+
+// A progressive JPEG of one grey, its colours sampled at full resolution or at half in each direction.
+std::string progressiveJpeg(int width, int height, bool fullColour) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    for (int component = 0; component < 3; ++component) {
+        info.comp_info[component].h_samp_factor = component == 0 && !fullColour ? 2 : 1;
+        info.comp_info[component].v_samp_factor = component == 0 && !fullColour ? 2 : 1;
+    }
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
+    JSAMPROW rows = row.data();
+    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, &rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(output), size);
+    std::free(output);
+    return bytes;
+}
+
+// A progressive JPEG keeps its coefficients and a lossless WebP its picture until the end: each is decoded while
+// that fits the decoder's budget and refused, before it takes more, when it does not.
+TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
+    const std::string red = webp(paintImage(16, 16, [](int, int) { return kRed; }));
+    const struct {
+        const char* name;
+        std::string file;
+        bool decoded;
+    } cases[] = {
+        {"progressive jpeg of 24 MP", progressiveJpeg(4000, 6000, false), true},
+        {"progressive jpeg of 20 MP in full colour", progressiveJpeg(4500, 4500, true), false},
+        {"lossless webp of 24 MP", withSides(red, 6000, 4000), true},
+        {"lossless webp of 27 MP", withSides(red, 6000, 4500), false},
+    };
+    for (const auto& each : cases) {
+        Image image;
+        const auto bytes = std::span{reinterpret_cast<const std::uint8_t*>(each.file.data()), each.file.size()};
+        const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytes, {240, 240}); });
+        std::cout << each.name << ": " << (image.isEmpty() ? "refused" : "decoded") << ", peak " << peak / double(kMiB)
+                  << " MiB\n";
+        EXPECT_EQ(!image.isEmpty(), each.decoded) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(budget::kMaxDecodeWorkBytes) + 8 * kMiB) << each.name;
+        const auto cost = Image::decodingBytes(bytes, {240, 240});
+        ASSERT_TRUE(cost) << each.name;
+        EXPECT_GE(*cost, budget::kMaxDecodeWorkBytes / 2) << each.name;
     }
 }
 

@@ -63,9 +63,10 @@ TEST_F(Textures, DecodesTwoAtATime) {
     EXPECT_EQ(calls, 3);
 }
 
-// Each declares a picture of 256 MiB, more than may be decoded at a time, and holds nothing, so it fails at once.
+// Each declares an interlaced picture of 4096 x 6000, whose decoder keeps all of it besides the one it makes, more
+// than may be decoded at a time, and holds nothing, so it fails at once.
 TEST_F(Textures, PicturesLargerThanTheBudgetDecodeOneAtATime) {
-    const std::string header("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x20\0\0\0\x20\0\x08\x06\0\0\0", 29);
+    const std::string header("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x10\0\0\0\x17\x70\x08\x06\0\0\1", 29);
     for (const char* name : {"big1.png", "big2.png", "big3.png"}) {
         files::writeAtomically(temporary.path(name), header + std::string(8, '\0'));
         manager()->addFrame(

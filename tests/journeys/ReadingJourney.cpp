@@ -185,7 +185,8 @@ TEST_F(ReadingJourney, AFailedDownloadAndADamagedBookCanBeFetchedAgain) {
     pupil.waitFor("课本文件已损坏，请重新下载");
     awaitNavigation();
     openBook();
-    EXPECT_TRUE(pupil.sees("track_1"));
+    // The page is decoded off the main thread, and its areas come with it.
+    pupil.waitFor("track_1");
 }
 
 TEST_F(ReadingJourney, NamesThatLeaveTheBookCountAsMissingAndALongCatalogueTurnsPages) {

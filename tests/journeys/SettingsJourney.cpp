@@ -11,6 +11,8 @@
 #include "base/Digest.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDefaults.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Stage.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "navigation/grade/NavigationScene.h"
 #include "navigation/home/HomeScene.h"
@@ -18,6 +20,8 @@
 #include "services/screen/ScreenKit.h"
 #include "tests/support/Keypad.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestPictures.h"
+#include "ui/images/VImage.h"
 #include "ui/text/VTextField.h"
 #include "ui/text/VTextFieldInner.h"
 
@@ -57,6 +61,52 @@ protected:
 
     static constexpr int kOldUserId = 1002;
 };
+
+// A photo of a phone's camera, 12 MP in 16:9, shows as the avatar that it will be, decoded off the main thread no
+// larger than it is shown.
+TEST_F(CommunityJourney, APhotoOfAPhonesCameraIsPickedAsTheAvatar) {
+    const std::string photo = dataPath("IMG_0001.jpg");
+    paintImage(4608, 2592, [](int x, int y) {
+        const int dx = x - 2304, dy = y - 1296;
+        if (dx * dx + dy * dy < 900 * 900) return Color{255, 196, 64};
+        return Color{static_cast<std::uint8_t>(90 + y / 40), static_cast<std::uint8_t>(160 + y / 40), 235};
+    }).saveToFile(photo);
+    startSignedIn();
+    openSettings();
+    pupil.tap("edit").tap("change").tap("ava_camera");
+    host::onPictureChosen(0, photo);
+    const Node* picked = pupil.waitFor("picked").look<Node>("picked");
+    ASSERT_TRUE(picked);
+    const auto* picture = dynamic_cast<const Sprite*>(picked->children().back().get());
+    ASSERT_TRUE(picture && picture->getSpriteFrame());
+    const Texture* texture = picture->getSpriteFrame()->getTexture();
+    // As wide as 115 units show it, its height in proportion.
+    const float shown = 115 * Stage::getInstance()->pixelsPerUnit();
+    EXPECT_NEAR(texture->getPixelsHigh(), shown, 2);
+    EXPECT_NEAR(texture->getPixelsWide(), shown * 4608 / 2592, 3);
+    EXPECT_NEAR(picture->bounds().width, 115, 0.5f);
+    pupil.wait(1).picture("account-edit-photo");
+
+    // Saved, it comes back from the service as the profile's avatar, which the settings show as the pupil chose it.
+    pupil.tap("save");
+    awaitPanel<SettingPanel>();
+    const std::string avatar = Player::me()->getProfile()["avatar"].asString();
+    EXPECT_NE(avatar.find("uploads/"), std::string::npos);
+    const std::function<const VImage*(const Node&)> shownAvatar = [&](const Node& node) -> const VImage* {
+        if (const auto* image = dynamic_cast<const VImage*>(&node); image && image->getUrl() == avatar) return image;
+        for (const auto& child : node.children()) {
+            if (const auto* found = shownAvatar(*child)) return found;
+        }
+        return nullptr;
+    };
+    pupil.waitUntil(
+        [&] {
+            const VImage* image = shownAvatar(*Stage::getInstance()->root());
+            return image && image->children().size() == 1 && dynamic_cast<const Sprite*>(image->children()[0].get());
+        },
+        "the new avatar");
+    pupil.wait(1).picture("account-settings-photo");
+}
 
 TEST_F(CommunityJourney, NicknameAvatarAndPasswordAreChangedAndOnlyTheNewPasswordSignsIn) {
     startSignedIn();

@@ -4,7 +4,7 @@
 #include "account/settings/ProfileStrip.h"
 #include "base/Digest.h"
 #include "engine/io/Files.h"
-#include "engine/render/TextureCache.h"
+#include "framework/PictureLoader.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/text/VTextField.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kLongestNickname = 14;
 constexpr Vec2 kPortrait{150, 195};
+constexpr float kPickedWidth = 115;
 
 void openChooser() {
     openPanel<PersonalImageChoosePanel>();
@@ -37,8 +38,6 @@ void PersonalEditPanel::willEnter() {
     logPageView("/Quillmoor/personal_edit.shtml");
     if (popData.has("extra")) {
         setInstanceData("avatar", popData["extra"].asString());
-        // The host may hand over every picture under the same name.
-        TextureCache::getInstance()->removeTextureForKey(popData["extra"].asString());
     }
 
     auto* frame = addProfileFrame(this);
@@ -60,12 +59,25 @@ void PersonalEditPanel::addPortrait(Node* frame) {
     putAvatarFrameButton(openChooser).at(kPortrait).in(frame);
 }
 
-RefPtr<Node> PersonalEditPanel::makePicture() const {
+// The picked photo is decoded off the main thread, at the size it is shown at, into a place of its own; the host may
+// hand over every picture under the same name, which the loader tells apart.
+RefPtr<Node> PersonalEditPanel::makePicture() {
     const std::string path = instanceData["avatar"].asString();
-    const auto picked = files::isFile(path) ? Sprite::createWithFile(path) : nullptr;
-    if (!picked) return putAvatar(Player::me()->getProfile()["avatar"].asString()).node();
-    picked->setScale(115 / picked->width());
-    return putClipped(picked, "g_avatar_clip.png").named("picked").node();
+    if (!files::isFile(path)) return putAvatar(Player::me()->getProfile()["avatar"].asString()).node();
+    auto place = Node::create();
+    const Size shown = PictureLoader::pixelsShown(*place, {kPickedWidth, kPickedWidth});
+    PictureLoader::getInstance()->load(
+        path, shown,
+        [place](RefPtr<Node> picked) {
+            if (!picked) {
+                putAvatar(Player::me()->getProfile()["avatar"].asString()).in(place.get());
+                return;
+            }
+            picked->setScale(kPickedWidth / picked->width());
+            putClipped(picked, "g_avatar_clip.png").named("picked").in(place.get());
+        },
+        this);
+    return place;
 }
 
 void PersonalEditPanel::addNicknameField(Node* frame) {

@@ -19,7 +19,7 @@ protected:
 
 private:
     void addPortrait(Node* frame);
-    RefPtr<Node> makePicture() const;
+    RefPtr<Node> makePicture();
     void addNicknameField(Node* frame);
     void save();
 

@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/UserDefaults.h"
 #include "engine/render/GifSprite.h"
+#include "framework/PictureLoader.h"
 #include "platform/VAudioTrack.h"
 #include "products/reading/Catalogue.h"
 #include "products/reading/DianduSetPanel.h"
@@ -24,13 +25,6 @@ constexpr const char* kShowTrackAreasKey = "diandu_show_trackarea";
 
 // In the order of the modes.
 constexpr const char* kModeButtons[] = {"btn_diandu", "btn_liandu", "btn_fudu"};
-
-RefPtr<Sprite> loadPagePicture(const std::string& name) {
-    const std::string path = FileServer::getInstance()->getFileByName(name);
-    if (path.empty()) return nullptr;
-    if (auto animated = GifSprite::create(path)) return animated;
-    return Sprite::tryFile(path);
-}
 
 }  // namespace
 
@@ -118,10 +112,23 @@ void DianduPlayScene::addPager() {
     };
 }
 
+// A still page is decoded off the main thread, at the size it is shown at; one that is none may be a GIF.
 void DianduPlayScene::loadPage(int index, Node* screenNode) {
+    const std::string path = FileServer::getInstance()->getFileByName(book_.pages()[index].picture);
+    if (path.empty()) return;
+    const Size shown = PictureLoader::pixelsShown(*screenNode, {screenNode->width() / 2, screenNode->height()});
+    PictureLoader::getInstance()->load(
+        path, shown,
+        [this, index, path, screen = RefPtr<Node>(screenNode)](RefPtr<Node> picture) {
+            if (!picture) picture = GifSprite::create(path);
+            if (picture) placePage(index, picture, screen.get());
+        },
+        this);
+}
+
+void DianduPlayScene::placePage(int index, const RefPtr<Node>& picture, Node* screenNode) {
     const Book::Page& page = book_.pages()[index];
-    const auto picture = loadPagePicture(page.picture);
-    if (!picture || picture->size().empty()) return;
+    if (picture->size().empty()) return;
 
     const int side = index % 2 + 1;
     put(picture)

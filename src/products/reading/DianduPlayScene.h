@@ -41,6 +41,7 @@ private:
     bool openBook();
     void addPager();
     void loadPage(int index, Node* screenNode);
+    void placePage(int index, const RefPtr<Node>& picture, Node* screenNode);
     void addControls();
     void onButton(const char* buttonName, std::function<void()> onClick);
     void setText(const char* labelName, const std::string& text);

@@ -7,6 +7,7 @@
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "framework/NodeEventDispatcher.h"
+#include "framework/PictureLoader.h"
 #include "framework/VDirector.h"
 #include "question/Parser.h"
 #include "question/text/TextTools.h"
@@ -90,13 +91,22 @@ void OImage::loadImage() {
     FileServer::getInstance()->download(url_, done, this);
 }
 
+// Decoded off the main thread, at the size it is shown at when the question gives it.
 void OImage::onDownloaded(bool ok, const std::string& path) {
-    removeChildByName("preload_circle");
-    if (!ok) return showRetryMark();
-    if (auto picture = Sprite::tryFile(path)) return showPicture(picture);
-    // Left in the cache, a file that is no picture would be the answer to every retry.
-    FileServer::getInstance()->removeFile(url_);
-    showRetryMark();
+    if (!ok) {
+        removeChildByName("preload_circle");
+        return showRetryMark();
+    }
+    const Size inFrame{declaredSize_.width - kFrameRoom, declaredSize_.height - kFrameRoom};
+    const Size shown = declaredSize_.empty() ? Size() : PictureLoader::pixelsShown(*this, inFrame);
+    const auto decoded = [self = RefPtr<OImage>(this)](RefPtr<Node> picture) {
+        self->removeChildByName("preload_circle");
+        if (picture) return self->showPicture(picture);
+        // Left in the cache, a file that is no picture would be the answer to every retry.
+        FileServer::getInstance()->removeFile(self->url_);
+        self->showRetryMark();
+    };
+    PictureLoader::getInstance()->load(path, shown, decoded, this);
 }
 
 void OImage::showPicture(RefPtr<Node> picture) {

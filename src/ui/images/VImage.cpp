@@ -4,6 +4,7 @@
 #include "engine/render/GifSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "framework/PictureLoader.h"
 
 namespace qm {
 namespace {
@@ -16,12 +17,6 @@ constexpr char kCheckKey[] = "check_render";
 constexpr float kCheckInterval = 0.08f;
 // A deferred picture is drawn from this fraction of the screen away, so that it is there when it scrolls in.
 constexpr float kNearScreen = 0.2f;
-
-RefPtr<Node> loadPicture(const std::string& path) {
-    if (path.empty()) return nullptr;
-    if (auto still = Sprite::tryFile(path)) return still;
-    return GifSprite::create(path);
-}
 
 }  // namespace
 
@@ -36,6 +31,7 @@ VImage::VImage(std::string url, int flags) : url_(std::move(url)), flags_(flags)
 
 VImage::~VImage() {
     if (auto* files = FileServer::existingInstance()) files->removeCallback(this);
+    if (auto* pictures = PictureLoader::existingInstance()) pictures->cancel(this);
 }
 
 void VImage::setLoading(RefPtr<Node> node, Vec2 position) {
@@ -89,17 +85,28 @@ void VImage::loadImage() {
         url_, [this](bool ok, const std::string& path) { showDownloaded(ok ? path : std::string()); }, this);
 }
 
-// The path that the download cache answered with: a waiter of many looks at the disk no more than the cache did.
-void VImage::showDownloaded(const std::string& path) {
+// The path that the download cache answered with, so that a waiter of many looks at the disk no more than the cache
+// did; after a failed download, the file that the cache kept, if any. A still picture is decoded off the main thread
+// at the size it is shown at; one that is none may be a GIF.
+void VImage::showDownloaded(const std::string& downloaded) {
     dropLoading();
-    const auto picture = loadPicture(path);
-    if (!picture) {
-        // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
-        if (!path.empty()) FileServer::getInstance()->removeFile(url_);
-        // A file that was cached but is no picture has had no placeholder yet.
-        return showPlaceholder();
-    }
+    const std::string path = downloaded.empty() ? FileServer::getInstance()->getFile(url_) : downloaded;
+    // A file that was cached but is no picture has had no placeholder yet.
+    if (path.empty()) return showPlaceholder();
+    const Size shown = width() > 0 ? PictureLoader::pixelsShown(*this, size()) : Size();
+    PictureLoader::getInstance()->load(
+        path, shown,
+        [this, path, url = url_](RefPtr<Node> picture) {
+            if (!picture) picture = GifSprite::create(path);
+            if (picture) return showPicture(picture);
+            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
+            FileServer::getInstance()->removeFile(url);
+            showPlaceholder();
+        },
+        this);
+}
 
+void VImage::showPicture(RefPtr<Node> picture) {
     const RefPtr<Node> keepAlive = this;
     removeAllChildren();
     placeholder_.reset();

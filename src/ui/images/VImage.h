@@ -8,7 +8,8 @@
 namespace qm {
 
 // A picture from a URL, still or animated, fetched through the download cache when the node enters the scene. It is
-// placed by its centre. Given a size it stretches the picture to that; otherwise it takes the picture's size.
+// placed by its centre. Given a size it stretches the picture to that; otherwise it takes the picture's size. A still
+// picture is decoded at the size it is shown at (PictureLoader).
 class VImage : public Node {
 public:
     // Flag: download at once, but draw only when the node comes near the screen.
@@ -27,7 +28,8 @@ public:
 
     void onEnter() override;
 
-    // Runs once the downloaded picture shows, which for a cached one is during onEnter.
+    // Runs once the downloaded picture shows. A cached one is decoded off the main thread, so it shows a few frames
+    // after onEnter, without the default picture first, unless it was decoded at that size already.
     std::function<void()> loadedCallback;
 
 private:
@@ -37,6 +39,7 @@ private:
     void loadImage();
     // Empty when the download failed, which leaves the file missing.
     void showDownloaded(const std::string& path);
+    void showPicture(RefPtr<Node> picture);
     void addFitted(RefPtr<Node> picture, int z);
     void dropLoading();
 

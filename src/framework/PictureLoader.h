@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "framework/OwnerRelease.h"
+#include "framework/Pump.h"
+
+namespace qm {
+
+/// Pictures from outside (downloads, a photo that the pupil picked), decoded on worker threads at the size that they
+/// are shown at and kept as textures within budget::kDownloadedTextureBytes. A long picture that is shown larger
+/// than one texture holds is kept in several. Two decode at a time, within budget::kDecodingBytes. Callbacks run on the
+/// main thread; only the upload of the textures, when they are first drawn, is left to it.
+class PictureLoader : public Singleton<PictureLoader> {
+public:
+    /// The picture as a node of its own size in design units (the file's pixels over the content scale), anchored at
+    /// its centre, with its textures stretched over it; null when the file holds no picture that can be decoded.
+    using Callback = std::function<void(RefPtr<Node> picture)>;
+
+    PictureLoader();
+    ~PictureLoader();
+
+    /// `shown` is what the picture covers on screen, in pixels, as stretched there; empty for a picture shown at its
+    /// own size, which is then decoded no larger than the screen needs. The callback runs during the call when the
+    /// picture is kept at that size already. `path` is used as it stands.
+    void load(const std::string& path, Size shown, Callback callback, const void* owner);
+    /// Drops the owner's callbacks.
+    void cancel(const void* owner);
+
+    /// What a node of `size` design units covers on screen, in pixels: its parents' enlargements count, their
+    /// reductions (a popping-in, a fading-out) do not.
+    static Size pixelsShown(const Node& node, Size size);
+
+    bool isLoading() const { return !jobs_.empty(); }
+    /// The bytes of all the textures kept.
+    std::size_t bytesKept() const { return bytesKept_; }
+
+    void update();
+
+private:
+    struct Decode;
+    struct Kept {
+        std::vector<RefPtr<Texture>> tiles;  // rows of tiles from the top left
+        int columns = 1;
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+        bool isShown() const;
+    };
+    struct Waiter {
+        const void* owner;
+        Callback callback;  // empty once removed
+    };
+    struct Job {
+        std::string key;
+        std::string path;
+        Size shown;
+        std::shared_ptr<Decode> decode;   // set while a worker runs
+        std::size_t reserved = 0;         // of the budget, for the picture being decoded
+        std::optional<std::size_t> cost;  // of decoding it, once known
+        std::vector<Waiter> waiters;
+    };
+
+    static std::string keyOf(const std::string& path, Size shown);
+    RefPtr<Node> nodeOf(Kept& kept);  // counts as a use
+    void start(Job& job);
+    std::optional<Kept> collect(Job& job);
+    // Lets go of textures that nothing shows, least recently used first, until `wanted` more bytes fit the budget
+    // beside those kept and those being decoded.
+    void makeRoom(std::size_t wanted);
+
+    std::map<std::string, Kept> kept_;
+    std::list<Job> jobs_;
+    int decodesInFlight_ = 0;
+    std::size_t bytesDecoding_ = 0;
+    std::size_t bytesKept_ = 0;
+    std::size_t bytesReserved_ = 0;
+    std::uint64_t uses_ = 0;
+    OwnerRelease::Membership ownerRelease_;
+    Pump pump_;
+};
+
+}  // namespace qm
