@@ -665,10 +665,10 @@ TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
     EXPECT_EQ(sprite->getFrameIndex(), (3 + 100) % 3);
 }
 
-// An animation holds its canvas and what a frame restores, never its frames: every GIF whose canvas is a picture plays
-// through, within the animation budget, and only one whose canvas is none is refused. The largest canvas has more
+// An animation holds its canvas and what a frame restores, never its frames: every GIF whose canvas fits the animation
+// budget plays through within it, and only one whose canvas alone would pass it is refused. The largest canvas has more
 // to restore than the budget keeps beside it, and paints it again from the frame before.
-TEST_F(PictureTest, EveryGifWhoseCanvasIsAPicturePlaysThroughWithinItsBudget) {
+TEST_F(PictureTest, EveryGifWhoseCanvasFitsItsBudgetPlaysThrough) {
     constexpr int kKeep = 1, kToPrevious = 3;
     const struct {
         const char* name;
@@ -679,7 +679,8 @@ TEST_F(PictureTest, EveryGifWhoseCanvasIsAPicturePlaysThroughWithinItsBudget) {
         {"62 frames of 1138 x 640", 1138, 640, 62, kKeep, true},
         {"2048 x 1536, 4 frames that restore", 2048, 1536, 4, kToPrevious, true},
         {"the largest canvas, 3 frames that restore", 4096, 3072, 3, kToPrevious, true},
-        {"4096 x 4096, which is no picture", 4096, 4096, 2, kKeep, false},
+        {"4096 x 4096, whose canvas fills the budget", 4096, 4096, 2, kKeep, true},
+        {"8192 x 4096, a picture whose canvas is over the budget", 8192, 4096, 2, kKeep, false},
     };
     for (const auto& each : cases) {
         // The first frame stays, and those after it cover it until they end.
