@@ -2,6 +2,7 @@
 #include <gif_lib.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -18,6 +19,7 @@
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
 #include "data/files/VFileUtils.h"
+#include "data/player/Player.h"
 #include "engine/io/Files.h"
 #include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
@@ -222,6 +224,54 @@ void playMovie(CaseRun& run, const std::string& name, int frames, int delay, int
     run.figure(name + "_mib", mebibytes);
 }
 
+// The blocks that the files below a folder take on the disk, in MiB: a small file takes a whole block.
+double diskBlocksBelow(const std::string& folder) {
+    std::error_code error;
+    double blocks = 0;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        struct stat status {};
+        if (stat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            blocks += static_cast<double>(status.st_blocks);
+    }
+    return blocks * 512 / (1 << 20);
+}
+
+// The reply of the service that holds these items, as text.
+std::string replyText(const Json& items) {
+    return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
+}
+
+// A reply parsed and applied as the player applies the body of a read, after `before` has been applied unmeasured.
+// Each try starts from what `before` leaves; the disk figure is what the cache holds after the first.
+void applyReply(CaseRun& run, const std::string& name, const Json& before, const std::string& reply) {
+    const std::string cache = run.path("ncache/");
+    run.note(format("%s: a reply of %.2f MB", name, static_cast<double>(reply.size()) / 1e6));
+    Player* player = Player::me();
+    run.disk(cache);
+    run.measuring();
+    Best milliseconds, mebibytes;
+    for (int i = 0; i < kTries && (i == 0 || milliseconds.value < kRetriedBelowMs); ++i) {
+        player->dealServerData(Json::parse(replyText(before)));
+        double elapsed = 0;
+        mebibytes.offer(peakGrowth([&] {
+            const Stopwatch watch(Kind::Thread);
+            player->dealServerData(Json::parse(reply));
+            elapsed = watch.elapsed();
+        }));
+        milliseconds.offer(elapsed);
+        if (i == 0) run.figure(name + "_disk_mib", diskBlocksBelow(cache));
+    }
+    run.figure(name + "_ms", milliseconds.value);
+    run.figure(name + "_mib", mebibytes.value);
+}
+
+Json replyItem(const char* type, Json data, std::initializer_list<vjson::Field> ids) {
+    Json item{{"type", type}, {"data", std::move(data)}};
+    for (const auto& [name, value] : ids) item.at(name) = value;
+    return item;
+}
+
 struct CaseFigure {
     std::string key;
     double limit;
@@ -311,6 +361,39 @@ const std::vector<HostileCase>& hostileCases() {
         {"gif5",
          {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
          [](CaseRun& run) { playMovie(run, "gif5", 5, 10); }},
+        {"types",
+         {{"types_ms", 100, "a reply of 100,000 entries of distinct types applied"},
+          {"types_mib", 50, "the resident peak that it adds"},
+          {"types_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) {
+             Json items = Json::array();
+             for (int i = 0; i < 100'000; ++i) items.PushBack(Json{{"type", format("t%06d", i)}, {"data", i}});
+             applyReply(run, "types", Json::array(), replyText(items));
+         }},
+        {"members", timeAndMemory("members", "a mistake category merged with 40,000 members"),
+         [](CaseRun& run) {
+             const Json list = Json::array({Json{{"id", 4}, {"name", "分数"}}});
+             const std::string members = membersText(40'000);
+             const std::string reply = replyText(Json::array({replyItem(
+                 "m_category", Json::parse(members), {{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}})}));
+             applyReply(run, "members",
+                        Json::array({replyItem("m_categories", list, {{"grade_id", 1}, {"course_id", 2}})}), reply);
+         }},
+        {"stageids", timeAndMemory("stageids", "8,000 stages each given a new id by a stage item"),
+         [](CaseRun& run) {
+             Json list = Json::array();
+             Json items = Json::array();
+             for (int i = 0; i < 8000; ++i) {
+                 list.PushBack(Json{{"id", i}, {"name", "第一关"}});
+                 const Json stage{
+                     {"id", 10'000 + i},
+                     {"name", "分数的初步认识"},
+                     {"me", {{"stars", 3}, {"locked", 0}, {"clovers", 1}, {"tasks", Json::array({1, 2})}}}};
+                 items.PushBack(replyItem("stage", stage, {{"category_id", 11}, {"stage_id", i}}));
+             }
+             applyReply(run, "stageids", Json::array({replyItem("stages", list, {{"category_id", 11}})}),
+                        replyText(items));
+         }},
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;
