@@ -306,7 +306,7 @@ void Player::ItemApplier::mergeMistakeCategory(const std::string& key) {
     const std::vector<int>& positions = lists_.of(key, categoryId());
     for (const int position : positions) {
         Json& category = cache_.get(key).elements()[position];
-        for (const auto& [name, value] : data_.members()) category.SetMember(name.view(), value);
+        category.SetMembers(data_);
         cache_.save(key);
     }
     if (data_.has("id")) lists_.renumber(key, categoryId(), data_["id"].asInt());

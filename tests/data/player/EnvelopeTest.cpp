@@ -218,6 +218,22 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
     }
 }
 
+// A mistake category's merge looked for each member of the item among those of the element: 40,000 members took 5.8 s.
+TEST_F(PlayerEnvelope, AMergeCostsWhatItsMembersDo) {
+    const auto mergeTime = [](int count) {
+        std::string members = "{";
+        for (int i = 0; i < count; ++i) members += format(R"("m%d":%d,)", i, i);
+        members.back() = '}';
+        receive({item("m_categories", withIds({4}))});
+        const Json reply{{"data", {{"items", Json::array({item("m_category", Json::parse(members))})}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+    };
+    const double few = mergeTime(2000);
+    const double many = mergeTime(32'000);
+    EXPECT_TRUE(grewLessThan(40, few, many));
+    EXPECT_EQ(player().getMCategories(1, 2)[0]["m31999"], 31999);
+}
+
 // Patches within one reply find what the patches before them made: locks, new ids and the list that last gave an id.
 TEST_F(PlayerEnvelope, PatchesSeeThePatchesBeforeThem) {
     receive({item("stages", withIds({1, 2}), {{"category_id", 4}}), item("stages", withIds({1}), {{"category_id", 5}}),
