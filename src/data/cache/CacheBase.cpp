@@ -88,6 +88,9 @@ Json& CacheBase::set(const std::string& name, Json value, int64_t expire, int64_
 }
 
 Json& CacheBase::setAndSave(const std::string& name, Json value, int64_t expire, int64_t gettime, int64_t unavail) {
+    if (expire == kMemoryOnly && held_.contains(name) && !heldDurable_.contains(name)) {
+        heldDurable_.emplace(name, std::move(items_[name]));
+    }
     Json& stored = set(name, std::move(value), expire, gettime, unavail);
     if (expire != kMemoryOnly) save(name);
     return stored;
@@ -111,6 +114,7 @@ void CacheBase::save(const std::string& name) {
     if (found == items_.end()) return;
     if (holds_ > 0 && !isLogQueueEntry(name)) {
         held_.insert(name);
+        heldDurable_.erase(name);
         return;
     }
     if (isLogQueueEntry(name)) {
@@ -127,7 +131,15 @@ void CacheBase::releaseSaves() {
 
 void CacheBase::saveHeld() {
     holds_ = 0;
-    for (const std::string& name : std::exchange(held_, {})) save(name);
+    const auto durable = std::exchange(heldDurable_, {});
+    for (const std::string& name : std::exchange(held_, {})) {
+        const auto replaced = durable.find(name);
+        if (replaced == durable.end()) {
+            save(name);
+        } else {
+            write(name, replaced->second);
+        }
+    }
 }
 
 // Nothing is written before what it relies on: first "loginfo", which says where to look for batches, then the
@@ -159,6 +171,7 @@ void CacheBase::remove(const std::string& name) {
     items_.erase(name);
     unsaved_.erase(name);
     held_.erase(name);
+    heldDurable_.erase(name);
     saveLogQueue();
 }
 

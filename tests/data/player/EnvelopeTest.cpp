@@ -1,5 +1,6 @@
 #include "base/Text.h"
 #include "data/Client.h"
+#include "data/cache/CacheBase.h"
 #include "tests/support/Heard.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PlayerTest.h"
@@ -137,6 +138,24 @@ TEST_F(PlayerEnvelope, AnEntryThatOneReplyChangesOftenIsWrittenOnce) {
     killAndRestart();
     EXPECT_EQ(player().getData("goods"), 5);
     EXPECT_EQ(player().getData("pocket"), 6);
+    EXPECT_TRUE(player().getData("banjis").isNull());
+}
+
+// Saves are held while a reply is applied, and the value that a later item kept in memory only was written in place of
+// the one stored before it.
+TEST_F(PlayerEnvelope, AValueKeptInMemoryOnlyNeverReachesTheFile) {
+    const Json durable{{"expire", Client::serverTime() + 1000}};
+    const Json inMemory{{"expire", CacheBase::kMemoryOnly}};
+    receive({item("goods", 1, durable), item("goods", 2, inMemory), item("pocket", 3, durable),
+             item("pocket", 4, inMemory), item("pocket", 5, durable), item("banjis", 6, inMemory),
+             item("mall_items", 7, durable), item("mall_items", 8, inMemory), item("mall_items", 9, inMemory)});
+    EXPECT_EQ(player().getData("goods"), 2);
+    EXPECT_EQ(player().getData("mall_items"), 9);
+    killAndRestart();
+    EXPECT_EQ(player().getData("goods"), 1);
+    EXPECT_FALSE(player().isExpired("goods"));
+    EXPECT_EQ(player().getData("pocket"), 5);
+    EXPECT_EQ(player().getData("mall_items"), 7);
     EXPECT_TRUE(player().getData("banjis").isNull());
 }
 
