@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "base/JsonTools.h"
 #include "data/Client.h"
 #include "data/cache/CacheBase.h"
 #include "data/player/CacheKeys.h"
 #include "data/player/Player.h"
+#include "engine/core/Budgets.h"
 #include "framework/VEventDispatcher.h"
 #include "framework/VMessage.h"
 
@@ -84,11 +86,9 @@ private:
 // Applies one element of a reply's "items" and announces it.
 class Player::ItemApplier {
 public:
-    // `change` is the number of the action or sync that the reply answers, or 0 for any other reply.
-    ItemApplier(Player& player, ListPositions& lists, const Json& item, int64_t serverTime, uint64_t change)
+    ItemApplier(Player& player, ListPositions& lists, const Json& item, int64_t serverTime)
         : player_(player),
           lists_(lists),
-          change_(change),
           cache_(player.cacheGroup_),
           item_(item),
           data_(item["data"]),
@@ -99,6 +99,8 @@ public:
     void apply();
     // The entry that the item writes; empty for one that only touches the times of others, or notes a pack.
     static std::string entryOf(const Json& item);
+    // Whether the items would write more entries than one reply may.
+    static bool writeTooMany(const Json& items);
 
 private:
     enum class Payload { Item, Data };
@@ -134,7 +136,6 @@ private:
 
     Player& player_;
     ListPositions& lists_;
-    uint64_t change_;
     CacheBase& cache_;
     const Json& item_;
     const Json& data_;
@@ -212,13 +213,28 @@ std::string Player::ItemApplier::entryOf(const Json& item) {
     return writes ? keyOf(*row, item) : std::string();
 }
 
+// Besides its own entry, an item may write the entries that it names, a pack's record and the refresh stamp.
+bool Player::ItemApplier::writeTooMany(const Json& items) {
+    std::unordered_set<std::string> written;
+    const auto writes = [&](std::string entry) {
+        if (!entry.empty()) written.insert(std::move(entry));
+        return written.size() > budget::kReplyEntries;
+    };
+    const auto writesEach = [&](const Json& names) {
+        return std::ranges::any_of(names.elements(), [&](const Json& name) { return writes(name.asString()); });
+    };
+    return std::ranges::any_of(items.elements(), [&](const Json& item) {
+        const std::string_view type = item["type"].view();
+        return writes(entryOf(item)) || (type == "refresh" && writesEach(item["data"]["keys"])) ||
+               (type == "category_me" && writesEach(item["udkeys"])) ||
+               (type == "package" && writes(format("package %d", item["category_id"].asInt()))) ||
+               (type == "gettime_refresh" && writes("__attribute__"));
+    });
+}
+
 void Player::ItemApplier::apply() {
     const Json& type = item_["type"];
     if (!type.isString()) return;
-    if (const std::string entry = entryOf(item_); change_ > 0 && !entry.empty()) {
-        uint64_t& changedBy = player_.changedBy_[entry];
-        changedBy = std::max(changedBy, change_);
-    }
     const Row* row = rowOf(type.view());
     if (!row) return store(item_["key"].asString(type.view()));
 
@@ -335,26 +351,22 @@ bool Player::endsLogin(const Json& reply) {
     return reply["errcode"].asInt() == kLoginExpired || (data.has("user_id") && data["user_id"].asInt() < 1);
 }
 
-bool Player::isOlderThanAChange(const Json& reply, uint64_t sentAs) const {
-    return std::ranges::any_of(reply["data"]["items"].elements(), [&](const Json& item) {
-        const auto change = changedBy_.find(ItemApplier::entryOf(item));
-        return change != changedBy_.end() && change->second > sentAs;
-    });
-}
-
 bool Player::dealServerData(const Json& reply) {
-    return dealChangeData(reply, 0);
+    return applyReply(reply) != Applied::LoggedOut;
 }
 
-bool Player::dealChangeData(const Json& reply, uint64_t change) {
+Player::Applied Player::applyReply(const Json& reply, Answering answering, uint64_t sentAs,
+                                   std::vector<std::string>* overtaken) {
+    const Json& data = reply["data"];
+    const Json& items = data["items"];
+    if (ItemApplier::writeTooMany(items)) return Applied::Refused;
+
     const Json& serverTime = reply["servertime"];
     if (serverTime.isInt64()) Client::setServerTime(serverTime.asInt64());
     if (endsLogin(reply)) {
         Client::getInstance()->forceLogout();
-        return false;
+        return Applied::LoggedOut;
     }
-
-    const Json& data = reply["data"];
     if (data["timestamp"].isString()) setRuntime("timestamp", data["timestamp"]);
 
     // Each entry that the items change is written once, after the last of them, or as the Player goes.
@@ -364,14 +376,29 @@ bool Player::dealChangeData(const Json& reply, uint64_t change) {
     cacheGroup_.holdSaves();
     stageIndex_.keepRows();
     categoryIndex_.keepRows();
-    for (const Json& item : data["items"].elements()) {
-        ItemApplier(*this, lists, item, serverTime.asInt64(), change).apply();
-        if (alive.expired()) return false;
+    // Marks the entry of the item, or tells whether it would undo a change of which the read knew nothing.
+    const auto applies = [&](const Json& item) {
+        const std::string entry = answering == Answering::Other ? std::string() : ItemApplier::entryOf(item);
+        if (entry.empty()) return true;
+        if (answering == Answering::Change) {
+            uint64_t& changedBy = changedBy_[entry];
+            changedBy = std::max(changedBy, sentAs);
+            return true;
+        }
+        const auto changed = changedBy_.find(entry);
+        if (changed == changedBy_.end() || changed->second <= sentAs) return true;
+        if (overtaken) overtaken->push_back(entry);
+        return false;
+    };
+    for (const Json& item : items.elements()) {
+        if (!applies(item)) continue;
+        ItemApplier(*this, lists, item, serverTime.asInt64()).apply();
+        if (alive.expired()) return Applied::LoggedOut;
     }
     stageIndex_.dropKeptRows();
     categoryIndex_.dropKeptRows();
     cacheGroup_.releaseSaves();
-    return true;
+    return Applied::Whole;
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "base/Text.h"
 #include "data/Client.h"
 #include "data/cache/CacheBase.h"
+#include "engine/core/Budgets.h"
 #include "tests/support/Heard.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PlayerTest.h"
@@ -157,6 +158,62 @@ TEST_F(PlayerEnvelope, AValueKeptInMemoryOnlyNeverReachesTheFile) {
     EXPECT_EQ(player().getData("pocket"), 5);
     EXPECT_EQ(player().getData("mall_items"), 7);
     EXPECT_TRUE(player().getData("banjis").isNull());
+}
+
+// Nothing bounded what one reply wrote: 100,000 entries of distinct types took 11.5 s and 394 MiB of disk blocks. One
+// that would write more entries than a reply may, whichever items name them, is refused whole.
+TEST_F(PlayerEnvelope, AReplyWritesNoMoreEntriesThanItMay) {
+    // Each run names entries of its own, and the first it names is stored by an item of its own.
+    const auto names = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) list.PushBack(format("t%d-%d", count, i));
+        return list;
+    };
+    const struct {
+        const char* what;
+        Json (*items)(const Json& names);
+    } cases[] = {
+        {"types",
+         [](const Json& names) {
+             Json items = Json::array();
+             for (const Json& name : names.elements()) items.PushBack({{"type", name}, {"data", 1}});
+             return items;
+         }},
+        {"keys",
+         [](const Json& names) {
+             Json items = Json::array();
+             for (const Json& name : names.elements()) items.PushBack(item("any", 1, {{"key", name}}));
+             return items;
+         }},
+        {"refreshed and listed",
+         [](const Json& names) {
+             const int half = names.size() / 2;
+             Json refreshed = Json::array(), listed = Json::array();
+             for (int i = 1; i < names.size() - 1; ++i) (i < half ? refreshed : listed).PushBack(names[i]);
+             // The patch's own list is one more.
+             return Json::array({item(names[0].asString().c_str(), 1), item("refresh", {{"keys", refreshed}}),
+                                 item("category_me", 1, {{"udkeys", listed}})});
+         }},
+        {"packs and stamp",
+         [](const Json& names) {
+             Json items =
+                 Json::array({item(names[0].asString().c_str(), 1), item("gettime_refresh", {{"timestamp", 1}})});
+             for (int i = 2; i < names.size(); ++i) items.PushBack(item("package", 1, {{"category_id", i}}));
+             return items;
+         }},
+    };
+    for (const auto& [what, items] : cases) {
+        for (const int count : {budget::kReplyEntries + 1, budget::kReplyEntries}) {
+            const int64_t before = Client::serverTime();
+            const bool refused = count > budget::kReplyEntries;
+            const Json named = names(count);
+            EXPECT_TRUE(player().dealServerData(
+                {{"servertime", before + 100}, {"data", {{"timestamp", what}, {"items", items(named)}}}}));
+            EXPECT_EQ(player().hasCache(named[0].asString()), !refused) << what << " " << count;
+            EXPECT_EQ(player().getRuntime("timestamp") == what, !refused) << what << " " << count;
+            EXPECT_EQ(Client::serverTime(), refused ? before : before + 100) << what << " " << count;
+        }
+    }
 }
 
 // Each store dropped the rows of its key by looking at every row that any list had given: 20,000 stores beside 20,000
