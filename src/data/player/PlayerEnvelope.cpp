@@ -31,54 +31,28 @@ class ListPositions {
 public:
     explicit ListPositions(CacheBase& cache) : cache_(cache) {}
 
-    // Ascending; empty when the list has no such object.
-    const std::vector<int>& of(const std::string& key, int id) {
+    IdPositions& of(const std::string& key, int id) {
         const Json& list = cache_.get(key);
         auto known = lists_.find(key);
-        if (known == lists_.end() || known->second.length != list.size() || !holds(list, known->second, id)) {
-            known = lists_.insert_or_assign(key, read(list)).first;
+        if (known == lists_.end() || known->second.length() != list.size() || !holds(list, known->second, id)) {
+            known = lists_.insert_or_assign(key, IdPositions(list)).first;
         }
-        const auto positions = known->second.positions.find(id);
-        return positions == known->second.positions.end() ? kNone : positions->second;
+        return known->second;
     }
-    // After the objects at `of(key, from)` took the id `to`.
-    void renumber(const std::string& key, int from, int to) {
-        if (from == to) return;
-        auto& positions = lists_.at(key).positions;
-        auto moved = positions.extract(from);
-        if (moved.empty()) return;
-        auto& joined = positions[to];
-        const auto middle = joined.insert(joined.end(), moved.mapped().begin(), moved.mapped().end());
-        std::inplace_merge(joined.begin(), middle, joined.end());
+    // After the element at `position` of a list, an object with the id `was`, became `now`.
+    void replaced(const std::string& key, int position, int was, const Json& now) {
+        if (const auto known = lists_.find(key); known != lists_.end()) known->second.replaced(position, was, now);
     }
     void forget(const std::string& key) { lists_.erase(key); }
-    void forgetAll() { lists_.clear(); }
 
 private:
-    struct Positions {
-        int length = 0;
-        std::unordered_map<int, std::vector<int>> positions;
-    };
-
-    static Positions read(const Json& list) {
-        Positions read{list.size(), {}};
-        int position = 0;
-        for (const Json& element : list.elements()) {
-            if (element.isObject()) read.positions[element["id"].asInt()].push_back(position);
-            ++position;
-        }
-        return read;
-    }
-    static bool holds(const Json& list, const Positions& known, int id) {
-        const auto positions = known.positions.find(id);
-        if (positions == known.positions.end()) return true;
-        const Json& first = list[positions->second.front()];
-        return first.isObject() && first["id"].asInt() == id;
+    static bool holds(const Json& list, const IdPositions& known, int id) {
+        const int first = known.first(id);
+        return first < 0 || (list[first].isObject() && list[first]["id"].asInt() == id);
     }
 
-    static inline const std::vector<int> kNone;
     CacheBase& cache_;
-    std::unordered_map<std::string, Positions> lists_;
+    std::unordered_map<std::string, IdPositions> lists_;
 };
 
 }  // namespace
@@ -131,7 +105,7 @@ private:
     void prolongEntries(const std::string& key);
 
     void patchMe(ElementIndex& index, int id);
-    void replaceElement(ElementIndex& index, int id, const std::string& key);
+    void replaceElement(ElementIndex& index, int id);
     int categoryId() const { return item_["category_id"].asInt(); }
 
     Player& player_;
@@ -273,9 +247,9 @@ void Player::ItemApplier::patchStageMe(const std::string&) {
     patchMe(player_.stageIndex_, item_["stage_id"].asInt());
 }
 
-void Player::ItemApplier::replaceStage(const std::string& key) {
+void Player::ItemApplier::replaceStage(const std::string&) {
     player_.getCateStages(categoryId());
-    replaceElement(player_.stageIndex_, item_["stage_id"].asInt(), key);
+    replaceElement(player_.stageIndex_, item_["stage_id"].asInt());
 }
 
 void Player::ItemApplier::patchCategoryMe(const std::string& key) {
@@ -286,18 +260,18 @@ void Player::ItemApplier::patchCategoryMe(const std::string& key) {
     for (const Json& name : item_["udkeys"].elements()) {
         const std::string listKey = name.asString();
         if (!isWritable(listKey) || !cache_.has(listKey)) continue;
-        const std::vector<int>& positions = lists_.of(listKey, categoryId());
-        if (positions.empty()) continue;
-        cache_.get(listKey).elements()[positions.front()].SetMember("me", data_);
+        const int first = lists_.of(listKey, categoryId()).first(categoryId());
+        if (first < 0) continue;
+        cache_.get(listKey).elements()[first].SetMember("me", data_);
         cache_.save(listKey);
-        player_.stageIndex_.edited(listKey, positions.front());
-        player_.categoryIndex_.edited(listKey, positions.front());
+        player_.stageIndex_.edited(listKey, first);
+        player_.categoryIndex_.edited(listKey, first);
     }
 }
 
 void Player::ItemApplier::replaceCategory(const std::string& key) {
     player_.categoryIndex_.index(key);
-    replaceElement(player_.categoryIndex_, categoryId(), key);
+    replaceElement(player_.categoryIndex_, categoryId());
 }
 
 void Player::ItemApplier::patchMe(ElementIndex& index, int id) {
@@ -307,25 +281,17 @@ void Player::ItemApplier::patchMe(ElementIndex& index, int id) {
     index.save(id);
 }
 
-void Player::ItemApplier::replaceElement(ElementIndex& index, int id, const std::string& key) {
-    Json* element = index.find(id);
-    if (!element) return;
-    *element = data_;
-    index.save(id);
-    // An element that keeps its id keeps its row.
-    if (data_.isObject() && data_["id"].asInt() == id) return;
-    lists_.forgetAll();
-    index.refresh(key);
+void Player::ItemApplier::replaceElement(ElementIndex& index, int id) {
+    if (const auto place = index.replace(id, data_)) lists_.replaced(place->key, place->position, id, data_);
 }
 
 void Player::ItemApplier::mergeMistakeCategory(const std::string& key) {
-    const std::vector<int>& positions = lists_.of(key, categoryId());
-    for (const int position : positions) {
-        Json& category = cache_.get(key).elements()[position];
-        category.SetMembers(data_);
+    IdPositions& positions = lists_.of(key, categoryId());
+    for (const int position : positions.all(categoryId())) {
+        cache_.get(key).elements()[position].SetMembers(data_);
         cache_.save(key);
     }
-    if (data_.has("id")) lists_.renumber(key, categoryId(), data_["id"].asInt());
+    if (data_.has("id")) positions.renumber(categoryId(), data_["id"].asInt());
 }
 
 // The record is saved with the pack's next change of status.

@@ -310,6 +310,78 @@ TEST_F(PlayerEnvelope, AMergeCostsWhatItsMembersDo) {
     EXPECT_EQ(player().getMCategories(1, 2)[0]["m31999"], 31999);
 }
 
+// A stage or a chapter that took another id had its whole list indexed again, and so had a list that a patch named
+// after the other one that shares its ids, and a list that a patch by listed keys named after a move: 8,000
+// stages given new ids, in a 1.34 MB reply, took 14.7 s. Each list's index now follows what the items change.
+TEST_F(PlayerEnvelope, ItemsThatChangeIdsCostWhatTheyChange) {
+    const auto listOf = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
+        return list;
+    };
+    const struct {
+        const char* name;
+        Json (*items)(int count);
+        // What the last item left, and what it should be.
+        int (*changed)();
+        int last;
+    } cases[] = {
+        {"stage",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) items.PushBack(item("stage", {{"id", count + i}}, {{"stage_id", i}}));
+             return items;
+         },
+         [] { return player().getCateStages(4)[3999]["id"].asInt(); }, 7999},
+        {"category",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i)
+                 items.PushBack(item("category", {{"id", count + i}}, {{"category_id", i}}));
+             return items;
+         },
+         [] { return player().getCategories(1, 2, 3)[3999]["id"].asInt(); }, 7999},
+        {"alternating lists",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) {
+                 for (const int category : {4, 5})
+                     items.PushBack(item("stage_me", {{"stars", i}}, {{"category_id", category}, {"stage_id", i}}));
+             }
+             return items;
+         },
+         [] { return player().getCateStages(5)[3999]["me"]["stars"].asInt(); }, 3999},
+        {"listed after a move",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) {
+                 items.PushBack(item("stage", {{"id", count + i}}, {{"stage_id", i}}));
+                 items.PushBack(item("category_me", {{"stars", i}},
+                                     {{"category_id", count + i}, {"udkeys", Json::array({"stages-4"})}}));
+             }
+             return items;
+         },
+         [] { return player().getCateStages(4)[3999]["me"]["stars"].asInt(); }, 3999},
+    };
+    for (const auto& [name, items, changed, last] : cases) {
+        const auto changeTime = [&](int count) {
+            receive({item("stages", listOf(count), {{"category_id", 5}})});
+            const Json reply{{"data", {{"items", items(count)}}}};
+            return leastProcessorTime(
+                [&] {
+                    receive({item("stages", listOf(count)), item("categories", listOf(count))});
+                    EXPECT_TRUE(player().dealServerData(reply));
+                },
+                3);
+        };
+        const double few = changeTime(500);
+        const double many = changeTime(4000);
+        EXPECT_TRUE(grewLessThan(20, few, many)) << name;
+        killAndRestart();
+        EXPECT_EQ(changed(), last) << name;
+    }
+}
+
 // Patches within one reply find what the patches before them made: locks, new ids and the list that last gave an id.
 TEST_F(PlayerEnvelope, PatchesSeeThePatchesBeforeThem) {
     receive({item("stages", withIds({1, 2}), {{"category_id", 4}}), item("stages", withIds({1}), {{"category_id", 5}}),
