@@ -49,7 +49,7 @@ std::string CacheBase::pathOf(const std::string& name) const {
 
 CacheBase::CacheItem& CacheBase::load(const std::string& name) {
     CacheItem& item = items_[name];
-    if (!item.data.isNull() || held_.contains(name)) return item;
+    if (!item.data.isNull() || held_.contains(name) || !hasFile(name)) return item;
     const auto text = files::read(pathOf(name));
     if (!text) return item;
 
@@ -67,12 +67,18 @@ CacheBase::CacheItem& CacheBase::load(const std::string& name) {
     return item;
 }
 
+bool CacheBase::hasFile(const std::string& name) {
+    const auto known = onDisk_.find(name);
+    if (known != onDisk_.end()) return known->second;
+    return onDisk_[name] = files::isFile(pathOf(name));
+}
+
 Json& CacheBase::get(const std::string& name) {
     return isValidName(name) ? load(name).data : (refused_ = nullptr);
 }
 
 bool CacheBase::has(const std::string& name) {
-    return isValidName(name) && (held_.contains(name) || files::isFile(pathOf(name))) && load(name).isAvailable();
+    return isValidName(name) && (held_.contains(name) || hasFile(name)) && load(name).isAvailable();
 }
 
 bool CacheBase::isExpired(const std::string& name) {
@@ -149,25 +155,36 @@ bool CacheBase::saveLogQueue() {
         const std::string name = unsaved_.contains(kLogInfo) ? kLogInfo : *unsaved_.begin();
         const CacheItem& item = items_[name];
         // An empty object needs no file, and removing one needs no room.
-        if (!(item.data == Json::object() ? files::remove(pathOf(name)) : write(name, item))) return false;
+        if (item.data == Json::object()) {
+            if (!files::remove(pathOf(name))) return false;
+            onDisk_[name] = false;
+        } else if (!write(name, item)) {
+            return false;
+        }
         unsaved_.erase(name);
     }
     return true;
 }
 
-bool CacheBase::write(const std::string& name, const CacheItem& item) const {
+bool CacheBase::write(const std::string& name, const CacheItem& item) {
     // Spliced as text, which spares a deep copy of the value.
     std::string text =
         Json{{"mtime", item.mtime}, {"expire", item.expire}, {"gettime", item.gettime}, {"unavail", item.unavail}}
             .dump();
     text.pop_back();
     text += ",\"data\":" + item.data.dump() + "}";
-    return files::writeAtomically(pathOf(name), text, durabilityOf(name));
+    if (!files::writeAtomically(pathOf(name), text, durabilityOf(name))) return false;
+    onDisk_[name] = true;
+    return true;
 }
 
 void CacheBase::remove(const std::string& name) {
     if (!isValidName(name)) return;
-    files::remove(pathOf(name));
+    if (files::remove(pathOf(name))) {
+        onDisk_[name] = false;
+    } else {
+        onDisk_.erase(name);
+    }
     items_.erase(name);
     unsaved_.erase(name);
     held_.erase(name);
@@ -177,6 +194,8 @@ void CacheBase::remove(const std::string& name) {
 
 void CacheBase::unloadAllButLogQueue() {
     saveHeld();
+    // The files may have gone with the rest of the group.
+    onDisk_.clear();
     std::erase_if(items_, [](const auto& item) { return !isLogQueueEntry(item.first); });
 }
 

@@ -84,10 +84,13 @@ private:
 
     std::string pathOf(const std::string& name) const;
     CacheItem& load(const std::string& name);
-    bool write(const std::string& name, const CacheItem& item) const;
+    bool hasFile(const std::string& name);
+    bool write(const std::string& name, const CacheItem& item);
 
     std::string directory_;
     std::unordered_map<std::string, CacheItem> items_;
+    // Whether each entry looked for has a file: a reply may name an absent entry many times.
+    std::unordered_map<std::string, bool> onDisk_;
     std::set<std::string> unsaved_;  // of the log queue
     int holds_ = 0;
     std::set<std::string> held_;  // saved while held, and not yet written

@@ -414,6 +414,31 @@ TEST_F(PlayerEnvelope, IndexesFollowAReplacedList) {
     EXPECT_EQ(player().getCategory(2)["id"], 2);
 }
 
+// Each change of the task's status copied every message that the changes before it had left, and each look for a list
+// that was not there asked the disk again: 100,000 changes took 70 s, and 300,000 names of an absent list in a patch
+// 0.9 s. A reply costs about what it carries.
+TEST_F(PlayerEnvelope, RepeatedItemsCostWhatTheyCarry) {
+    const auto taskChanges = [](int count) {
+        Json items = Json::array();
+        for (int i = 0; i < count; ++i) items.PushBack(item("task", {{"status", i % 2}}));
+        const Json reply{{"data", {{"items", items}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 1);
+    };
+    const double few = taskChanges(1000);
+    const double many = taskChanges(8000);
+    EXPECT_TRUE(grewLessThan(20, few, many));
+    // Every item but the very first changes the status.
+    EXPECT_EQ(waitingMessages("task_change").size(), 8999u);
+
+    Json names = Json::array();
+    for (int i = 0; i < 100'000; ++i) names.PushBack("absent-list");
+    const Json patch{{"data", {{"items", Json::array({item("category_me", 1, {{"udkeys", names}})})}}}};
+    ASSERT_GT(patch.dump().size(), 1'000'000u);
+    const double milliseconds = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(patch)); }, 3);
+    EXPECT_LT(milliseconds, 100) << "ms for a reply of 1 MB";
+    EXPECT_FALSE(player().hasCache("absent-list"));
+}
+
 TEST_F(PlayerEnvelope, ChangedTaskStatusLeavesTheOldTaskAsAMessage) {
     receive(
         {item("task", {{"status", 0}}), item("task", {{"status", 0}, {"times", 3}}), item("task", {{"status", 1}})});
