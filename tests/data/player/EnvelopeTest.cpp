@@ -25,6 +25,21 @@ Json withIds(std::initializer_list<int> ids) {
     return list;
 }
 
+// `count` objects with the ids 0, 1, 2 and so on.
+Json listOf(int count) {
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
+    return list;
+}
+
+// The items of a reply made for a list of `count` elements, what the last of them left, and what it should be.
+struct GrowingCase {
+    const char* name;
+    Json (*items)(int count);
+    int (*left)();
+    int last;
+};
+
 TEST_F(PlayerEnvelope, ItemsAreStoredUnderTheirKeysAndAnnounced) {
     const struct {
         const char* type;
@@ -245,18 +260,7 @@ TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
 // Each patch looked at the whole list that it patched: 20,000 stage patches into as many stages, in a 1.4 MB reply,
 // took 30 s. Now one reply looks at each list once.
 TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
-    const auto listOf = [](int count) {
-        Json list = Json::array();
-        for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
-        return list;
-    };
-    const struct {
-        const char* name;
-        Json (*items)(int count);
-        // What the last patch left, and what it should be.
-        int (*patched)();
-        int last;
-    } cases[] = {
+    const GrowingCase cases[] = {
         {"stage_me",
          [](int count) {
              Json items = Json::array();
@@ -280,7 +284,7 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
          },
          [] { return player().getMCategories(1, 2)[3999]["mistakes"].asInt(); }, 3999},
     };
-    for (const auto& [name, items, patched, last] : cases) {
+    for (const auto& [name, items, left, last] : cases) {
         const auto patchTime = [&](int count) {
             receive({item("stages", listOf(count)), item("m_categories", listOf(count))});
             const Json reply{{"data", {{"items", items(count)}}}};
@@ -290,7 +294,7 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
         const double many = patchTime(4000);
         EXPECT_TRUE(grewLessThan(20, few, many)) << name;
         killAndRestart();
-        EXPECT_EQ(patched(), last) << name;
+        EXPECT_EQ(left(), last) << name;
     }
 }
 
@@ -314,18 +318,7 @@ TEST_F(PlayerEnvelope, AMergeCostsWhatItsMembersDo) {
 // after the other one that shares its ids, and a list that a patch by listed keys named after a move: 8,000
 // stages given new ids, in a 1.34 MB reply, took 14.7 s. Each list's index now follows what the items change.
 TEST_F(PlayerEnvelope, ItemsThatChangeIdsCostWhatTheyChange) {
-    const auto listOf = [](int count) {
-        Json list = Json::array();
-        for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
-        return list;
-    };
-    const struct {
-        const char* name;
-        Json (*items)(int count);
-        // What the last item left, and what it should be.
-        int (*changed)();
-        int last;
-    } cases[] = {
+    const GrowingCase cases[] = {
         {"stage",
          [](int count) {
              Json items = Json::array();
@@ -363,7 +356,7 @@ TEST_F(PlayerEnvelope, ItemsThatChangeIdsCostWhatTheyChange) {
          },
          [] { return player().getCateStages(4)[3999]["me"]["stars"].asInt(); }, 3999},
     };
-    for (const auto& [name, items, changed, last] : cases) {
+    for (const auto& [name, items, left, last] : cases) {
         const auto changeTime = [&](int count) {
             receive({item("stages", listOf(count), {{"category_id", 5}})});
             const Json reply{{"data", {{"items", items(count)}}}};
@@ -378,7 +371,7 @@ TEST_F(PlayerEnvelope, ItemsThatChangeIdsCostWhatTheyChange) {
         const double many = changeTime(4000);
         EXPECT_TRUE(grewLessThan(20, few, many)) << name;
         killAndRestart();
-        EXPECT_EQ(changed(), last) << name;
+        EXPECT_EQ(left(), last) << name;
     }
 }
 
