@@ -179,7 +179,12 @@ TEST_F(PlayerRequests, AReplyThatWouldWriteTooMuchFailsAsABadOne) {
     settle();
     player().act(report, noteAction("act"), this);
     settle();
-    EXPECT_EQ(calls, (Calls{"read failed 系统错误", "act failed 系统错误"}));
+    // The records that a sync carried have reached the service all the same.
+    addRecords(1);
+    player().syncToServer("test", note("sync"), this);
+    settle();
+    EXPECT_EQ(calls, (Calls{"read failed 系统错误", "act failed 系统错误", "sync ok 同步成功"}));
+    EXPECT_FALSE(player().hasSyncData());
     EXPECT_FALSE(player().hasCache("t0"));
     EXPECT_FALSE(player().hasCache("stages-11"));
 }
