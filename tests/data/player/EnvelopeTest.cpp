@@ -426,9 +426,12 @@ TEST_F(PlayerEnvelope, RepeatedItemsCostWhatTheyCarry) {
     Json names = Json::array();
     for (int i = 0; i < 100'000; ++i) names.PushBack("absent-list");
     const Json patch{{"data", {{"items", Json::array({item("category_me", 1, {{"udkeys", names}})})}}}};
-    ASSERT_GT(patch.dump().size(), 1'000'000u);
-    const double milliseconds = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(patch)); }, 3);
-    EXPECT_LT(milliseconds, 100) << "ms for a reply of 1 MB";
+    const std::string text = patch.dump();
+    ASSERT_GT(text.size(), 1'000'000u);
+    // Applied, it costs no more than a few times what its text takes to read.
+    const double reading = leastProcessorTime([&] { EXPECT_FALSE(Json::parse(text).isNull()); }, 3);
+    const double applying = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(patch)); }, 3);
+    EXPECT_TRUE(grewLessThan(5, reading, applying));
     EXPECT_FALSE(player().hasCache("absent-list"));
 }
 
