@@ -96,7 +96,14 @@ inline constexpr std::size_t kMostArchiveNameBytes = 512;
 inline constexpr std::size_t kKeptConnections = 8;
 
 // Replies of the service.
-// (each budget here: a named constant, its reason and what it was measured on)
+// The entries that one reply may write, each a file of its own that takes at least a disk block and some 0.1 ms to
+// write: counted are those of its items, the lists that its patches name, a pack's records and the refresh stamp. The
+// largest replies of the demo service in the journeys, the sync after a round, write 12 (profile, items, messages,
+// task, boards, the stage list and the three chapter lists that name the chapter); a batch of ten rounds in as many
+// chapters would write some 25, and the items of a real reply name at most a grade's courses and chapters, a few
+// dozen. At 256 a reply writes at most about 1 MiB of blocks in 30 ms; one that would write more is refused whole,
+// as a reply that is not the service's.
+inline constexpr int kReplyEntries = 256;
 
 // Styles, scripts and scenes.
 //

@@ -18,24 +18,6 @@ namespace {
 
 rapidjson::CrtAllocator heap;
 
-GenericValue cloneOf(const GenericValue& source) {
-    if (source.isString()) {
-        const std::string_view text = source.view();
-        return text.substr(0, text.find('\0'));
-    }
-    if (source.isArray()) {
-        auto copy = GenericValue::array();
-        for (const auto& element : source.elements()) copy.PushBack(cloneOf(element));
-        return copy;
-    }
-    if (source.isObject()) {
-        auto copy = GenericValue::object();
-        for (const auto& [name, value] : source.members()) copy.at(name.view()) = cloneOf(value);
-        return copy;
-    }
-    return source;
-}
-
 // Below this many members a name is looked for among the earlier ones, which costs less than a table.
 constexpr std::size_t kFewMembers = 16;
 
@@ -271,6 +253,57 @@ GenericValue& GenericValue::PushBack(GenericValue value) {
     }
     raw_.PushBack(value.raw_, heap);
     return elements().back();
+}
+
+// The names of an object are its own already, so each member is appended without a look at the others.
+GenericValue GenericValue::cloneOf(const GenericValue& source) {
+    if (source.isString()) {
+        const std::string_view text = source.view();
+        return text.substr(0, text.find('\0'));
+    }
+    if (source.isArray()) {
+        auto copy = GenericValue::array();
+        for (const auto& element : source.elements()) copy.PushBack(cloneOf(element));
+        return copy;
+    }
+    if (source.isObject()) {
+        auto copy = GenericValue::object();
+        for (const auto& [name, value] : source.members()) {
+            GenericValue key = name;
+            GenericValue cloned = cloneOf(value);
+            copy.raw_.AddMember(key.raw_, cloned.raw_, heap);
+        }
+        return copy;
+    }
+    return source;
+}
+
+void GenericValue::SetMembers(GenericValue source) {
+    if (!isObject()) return;
+    const auto added = source.members();
+    std::vector<bool> placed(added.size());
+    const auto place = [&](Member& member, std::size_t from) {
+        member.value = std::move(added[from].value);
+        placed[from] = true;
+    };
+    if (added.size() <= kFewMembers) {
+        for (auto& member : members()) {
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                if (added[i].name.view() == member.name.view()) place(member, i);
+            }
+        }
+    } else {
+        std::unordered_map<std::string_view, std::size_t> positions;
+        positions.reserve(added.size());
+        for (std::size_t i = 0; i < added.size(); ++i) positions.emplace(added[i].name.view(), i);
+        for (auto& member : members()) {
+            if (const auto found = positions.find(member.name.view()); found != positions.end())
+                place(member, found->second);
+        }
+    }
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (!placed[i]) raw_.AddMember(added[i].name.raw_, added[i].value.raw_, heap);
+    }
 }
 
 void GenericValue::CloneFrom(const GenericValue& source) {

@@ -97,6 +97,9 @@ public:
 
     // Replaces or appends a member. Does nothing unless this is an object.
     void SetMember(std::string_view name, GenericValue value);
+    // SetMember of each member of `source` in its order, in one pass over both: a member named in both takes the
+    // value of `source` in its place, and the others of `source` come after. Does nothing unless this is an object.
+    void SetMembers(GenericValue source);
     // The member, appended as null when missing; a value that is no object becomes one. `json.at("a").at("b") = 1`.
     GenericValue& at(std::string_view name);
     void RemoveMember(std::string_view name);
@@ -115,6 +118,7 @@ private:
     class Builder;
 
     static void keepLastOfEachName(GenericValue& object);
+    static GenericValue cloneOf(const GenericValue& source);
 
     // The only member: RapidJSON's arrays of values and of members are viewed as arrays of this class.
     Raw raw_;

@@ -47,8 +47,12 @@ bool VMessage::hasMessage(const std::string& name) const {
     return std::ranges::any_of(snapshot(name).payloads, [](const auto& payload) { return !payload->taken; });
 }
 
+// Only the listeners are copied: a message that nobody listens for may gather many payloads.
 void VMessage::trigger(const std::string& name) {
-    for (const auto message = snapshot(name); const auto& listener : message.listeners) offerPayloads(name, *listener);
+    const auto found = messages_.find(name);
+    if (found == messages_.end() || found->second.listeners.empty()) return;
+    for (const auto listeners = found->second.listeners; const auto& listener : listeners)
+        offerPayloads(name, *listener);
 }
 
 void VMessage::clear() {

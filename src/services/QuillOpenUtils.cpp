@@ -19,10 +19,8 @@ std::string paymentData(const Json& entry, const std::string& orderJson) {
     }
     const Json number = Json::parse(orderJson)["outer_no"];
     const std::string outerNo = number.isNull() ? "" : number.GetContentString();
-    Json data = Json::object();
-    for (const auto& [name, value] : entry["data"].members()) {
-        data.SetMember(name.view(), replaceAll(value.asString(), "{$outer_no}", outerNo));
-    }
+    Json data = entry["data"].isObject() ? entry["data"] : Json::object();
+    for (auto& [name, value] : data.members()) value = replaceAll(value.asString(), "{$outer_no}", outerNo);
     return data.dump();
 }
 

@@ -102,6 +102,45 @@ TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
     EXPECT_TRUE(test::grewLessThan(40, arrayTime, objectTime));
 }
 
+// Members merged one by one each looked for their name among all the others: 40,000 members took 5.8 s. Merged in one
+// pass, whether few or many, they give what merging them one by one does.
+TEST(Json, MembersMergeInOnePassAsOneByOne) {
+    const auto oneByOne = [](Json into, const Json& source) {
+        for (const auto& [name, value] : source.members()) into.SetMember(name.view(), value);
+        return into;
+    };
+    const Json into = Json::parse(R"({"a": 1, "b": {"c": 2}, "d": 3})");
+    for (const Json& source : {Json::parse(R"({"b": 5, "e": [6], "a": {"x": 7}})"), Json::object(), Json(4),
+                               Json::parse(numbered(40, true)), Json::parse(R"({"d": null, "m0": 1})")}) {
+        Json merged = into;
+        merged.SetMembers(source);
+        EXPECT_EQ(merged.dump(), oneByOne(into, source).dump()) << source;
+    }
+    Json many = Json::parse(numbered(100, true));
+    many.SetMembers(Json::parse(R"({"m99": "last", "m0": "first", "new": 1})"));
+    EXPECT_EQ(many.members()[0].value, "first");
+    EXPECT_EQ(many.members()[99].value, "last");
+    EXPECT_EQ(many.members()[100].name, "new");
+    Json number = 1;
+    number.SetMembers(into);
+    EXPECT_EQ(number, 1);
+
+    const auto mergeTime = [](int count) {
+        const Json source = Json::parse(numbered(count, true));
+        return test::leastProcessorTime([&] {
+            Json merged = Json::object();
+            merged.SetMembers(source);
+            merged.SetMembers(source);
+            Json clone;
+            clone.CloneFrom(merged);
+            EXPECT_EQ(clone.size(), count);
+        });
+    };
+    const double fewTime = mergeTime(2000);
+    const double manyTime = mergeTime(32'000);
+    EXPECT_TRUE(test::grewLessThan(40, fewTime, manyTime));
+}
+
 // A parsed container holds what it was given. One that grew as it filled gave each member or element of a few bytes
 // room for 16, and 2 MB of small objects came to 130 MiB.
 TEST(Json, SmallContainersCostAboutWhatTheirTextDoes) {

@@ -49,7 +49,7 @@ std::string CacheBase::pathOf(const std::string& name) const {
 
 CacheBase::CacheItem& CacheBase::load(const std::string& name) {
     CacheItem& item = items_[name];
-    if (!item.data.isNull() || held_.contains(name)) return item;
+    if (!item.data.isNull() || held_.contains(name) || !hasFile(name)) return item;
     const auto text = files::read(pathOf(name));
     if (!text) return item;
 
@@ -67,12 +67,18 @@ CacheBase::CacheItem& CacheBase::load(const std::string& name) {
     return item;
 }
 
+bool CacheBase::hasFile(const std::string& name) {
+    const auto known = onDisk_.find(name);
+    if (known != onDisk_.end()) return known->second;
+    return onDisk_[name] = files::isFile(pathOf(name));
+}
+
 Json& CacheBase::get(const std::string& name) {
     return isValidName(name) ? load(name).data : (refused_ = nullptr);
 }
 
 bool CacheBase::has(const std::string& name) {
-    return isValidName(name) && (held_.contains(name) || files::isFile(pathOf(name))) && load(name).isAvailable();
+    return isValidName(name) && (held_.contains(name) || hasFile(name)) && load(name).isAvailable();
 }
 
 bool CacheBase::isExpired(const std::string& name) {
@@ -88,6 +94,9 @@ Json& CacheBase::set(const std::string& name, Json value, int64_t expire, int64_
 }
 
 Json& CacheBase::setAndSave(const std::string& name, Json value, int64_t expire, int64_t gettime, int64_t unavail) {
+    if (expire == kMemoryOnly && held_.contains(name) && !heldDurable_.contains(name)) {
+        heldDurable_.emplace(name, std::move(items_[name]));
+    }
     Json& stored = set(name, std::move(value), expire, gettime, unavail);
     if (expire != kMemoryOnly) save(name);
     return stored;
@@ -111,6 +120,7 @@ void CacheBase::save(const std::string& name) {
     if (found == items_.end()) return;
     if (holds_ > 0 && !isLogQueueEntry(name)) {
         held_.insert(name);
+        heldDurable_.erase(name);
         return;
     }
     if (isLogQueueEntry(name)) {
@@ -127,7 +137,15 @@ void CacheBase::releaseSaves() {
 
 void CacheBase::saveHeld() {
     holds_ = 0;
-    for (const std::string& name : std::exchange(held_, {})) save(name);
+    const auto durable = std::exchange(heldDurable_, {});
+    for (const std::string& name : std::exchange(held_, {})) {
+        const auto replaced = durable.find(name);
+        if (replaced == durable.end()) {
+            save(name);
+        } else {
+            write(name, replaced->second);
+        }
+    }
 }
 
 // Nothing is written before what it relies on: first "loginfo", which says where to look for batches, then the
@@ -137,33 +155,47 @@ bool CacheBase::saveLogQueue() {
         const std::string name = unsaved_.contains(kLogInfo) ? kLogInfo : *unsaved_.begin();
         const CacheItem& item = items_[name];
         // An empty object needs no file, and removing one needs no room.
-        if (!(item.data == Json::object() ? files::remove(pathOf(name)) : write(name, item))) return false;
+        if (item.data == Json::object()) {
+            if (!files::remove(pathOf(name))) return false;
+            onDisk_[name] = false;
+        } else if (!write(name, item)) {
+            return false;
+        }
         unsaved_.erase(name);
     }
     return true;
 }
 
-bool CacheBase::write(const std::string& name, const CacheItem& item) const {
+bool CacheBase::write(const std::string& name, const CacheItem& item) {
     // Spliced as text, which spares a deep copy of the value.
     std::string text =
         Json{{"mtime", item.mtime}, {"expire", item.expire}, {"gettime", item.gettime}, {"unavail", item.unavail}}
             .dump();
     text.pop_back();
     text += ",\"data\":" + item.data.dump() + "}";
-    return files::writeAtomically(pathOf(name), text, durabilityOf(name));
+    if (!files::writeAtomically(pathOf(name), text, durabilityOf(name))) return false;
+    onDisk_[name] = true;
+    return true;
 }
 
 void CacheBase::remove(const std::string& name) {
     if (!isValidName(name)) return;
-    files::remove(pathOf(name));
+    if (files::remove(pathOf(name))) {
+        onDisk_[name] = false;
+    } else {
+        onDisk_.erase(name);
+    }
     items_.erase(name);
     unsaved_.erase(name);
     held_.erase(name);
+    heldDurable_.erase(name);
     saveLogQueue();
 }
 
 void CacheBase::unloadAllButLogQueue() {
     saveHeld();
+    // The files may have gone with the rest of the group.
+    onDisk_.clear();
     std::erase_if(items_, [](const auto& item) { return !isLogQueueEntry(item.first); });
 }
 

@@ -46,7 +46,8 @@ public:
     // Replaces the file atomically. The log queue and "runtime" are also flushed to the disk.
     void save(const std::string& name);
     // Until as many `releaseSaves`, or `saveHeld`, other entries than the log queue are saved once each, however
-    // often they are saved meanwhile: one reply may change one entry many times.
+    // often they are saved meanwhile: one reply may change one entry many times. What is written is what was last
+    // stored to be saved, also when a memory-only value has taken its place since.
     void holdSaves() { ++holds_; }
     void releaseSaves();
     void saveHeld();
@@ -83,14 +84,19 @@ private:
 
     std::string pathOf(const std::string& name) const;
     CacheItem& load(const std::string& name);
-    bool write(const std::string& name, const CacheItem& item) const;
+    bool hasFile(const std::string& name);
+    bool write(const std::string& name, const CacheItem& item);
 
     std::string directory_;
     std::unordered_map<std::string, CacheItem> items_;
+    // Whether each entry looked for has a file: a reply may name an absent entry many times.
+    std::unordered_map<std::string, bool> onDisk_;
     std::set<std::string> unsaved_;  // of the log queue
     int holds_ = 0;
     std::set<std::string> held_;  // saved while held, and not yet written
-    Json refused_;                // stands in for the value of a refused name
+    // What a held entry was saved with, where a memory-only value has replaced it since.
+    std::unordered_map<std::string, CacheItem> heldDurable_;
+    Json refused_;  // stands in for the value of a refused name
 };
 
 }  // namespace qm

@@ -280,11 +280,14 @@ private:
 
     // PlayerEnvelope.cpp
     class ItemApplier;
+    enum class Applied { Whole, Refused, LoggedOut };
+    // The reply to an action or a sync marks each entry that it writes with the number of its request. The reply to
+    // a read leaves out, and lists in `overtaken`, those that the reply to a later request has so marked.
+    enum class Answering { Other, Change, Read };
     static bool endsLogin(const Json& reply);
-    // As dealServerData, for the reply to the action or sync that went out as request `change`.
-    bool dealChangeData(const Json& reply, uint64_t change);
-    // Whether the reply carries an entry that the reply to a later action or sync has written since.
-    bool isOlderThanAChange(const Json& reply, uint64_t sentAs) const;
+    // As dealServerData. A reply that would write more entries than one reply may is refused whole.
+    Applied applyReply(const Json& reply, Answering answering = Answering::Other, uint64_t sentAs = 0,
+                       std::vector<std::string>* overtaken = nullptr);
 
     // PlayerSync.cpp
     void keepOpenRound(const std::string& type, Json data);

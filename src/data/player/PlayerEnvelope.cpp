@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "base/JsonTools.h"
 #include "data/Client.h"
 #include "data/cache/CacheBase.h"
 #include "data/player/CacheKeys.h"
 #include "data/player/Player.h"
+#include "engine/core/Budgets.h"
 #include "framework/VEventDispatcher.h"
 #include "framework/VMessage.h"
 
@@ -29,54 +31,28 @@ class ListPositions {
 public:
     explicit ListPositions(CacheBase& cache) : cache_(cache) {}
 
-    // Ascending; empty when the list has no such object.
-    const std::vector<int>& of(const std::string& key, int id) {
+    IdPositions& of(const std::string& key, int id) {
         const Json& list = cache_.get(key);
         auto known = lists_.find(key);
-        if (known == lists_.end() || known->second.length != list.size() || !holds(list, known->second, id)) {
-            known = lists_.insert_or_assign(key, read(list)).first;
+        if (known == lists_.end() || known->second.length() != list.size() || !holds(list, known->second, id)) {
+            known = lists_.insert_or_assign(key, IdPositions(list)).first;
         }
-        const auto positions = known->second.positions.find(id);
-        return positions == known->second.positions.end() ? kNone : positions->second;
+        return known->second;
     }
-    // After the objects at `of(key, from)` took the id `to`.
-    void renumber(const std::string& key, int from, int to) {
-        if (from == to) return;
-        auto& positions = lists_.at(key).positions;
-        auto moved = positions.extract(from);
-        if (moved.empty()) return;
-        auto& joined = positions[to];
-        const auto middle = joined.insert(joined.end(), moved.mapped().begin(), moved.mapped().end());
-        std::inplace_merge(joined.begin(), middle, joined.end());
+    // After the element at `position` of a list, an object with the id `was`, became `now`.
+    void replaced(const std::string& key, int position, int was, const Json& now) {
+        if (const auto known = lists_.find(key); known != lists_.end()) known->second.replaced(position, was, now);
     }
     void forget(const std::string& key) { lists_.erase(key); }
-    void forgetAll() { lists_.clear(); }
 
 private:
-    struct Positions {
-        int length = 0;
-        std::unordered_map<int, std::vector<int>> positions;
-    };
-
-    static Positions read(const Json& list) {
-        Positions read{list.size(), {}};
-        int position = 0;
-        for (const Json& element : list.elements()) {
-            if (element.isObject()) read.positions[element["id"].asInt()].push_back(position);
-            ++position;
-        }
-        return read;
-    }
-    static bool holds(const Json& list, const Positions& known, int id) {
-        const auto positions = known.positions.find(id);
-        if (positions == known.positions.end()) return true;
-        const Json& first = list[positions->second.front()];
-        return first.isObject() && first["id"].asInt() == id;
+    static bool holds(const Json& list, const IdPositions& known, int id) {
+        const int first = known.first(id);
+        return first < 0 || (list[first].isObject() && list[first]["id"].asInt() == id);
     }
 
-    static inline const std::vector<int> kNone;
     CacheBase& cache_;
-    std::unordered_map<std::string, Positions> lists_;
+    std::unordered_map<std::string, IdPositions> lists_;
 };
 
 }  // namespace
@@ -84,11 +60,9 @@ private:
 // Applies one element of a reply's "items" and announces it.
 class Player::ItemApplier {
 public:
-    // `change` is the number of the action or sync that the reply answers, or 0 for any other reply.
-    ItemApplier(Player& player, ListPositions& lists, const Json& item, int64_t serverTime, uint64_t change)
+    ItemApplier(Player& player, ListPositions& lists, const Json& item, int64_t serverTime)
         : player_(player),
           lists_(lists),
-          change_(change),
           cache_(player.cacheGroup_),
           item_(item),
           data_(item["data"]),
@@ -99,6 +73,8 @@ public:
     void apply();
     // The entry that the item writes; empty for one that only touches the times of others, or notes a pack.
     static std::string entryOf(const Json& item);
+    // Whether the items would write more entries than one reply may.
+    static bool writeTooMany(const Json& items);
 
 private:
     enum class Payload { Item, Data };
@@ -129,12 +105,11 @@ private:
     void prolongEntries(const std::string& key);
 
     void patchMe(ElementIndex& index, int id);
-    void replaceElement(ElementIndex& index, int id, const std::string& key);
+    void replaceElement(ElementIndex& index, int id);
     int categoryId() const { return item_["category_id"].asInt(); }
 
     Player& player_;
     ListPositions& lists_;
-    uint64_t change_;
     CacheBase& cache_;
     const Json& item_;
     const Json& data_;
@@ -212,13 +187,28 @@ std::string Player::ItemApplier::entryOf(const Json& item) {
     return writes ? keyOf(*row, item) : std::string();
 }
 
+// Besides its own entry, an item may write the entries that it names, a pack's record and the refresh stamp.
+bool Player::ItemApplier::writeTooMany(const Json& items) {
+    std::unordered_set<std::string> written;
+    const auto writes = [&](std::string entry) {
+        if (!entry.empty()) written.insert(std::move(entry));
+        return written.size() > budget::kReplyEntries;
+    };
+    const auto writesEach = [&](const Json& names) {
+        return std::ranges::any_of(names.elements(), [&](const Json& name) { return writes(name.asString()); });
+    };
+    return std::ranges::any_of(items.elements(), [&](const Json& item) {
+        const std::string_view type = item["type"].view();
+        return writes(entryOf(item)) || (type == "refresh" && writesEach(item["data"]["keys"])) ||
+               (type == "category_me" && writesEach(item["udkeys"])) ||
+               (type == "package" && writes(format("package %d", item["category_id"].asInt()))) ||
+               (type == "gettime_refresh" && writes("__attribute__"));
+    });
+}
+
 void Player::ItemApplier::apply() {
     const Json& type = item_["type"];
     if (!type.isString()) return;
-    if (const std::string entry = entryOf(item_); change_ > 0 && !entry.empty()) {
-        uint64_t& changedBy = player_.changedBy_[entry];
-        changedBy = std::max(changedBy, change_);
-    }
     const Row* row = rowOf(type.view());
     if (!row) return store(item_["key"].asString(type.view()));
 
@@ -257,9 +247,9 @@ void Player::ItemApplier::patchStageMe(const std::string&) {
     patchMe(player_.stageIndex_, item_["stage_id"].asInt());
 }
 
-void Player::ItemApplier::replaceStage(const std::string& key) {
+void Player::ItemApplier::replaceStage(const std::string&) {
     player_.getCateStages(categoryId());
-    replaceElement(player_.stageIndex_, item_["stage_id"].asInt(), key);
+    replaceElement(player_.stageIndex_, item_["stage_id"].asInt());
 }
 
 void Player::ItemApplier::patchCategoryMe(const std::string& key) {
@@ -270,18 +260,18 @@ void Player::ItemApplier::patchCategoryMe(const std::string& key) {
     for (const Json& name : item_["udkeys"].elements()) {
         const std::string listKey = name.asString();
         if (!isWritable(listKey) || !cache_.has(listKey)) continue;
-        const std::vector<int>& positions = lists_.of(listKey, categoryId());
-        if (positions.empty()) continue;
-        cache_.get(listKey).elements()[positions.front()].SetMember("me", data_);
+        const int first = lists_.of(listKey, categoryId()).first(categoryId());
+        if (first < 0) continue;
+        cache_.get(listKey).elements()[first].SetMember("me", data_);
         cache_.save(listKey);
-        player_.stageIndex_.edited(listKey, positions.front());
-        player_.categoryIndex_.edited(listKey, positions.front());
+        player_.stageIndex_.edited(listKey, first);
+        player_.categoryIndex_.edited(listKey, first);
     }
 }
 
 void Player::ItemApplier::replaceCategory(const std::string& key) {
     player_.categoryIndex_.index(key);
-    replaceElement(player_.categoryIndex_, categoryId(), key);
+    replaceElement(player_.categoryIndex_, categoryId());
 }
 
 void Player::ItemApplier::patchMe(ElementIndex& index, int id) {
@@ -291,25 +281,17 @@ void Player::ItemApplier::patchMe(ElementIndex& index, int id) {
     index.save(id);
 }
 
-void Player::ItemApplier::replaceElement(ElementIndex& index, int id, const std::string& key) {
-    Json* element = index.find(id);
-    if (!element) return;
-    *element = data_;
-    index.save(id);
-    // An element that keeps its id keeps its row.
-    if (data_.isObject() && data_["id"].asInt() == id) return;
-    lists_.forgetAll();
-    index.refresh(key);
+void Player::ItemApplier::replaceElement(ElementIndex& index, int id) {
+    if (const auto place = index.replace(id, data_)) lists_.replaced(place->key, place->position, id, data_);
 }
 
 void Player::ItemApplier::mergeMistakeCategory(const std::string& key) {
-    const std::vector<int>& positions = lists_.of(key, categoryId());
-    for (const int position : positions) {
-        Json& category = cache_.get(key).elements()[position];
-        for (const auto& [name, value] : data_.members()) category.SetMember(name.view(), value);
+    IdPositions& positions = lists_.of(key, categoryId());
+    for (const int position : positions.all(categoryId())) {
+        cache_.get(key).elements()[position].SetMembers(data_);
         cache_.save(key);
     }
-    if (data_.has("id")) lists_.renumber(key, categoryId(), data_["id"].asInt());
+    if (data_.has("id")) positions.renumber(categoryId(), data_["id"].asInt());
 }
 
 // The record is saved with the pack's next change of status.
@@ -335,26 +317,22 @@ bool Player::endsLogin(const Json& reply) {
     return reply["errcode"].asInt() == kLoginExpired || (data.has("user_id") && data["user_id"].asInt() < 1);
 }
 
-bool Player::isOlderThanAChange(const Json& reply, uint64_t sentAs) const {
-    return std::ranges::any_of(reply["data"]["items"].elements(), [&](const Json& item) {
-        const auto change = changedBy_.find(ItemApplier::entryOf(item));
-        return change != changedBy_.end() && change->second > sentAs;
-    });
-}
-
 bool Player::dealServerData(const Json& reply) {
-    return dealChangeData(reply, 0);
+    return applyReply(reply) != Applied::LoggedOut;
 }
 
-bool Player::dealChangeData(const Json& reply, uint64_t change) {
+Player::Applied Player::applyReply(const Json& reply, Answering answering, uint64_t sentAs,
+                                   std::vector<std::string>* overtaken) {
+    const Json& data = reply["data"];
+    const Json& items = data["items"];
+    if (ItemApplier::writeTooMany(items)) return Applied::Refused;
+
     const Json& serverTime = reply["servertime"];
     if (serverTime.isInt64()) Client::setServerTime(serverTime.asInt64());
     if (endsLogin(reply)) {
         Client::getInstance()->forceLogout();
-        return false;
+        return Applied::LoggedOut;
     }
-
-    const Json& data = reply["data"];
     if (data["timestamp"].isString()) setRuntime("timestamp", data["timestamp"]);
 
     // Each entry that the items change is written once, after the last of them, or as the Player goes.
@@ -364,14 +342,29 @@ bool Player::dealChangeData(const Json& reply, uint64_t change) {
     cacheGroup_.holdSaves();
     stageIndex_.keepRows();
     categoryIndex_.keepRows();
-    for (const Json& item : data["items"].elements()) {
-        ItemApplier(*this, lists, item, serverTime.asInt64(), change).apply();
-        if (alive.expired()) return false;
+    // Marks the entry of the item, or tells whether it would undo a change of which the read knew nothing.
+    const auto applies = [&](const Json& item) {
+        const std::string entry = answering == Answering::Other ? std::string() : ItemApplier::entryOf(item);
+        if (entry.empty()) return true;
+        if (answering == Answering::Change) {
+            uint64_t& changedBy = changedBy_[entry];
+            changedBy = std::max(changedBy, sentAs);
+            return true;
+        }
+        const auto changed = changedBy_.find(entry);
+        if (changed == changedBy_.end() || changed->second <= sentAs) return true;
+        if (overtaken) overtaken->push_back(entry);
+        return false;
+    };
+    for (const Json& item : items.elements()) {
+        if (!applies(item)) continue;
+        ItemApplier(*this, lists, item, serverTime.asInt64()).apply();
+        if (alive.expired()) return Applied::LoggedOut;
     }
     stageIndex_.dropKeptRows();
     categoryIndex_.dropKeptRows();
     cacheGroup_.releaseSaves();
-    return true;
+    return Applied::Whole;
 }
 
 }  // namespace qm

@@ -59,10 +59,15 @@ void Player::sendRead(RequestParams params, const std::string& key) {
 void Player::onReadReply(const VDataRequestTask& task, const std::string& key, const RequestParams& params,
                          uint64_t sentAs) {
     const Json reply = task.reply();
-    // It would undo a change of which it may know nothing, so the read is asked again and its waiters wait on.
-    if (isOlderThanAChange(reply, sentAs)) return sendRead(params, key);
-    if (!dealServerData(reply)) return;
-    waiters_.answer(key, isSuccess(reply) || hasCache(key), task.ok ? messageOf(reply) : kNetworkFailedMessage);
+    std::vector<std::string> overtaken;
+    const Applied applied = applyReply(reply, Answering::Read, sentAs, &overtaken);
+    if (applied == Applied::LoggedOut) return;
+    // What the read asked for was left out, as the reply of a later change has written it since. The read is asked
+    // again, and its waiters wait on.
+    if (std::ranges::find(overtaken, key) != overtaken.end()) return sendRead(params, key);
+    const bool refused = applied == Applied::Refused;
+    const std::string message = !task.ok ? kNetworkFailedMessage : refused ? kBadReplyMessage : messageOf(reply);
+    waiters_.answer(key, (!refused && isSuccess(reply)) || hasCache(key), message);
 }
 
 void Player::act(RequestParams params, ActCallback callback, const void* target, bool syncFirst) {
@@ -98,7 +103,9 @@ void Player::sendAction(RequestParams params, const std::string& key) {
 
 void Player::onActionReply(const VDataRequestTask& task, const std::string& key, uint64_t sentAs) {
     const Json reply = task.reply();
-    if (!dealChangeData(reply, sentAs)) return;
+    const Applied applied = applyReply(reply, Answering::Change, sentAs);
+    if (applied == Applied::LoggedOut) return;
+    if (applied == Applied::Refused) return answerAction(key, false, kBadReplyMessage, {});
     answerAction(key, isSuccess(reply), task.ok ? messageOf(reply) : messageOfFailedAction(task), reply["result"]);
 }
 

@@ -149,7 +149,9 @@ void Player::Settlement::updateCategory() {
     if (totals["completed"].isTrue() && !(*category)["me"]["completed"].isTrue()) {
         announceAboutCategory("cate_completed", {{"category_id", categoryId_}});
     }
-    for (const auto& [name, value] : totals.members()) category->at("me").at(name.view()) = value;
+    Json& me = category->at("me");
+    if (!me.isObject()) me = Json::object();
+    me.SetMembers(totals);
     player_.categoryIndex_.save(categoryId_);
 }
 

@@ -84,7 +84,8 @@ void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords, uint
 
     // While more records wait, the reply's data is older than what has been settled here.
     const bool applies = refused || !hasSyncData();
-    if (applies && !dealChangeData(reply, sentAs)) return;
+    // A reply that is refused applies nothing, but the records that it answers have gone.
+    if (applies && applyReply(reply, Answering::Change, sentAs) == Applied::LoggedOut) return;
     syncToServer("");
 }
 

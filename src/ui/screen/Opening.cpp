@@ -5,7 +5,7 @@ namespace {
 
 void addToIntent(VSceneBase* screen, const Json& intent) {
     if (!screen) return;
-    for (const auto& [key, value] : intent.members()) screen->setIntent(key.asString(), value);
+    screen->intent.SetMembers(intent);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "base/Text.h"
 #include "data/Client.h"
+#include "data/cache/CacheBase.h"
+#include "engine/core/Budgets.h"
 #include "tests/support/Heard.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PlayerTest.h"
@@ -22,6 +24,21 @@ Json withIds(std::initializer_list<int> ids) {
     for (const int id : ids) list.PushBack({{"id", id}});
     return list;
 }
+
+// `count` objects with the ids 0, 1, 2 and so on.
+Json listOf(int count) {
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
+    return list;
+}
+
+// The items of a reply made for a list of `count` elements, what the last of them left, and what it should be.
+struct GrowingCase {
+    const char* name;
+    Json (*items)(int count);
+    int (*left)();
+    int last;
+};
 
 TEST_F(PlayerEnvelope, ItemsAreStoredUnderTheirKeysAndAnnounced) {
     const struct {
@@ -140,6 +157,80 @@ TEST_F(PlayerEnvelope, AnEntryThatOneReplyChangesOftenIsWrittenOnce) {
     EXPECT_TRUE(player().getData("banjis").isNull());
 }
 
+// Saves are held while a reply is applied, and the value that a later item kept in memory only was written in place of
+// the one stored before it.
+TEST_F(PlayerEnvelope, AValueKeptInMemoryOnlyNeverReachesTheFile) {
+    const Json durable{{"expire", Client::serverTime() + 1000}};
+    const Json inMemory{{"expire", CacheBase::kMemoryOnly}};
+    receive({item("goods", 1, durable), item("goods", 2, inMemory), item("pocket", 3, durable),
+             item("pocket", 4, inMemory), item("pocket", 5, durable), item("banjis", 6, inMemory),
+             item("mall_items", 7, durable), item("mall_items", 8, inMemory), item("mall_items", 9, inMemory)});
+    EXPECT_EQ(player().getData("goods"), 2);
+    EXPECT_EQ(player().getData("mall_items"), 9);
+    killAndRestart();
+    EXPECT_EQ(player().getData("goods"), 1);
+    EXPECT_FALSE(player().isExpired("goods"));
+    EXPECT_EQ(player().getData("pocket"), 5);
+    EXPECT_EQ(player().getData("mall_items"), 7);
+    EXPECT_TRUE(player().getData("banjis").isNull());
+}
+
+// Nothing bounded what one reply wrote: 100,000 entries of distinct types took 11.5 s and 394 MiB of disk blocks. One
+// that would write more entries than a reply may, whichever items name them, is refused whole.
+TEST_F(PlayerEnvelope, AReplyWritesNoMoreEntriesThanItMay) {
+    // Each run names entries of its own, and the first it names is stored by an item of its own.
+    const auto names = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) list.PushBack(format("t%d-%d", count, i));
+        return list;
+    };
+    const struct {
+        const char* what;
+        Json (*items)(const Json& names);
+    } cases[] = {
+        {"types",
+         [](const Json& names) {
+             Json items = Json::array();
+             for (const Json& name : names.elements()) items.PushBack({{"type", name}, {"data", 1}});
+             return items;
+         }},
+        {"keys",
+         [](const Json& names) {
+             Json items = Json::array();
+             for (const Json& name : names.elements()) items.PushBack(item("any", 1, {{"key", name}}));
+             return items;
+         }},
+        {"refreshed and listed",
+         [](const Json& names) {
+             const int half = names.size() / 2;
+             Json refreshed = Json::array(), listed = Json::array();
+             for (int i = 1; i < names.size() - 1; ++i) (i < half ? refreshed : listed).PushBack(names[i]);
+             // The patch's own list is one more.
+             return Json::array({item(names[0].asString().c_str(), 1), item("refresh", {{"keys", refreshed}}),
+                                 item("category_me", 1, {{"udkeys", listed}})});
+         }},
+        {"packs and stamp",
+         [](const Json& names) {
+             Json items =
+                 Json::array({item(names[0].asString().c_str(), 1), item("gettime_refresh", {{"timestamp", 1}})});
+             for (int i = 2; i < names.size(); ++i) items.PushBack(item("package", 1, {{"category_id", i}}));
+             return items;
+         }},
+    };
+    for (const auto& [what, items] : cases) {
+        for (const int count : {budget::kReplyEntries + 1, budget::kReplyEntries}) {
+            const int64_t before = Client::serverTime();
+            const bool refused = count > budget::kReplyEntries;
+            const Json named = names(count);
+            EXPECT_TRUE(player().dealServerData(
+                {{"servertime", before + 100}, {"data", {{"timestamp", what}, {"items", items(named)}}}}));
+            EXPECT_EQ(player().hasCache(named[0].asString()), !refused) << what << " " << count;
+            EXPECT_EQ(player().getRuntime("timestamp") == what, !refused) << what << " " << count;
+            EXPECT_EQ(Client::serverTime(), refused ? before : before + 100) << what << " " << count;
+        }
+    }
+}
+
 // Each store dropped the rows of its key by looking at every row that any list had given: 20,000 stores beside 20,000
 // indexed stages took 1.8 s. An id that a later list holds too stays that list's.
 TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
@@ -169,18 +260,7 @@ TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
 // Each patch looked at the whole list that it patched: 20,000 stage patches into as many stages, in a 1.4 MB reply,
 // took 30 s. Now one reply looks at each list once.
 TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
-    const auto listOf = [](int count) {
-        Json list = Json::array();
-        for (int i = 0; i < count; ++i) list.PushBack({{"id", i}, {"name", "x"}});
-        return list;
-    };
-    const struct {
-        const char* name;
-        Json (*items)(int count);
-        // What the last patch left, and what it should be.
-        int (*patched)();
-        int last;
-    } cases[] = {
+    const GrowingCase cases[] = {
         {"stage_me",
          [](int count) {
              Json items = Json::array();
@@ -204,7 +284,7 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
          },
          [] { return player().getMCategories(1, 2)[3999]["mistakes"].asInt(); }, 3999},
     };
-    for (const auto& [name, items, patched, last] : cases) {
+    for (const auto& [name, items, left, last] : cases) {
         const auto patchTime = [&](int count) {
             receive({item("stages", listOf(count)), item("m_categories", listOf(count))});
             const Json reply{{"data", {{"items", items(count)}}}};
@@ -214,7 +294,84 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
         const double many = patchTime(4000);
         EXPECT_TRUE(grewLessThan(20, few, many)) << name;
         killAndRestart();
-        EXPECT_EQ(patched(), last) << name;
+        EXPECT_EQ(left(), last) << name;
+    }
+}
+
+// A mistake category's merge looked for each member of the item among those of the element: 40,000 members took 5.8 s.
+TEST_F(PlayerEnvelope, AMergeCostsWhatItsMembersDo) {
+    const auto mergeTime = [](int count) {
+        std::string members = "{";
+        for (int i = 0; i < count; ++i) members += format(R"("m%d":%d,)", i, i);
+        members.back() = '}';
+        receive({item("m_categories", withIds({4}))});
+        const Json reply{{"data", {{"items", Json::array({item("m_category", Json::parse(members))})}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+    };
+    const double few = mergeTime(2000);
+    const double many = mergeTime(32'000);
+    EXPECT_TRUE(grewLessThan(40, few, many));
+    EXPECT_EQ(player().getMCategories(1, 2)[0]["m31999"], 31999);
+}
+
+// A stage or a chapter that took another id had its whole list indexed again, and so had a list that a patch named
+// after the other one that shares its ids, and a list that a patch by listed keys named after a move: 8,000
+// stages given new ids, in a 1.34 MB reply, took 14.7 s. Each list's index now follows what the items change.
+TEST_F(PlayerEnvelope, ItemsThatChangeIdsCostWhatTheyChange) {
+    const GrowingCase cases[] = {
+        {"stage",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) items.PushBack(item("stage", {{"id", count + i}}, {{"stage_id", i}}));
+             return items;
+         },
+         [] { return player().getCateStages(4)[3999]["id"].asInt(); }, 7999},
+        {"category",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i)
+                 items.PushBack(item("category", {{"id", count + i}}, {{"category_id", i}}));
+             return items;
+         },
+         [] { return player().getCategories(1, 2, 3)[3999]["id"].asInt(); }, 7999},
+        {"alternating lists",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) {
+                 for (const int category : {4, 5})
+                     items.PushBack(item("stage_me", {{"stars", i}}, {{"category_id", category}, {"stage_id", i}}));
+             }
+             return items;
+         },
+         [] { return player().getCateStages(5)[3999]["me"]["stars"].asInt(); }, 3999},
+        {"listed after a move",
+         [](int count) {
+             Json items = Json::array();
+             for (int i = 0; i < count; ++i) {
+                 items.PushBack(item("stage", {{"id", count + i}}, {{"stage_id", i}}));
+                 items.PushBack(item("category_me", {{"stars", i}},
+                                     {{"category_id", count + i}, {"udkeys", Json::array({"stages-4"})}}));
+             }
+             return items;
+         },
+         [] { return player().getCateStages(4)[3999]["me"]["stars"].asInt(); }, 3999},
+    };
+    for (const auto& [name, items, left, last] : cases) {
+        const auto changeTime = [&](int count) {
+            receive({item("stages", listOf(count), {{"category_id", 5}})});
+            const Json reply{{"data", {{"items", items(count)}}}};
+            return leastProcessorTime(
+                [&] {
+                    receive({item("stages", listOf(count)), item("categories", listOf(count))});
+                    EXPECT_TRUE(player().dealServerData(reply));
+                },
+                3);
+        };
+        const double few = changeTime(500);
+        const double many = changeTime(4000);
+        EXPECT_TRUE(grewLessThan(20, few, many)) << name;
+        killAndRestart();
+        EXPECT_EQ(left(), last) << name;
     }
 }
 
@@ -248,6 +405,34 @@ TEST_F(PlayerEnvelope, IndexesFollowAReplacedList) {
     EXPECT_TRUE(player().hasStage(9));
     EXPECT_FALSE(player().hasCategory(1));
     EXPECT_EQ(player().getCategory(2)["id"], 2);
+}
+
+// Each change of the task's status copied every message that the changes before it had left, and each look for a list
+// that was not there asked the disk again: 100,000 changes took 70 s, and 300,000 names of an absent list in a patch
+// 0.9 s. A reply costs about what it carries.
+TEST_F(PlayerEnvelope, RepeatedItemsCostWhatTheyCarry) {
+    const auto taskChanges = [](int count) {
+        Json items = Json::array();
+        for (int i = 0; i < count; ++i) items.PushBack(item("task", {{"status", i % 2}}));
+        const Json reply{{"data", {{"items", items}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 1);
+    };
+    const double few = taskChanges(1000);
+    const double many = taskChanges(8000);
+    EXPECT_TRUE(grewLessThan(20, few, many));
+    // Every item but the very first changes the status.
+    EXPECT_EQ(waitingMessages("task_change").size(), 8999u);
+
+    Json names = Json::array();
+    for (int i = 0; i < 100'000; ++i) names.PushBack("absent-list");
+    const Json patch{{"data", {{"items", Json::array({item("category_me", 1, {{"udkeys", names}})})}}}};
+    const std::string text = patch.dump();
+    ASSERT_GT(text.size(), 1'000'000u);
+    // Applied, it costs no more than a few times what its text takes to read.
+    const double reading = leastProcessorTime([&] { EXPECT_FALSE(Json::parse(text).isNull()); }, 3);
+    const double applying = leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(patch)); }, 3);
+    EXPECT_TRUE(grewLessThan(5, reading, applying));
+    EXPECT_FALSE(player().hasCache("absent-list"));
 }
 
 TEST_F(PlayerEnvelope, ChangedTaskStatusLeavesTheOldTaskAsAMessage) {

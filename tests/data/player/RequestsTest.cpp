@@ -1,6 +1,8 @@
 #include <atomic>
 
+#include "base/Text.h"
 #include "data/Client.h"
+#include "engine/core/Budgets.h"
 #include "tests/support/Heard.h"
 #include "tests/support/PlayerTest.h"
 
@@ -112,6 +114,79 @@ TEST_F(PlayerRequests, ReadThatALaterChangeOvertakesIsSentAgain) {
     EXPECT_EQ(progress(1102)["stars"], 3);
     EXPECT_EQ(calls, (Calls{"read ok ", "read ok "}));
     EXPECT_EQ(service.reads("stages").size(), 5u);
+}
+
+// The reply of a read that a later change overtook was dropped whole: the clock, the data stamp and a logout with it,
+// and its waiters waited for it to be sent again. Now only the entries that the change wrote are left out, and the
+// read goes again only when its own entry is one of them.
+TEST_F(PlayerRequests, ReadThatALaterChangeOvertakesKeepsTheRest) {
+    loadChapter();
+    const int64_t later = SteppedClock::kStartSeconds + 5000;
+    const Json changed = [] {
+        Json profile = player().getProfile();
+        profile.at("coins") = 999;
+        return profile;
+    }();
+    std::atomic<bool> spoilNextRead = false;
+    std::atomic<int> readsAnswered = 0;
+    Json readReply;
+    service.rewriteReplies([&](const demo::Request& request, Json& reply) {
+        if (request.param("type") == "online_log") {
+            reply.at("data").at("items").PushBack({{"type", "profile"}, {"data", changed}});
+        }
+        if (request.param("type") != "stages") return;
+        if (spoilNextRead.exchange(false)) {
+            Json stale = changed;
+            stale.at("coins") = 1;
+            reply.at("servertime") = later;
+            reply.at("data").at("timestamp") = "77";
+            reply.at("data").at("items").PushBack({{"type", "profile"}, {"data", stale}});
+            for (const auto& [name, value] : readReply.members()) reply.SetMember(name.view(), value);
+        }
+        ++readsAnswered;
+    });
+    const auto overtakenRead = [&](Json rewrite) {
+        readReply = std::move(rewrite);
+        spoilNextRead = true;
+        service.addFault(Fault::stallAfter(0).on("stages"));
+        const int answered = readsAnswered;
+        player().preload(stages, note("read"), this, true);
+        waitUntil([&] { return readsAnswered > answered; });
+        player().act(report, {}, this);
+        waitUntil([&] { return profile("coins") == 999; });
+        service.clearFaults();
+        settle();
+    };
+
+    overtakenRead(Json::object());
+    EXPECT_EQ(calls, Calls{"read ok "});
+    EXPECT_EQ(service.reads("stages").size(), 2u);
+    EXPECT_EQ(profile("coins"), 999);
+    EXPECT_EQ(Client::serverTime(), later);
+    EXPECT_EQ(player().getRuntime("timestamp"), "77");
+
+    overtakenRead({{"errcode", 400}});
+    EXPECT_EQ(player().userId(), 0);
+    EXPECT_EQ(calls, Calls{"read ok "});
+}
+
+TEST_F(PlayerRequests, AReplyThatWouldWriteTooMuchFailsAsABadOne) {
+    service.rewriteReplies([](const demo::Request&, Json& reply) {
+        Json& items = reply.at("data").at("items");
+        for (int i = 0; i <= budget::kReplyEntries; ++i) items.PushBack({{"type", format("t%d", i)}, {"data", i}});
+    });
+    player().preload(stages, note("read"), this);
+    settle();
+    player().act(report, noteAction("act"), this);
+    settle();
+    // The records that a sync carried have reached the service all the same.
+    addRecords(1);
+    player().syncToServer("test", note("sync"), this);
+    settle();
+    EXPECT_EQ(calls, (Calls{"read failed 系统错误", "act failed 系统错误", "sync ok 同步成功"}));
+    EXPECT_FALSE(player().hasSyncData());
+    EXPECT_FALSE(player().hasCache("t0"));
+    EXPECT_FALSE(player().hasCache("stages-11"));
 }
 
 TEST_F(PlayerRequests, ActionsReportEachKindOfFailure) {

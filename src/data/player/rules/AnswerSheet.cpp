@@ -29,7 +29,7 @@ Json newRecord(const Json& details, std::int64_t now) {
                                 "experiences", "coins", "gems"}) {
         record.SetMember(counter, 0);
     }
-    for (const auto& [name, value] : details.members()) record.SetMember(name.view(), value);
+    record.SetMembers(details);
     return record;
 }
 
