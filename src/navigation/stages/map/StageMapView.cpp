@@ -125,8 +125,9 @@ void StageMapView::addBands(const Json& stages) {
         auto* band = putNineSlice(format("s_section_bg_%d.png", index % 2), width, kBandHeight)
                          .at((left + right) / 2, bandY)
                          .z(kBandZ)
-                         .named(format("band_%d", index++))
+                         .named(format("band_%d", index))
                          .in(content_);
+        ++index;
         auto* label = putLabel(name, 32, StageItem::kNameColor).centeredIn(band);
         if (label && label->width() > width - 10) label->setString(UTF8Utils::ellipsis(name, (width - 30) / 32));
     }
