@@ -45,7 +45,7 @@ inline constexpr std::size_t kDownloadedTextureBytes = std::size_t{64} << 20;
 // first, as far as they fit; the others are decoded from the file, which stays open, as they are shown. So the
 // number and size of frames cost time, never memory. The canvas of the largest picture (4096 x 3072, 48 MiB) fits
 // with a third of it besides; a frame that would restore more has its rectangle painted again from the frames
-// before it. A larger canvas is refused. bench hostile: 3 frames of 4096 x 3072 that restore hold 60 MiB, 62 frames
+// before it. A canvas that alone passes it, over 4096 x 4096, is refused: no real animation comes near. bench hostile: 3 frames of 4096 x 3072 that restore hold 60 MiB, 62 frames
 // of 1138 x 640 46 MiB (all kept), 8 frames of 2048 x 1536 36 MiB.
 inline constexpr std::int64_t kAnimationBytes = std::int64_t{64} << 20;
 // What catching up with the time may paint in one step besides a canvas's worth: a small animation that fell far

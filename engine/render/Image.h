@@ -41,8 +41,6 @@ public:
     }
     // The sides that a picture of these sides is decoded at.
     static std::pair<int, int> decodedSize(int width, int height, const Shown& shown);
-    // What an animation may keep, its frames and its canvas together: as much as the largest decoded picture.
-    static constexpr std::int64_t kMaxBytes = budget::kMaxDecodedPixels * 4;
 
     Image() = default;
     // A transparent picture.
