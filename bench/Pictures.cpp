@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "base/Text.h"
 #include "bench/Measures.h"
@@ -8,8 +9,10 @@
 #include "bench/Tour.h"
 #include "data/files/FileServer.h"
 #include "engine/io/Files.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "products/phonics/steps/PdScriptScene.h"
 #include "tests/support/TestPictures.h"
 #include "ui/images/VImage.h"
 
@@ -26,19 +29,12 @@ constexpr int kTries = 3;
 // Past this a picture counts as lost, which the figure then shows.
 constexpr double kLongestWaitMs = 10'000;
 
-// Shades under a fine grain of noise, which a JPEG codes in as many bytes as a photo of a phone's camera (some 5 MB).
-std::string writePhoto(const std::string& url, int seed) {
+// A photo as a phone's camera takes it, in the download cache.
+std::string writePhoto(const std::string& filename, int seed) {
     const std::string folder = FileServer::getInstance()->getGroupPath("");
     files::makeDirectories(folder);
-    const std::string path = folder + FileServer::urlToFilename(url);
-    test::paintImage(kPhotoWidth, kPhotoHeight, [seed](int x, int y) {
-        auto hash = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663 ^ seed * 83492791);
-        hash = (hash ^ hash >> 13) * 0x5bd1e995;
-        const auto shade = [&](int base, int shift) {
-            return static_cast<std::uint8_t>(std::clamp(base + static_cast<int>(hash >> shift & 63) - 32, 0, 255));
-        };
-        return Color{shade(x * 255 / kPhotoWidth, 0), shade(y * 255 / kPhotoHeight, 8), shade(96 + seed * 30, 16), 255};
-    }).saveToFile(path + ".jpg");
+    const std::string path = folder + filename;
+    test::paintPhoto(kPhotoWidth, kPhotoHeight, seed).saveToFile(path + ".jpg");
     std::rename((path + ".jpg").c_str(), path.c_str());
     return path;
 }
@@ -52,21 +48,40 @@ public:
         image->setDefaultImage("anony.png");
         bool shown = false;
         image->loadedCallback = [&shown] { shown = true; };
+        return slowestFrame([&] { return put(image).sized(130, 130).at(960, 540).in(stage()); }, [&] { return shown; });
+    }
+
+    // The same for a picture of a downloaded pack that a phonics step places, scaled to the letter's box as the
+    // writing step does.
+    double slowestPackArrival(const std::string& filename) {
+        RefPtr<Sprite> picture;
+        return slowestFrame(
+            [&] {
+                picture = putDownloaded(filename).node();
+                if (!picture) return static_cast<Node*>(nullptr);
+                return static_cast<Node*>(put(picture).scaled(800 / picture->height()).at(960, 540).in(stage()));
+            },
+            [&] { return picture && picture->getSpriteFrame()->getTexture()->hasArrived(); });
+    }
+
+private:
+    // The first frame is the one in which the picture enters.
+    double slowestFrame(const std::function<Node*()>& place, const std::function<bool()>& isShown) {
         draw();
         double slowest = 0;
         const Stopwatch waiting(Kind::Wall);
-        // The first frame is the one in which it enters.
         Stopwatch frame(Kind::Wall);
-        Node* placed = put(image).sized(130, 130).at(960, 540).in(stage());
+        Node* placed = place();
+        if (!placed) return INFINITY;
         for (int after = 0; after < 5 && waiting.elapsed() < kLongestWaitMs; frame = Stopwatch(Kind::Wall)) {
             Stage::getInstance()->step(test::Pupil::kFrame);
             draw();
             slowest = std::max(slowest, frame.elapsed());
-            if (shown) ++after;
+            if (isShown()) ++after;
         }
         placed->removeFromParent();
         Stage::getInstance()->step(test::Pupil::kFrame);
-        return shown ? slowest : INFINITY;
+        return isShown() ? slowest : INFINITY;
     }
 };
 
@@ -79,7 +94,7 @@ void measurePictures(Report& report) {
         double worst = 0;
         for (int picture = 0; picture < kPictures; ++picture) {
             const std::string url = format("http://127.0.0.1:1/photo_%d_%d.jpg", attempt, picture);
-            writePhoto(url, picture);
+            writePhoto(FileServer::urlToFilename(url), picture);
             const double time = tour.slowestArrival(url);
             report.note(format("  %s %.1f", url.c_str(), time));
             worst = std::max(worst, time);
@@ -88,6 +103,17 @@ void measurePictures(Report& report) {
         slowest.offer(worst);
     }
     report.add({"picture_frame_ms", slowest.value, 33, "slowest frame while a 12 MP avatar arrives"});
+
+    Best slowestPack;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string name = format("pack_photo_%d.jpg", attempt);
+        writePhoto(name, attempt);
+        const double time = tour.slowestPackArrival(name);
+        report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
+        slowestPack.offer(time);
+    }
+    report.add({"pack_picture_frame_ms", slowestPack.value, 33,
+                "slowest frame while a 12 MP picture of a pack arrives, placed by a phonics step"});
 }
 
 }  // namespace qm::bench

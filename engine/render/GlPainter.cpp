@@ -303,6 +303,7 @@ void GlPainter::paintBatch(const DrawList& list, const DrawList::Batch& batch, c
 }
 
 void GlPainter::upload(Texture& texture) {
+    if (!texture.arrived_) return;
     if (texture.usage_ == Texture::Usage::Patched) return uploadPatches(texture);
     Image& image = texture.image_;
     if (texture.retiredNames_.expired()) {

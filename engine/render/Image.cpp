@@ -514,16 +514,33 @@ std::optional<std::int64_t> Image::decodingBytes(std::span<const std::uint8_t> h
     return bytes;
 }
 
-std::int64_t Image::decodingBytesOfFile(const std::string& path, const Shown& shown) {
-    // Enough of a file to find its declared size in.
-    constexpr std::size_t kHeadSize = 64 << 10;
+namespace {
+
+// Enough of a file to find its declared size in.
+constexpr std::size_t kHeadSize = 64 << 10;
+
+std::string headOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string head(kHeadSize, '\0');
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    const auto bytes = decodingBytes({reinterpret_cast<const std::uint8_t*>(head.data()), head.size()}, shown);
-    if (bytes) return *bytes;
+    return head;
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& head) {
+    return {reinterpret_cast<const std::uint8_t*>(head.data()), head.size()};
+}
+
+}  // namespace
+
+std::int64_t Image::decodingBytesOfFile(const std::string& path, const Shown& shown) {
+    const std::string head = headOf(path);
+    if (const auto bytes = decodingBytes(bytesOf(head), shown)) return *bytes;
     return head.size() < kHeadSize ? 0 : budget::kDecodingBytes;
+}
+
+std::optional<std::pair<int, int>> Image::declaredSizeOfFile(const std::string& path) {
+    return declaredSize(bytesOf(headOf(path)));
 }
 
 void Image::releaseData() {

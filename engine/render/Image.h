@@ -59,6 +59,8 @@ public:
     static std::optional<std::int64_t> decodingBytes(std::span<const std::uint8_t> head, const Shown& shown = {});
     // The same for a file, from its first bytes. One whose size lies further on counts as budget::kDecodingBytes.
     static std::int64_t decodingBytesOfFile(const std::string& path, const Shown& shown);
+    // The sides that a file declares, from its first bytes; nothing when they are not there or it is no picture.
+    static std::optional<std::pair<int, int>> declaredSizeOfFile(const std::string& path);
     void releaseData();
 
     // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.

@@ -82,7 +82,7 @@ void Renderer::draw(Texture* texture, const Quad& quad, const Transform& world, 
 }
 
 void Renderer::drawOne(Texture* texture, const Quad& local, const Transform& world, DrawList::State state) {
-    if (local[0].tint.isInvisible()) return;
+    if (local[0].tint.isInvisible() || (texture && !texture->hasArrived())) return;
     Quad quad = local;
     Bounds bounds;
     for (Vertex& vertex : quad) {

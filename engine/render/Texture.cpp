@@ -32,6 +32,29 @@ RefPtr<Texture> Texture::createPatched(int width, int height, Format format) {
     return makeRef<Texture>(width, height, format);
 }
 
+RefPtr<Texture> Texture::createArriving(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto texture = makeRef<Texture>(Image(), Usage::Still);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->arrived_ = false;
+    heldBytes.fetch_add(bytesOf(width, height, Usage::Still, Format::Rgba), std::memory_order_relaxed);
+    return texture;
+}
+
+void Texture::arrive(Image image, bool opaque) {
+    if (arrived_ || image.isEmpty()) return;
+    heldBytes.fetch_sub(bytesOf(width_, height_, usage_, format_), std::memory_order_relaxed);
+    image_ = std::move(image);
+    width_ = image_.getWidth();
+    height_ = image_.getHeight();
+    heldBytes.fetch_add(bytesOf(width_, height_, usage_, format_), std::memory_order_relaxed);
+    opaque_ = opaque;
+    dirtyBegin_ = 0;
+    dirtyEnd_ = height_;
+    arrived_ = true;
+}
+
 Texture::Texture(Image image, Usage usage)
     : image_(std::move(image)),
       usage_(usage),

@@ -29,6 +29,8 @@ public:
     static RefPtr<Texture> create(Image image, Usage usage = Usage::Still);
     // A clear patched texture.
     static RefPtr<Texture> createPatched(int width, int height, Format format);
+    // A still texture of that size whose pixels, decoded elsewhere, arrive later; until then it draws nothing.
+    static RefPtr<Texture> createArriving(int width, int height);
 
     Texture(Image image, Usage usage);
     Texture(int width, int height, Format format);
@@ -58,6 +60,12 @@ public:
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
 
+    // False for an arriving texture until its pixels are laid.
+    bool hasArrived() const { return arrived_; }
+    // Lays the pixels of an arriving texture, once, with their opacity as found where they were decoded. A picture of
+    // other sides is stretched over the same frames.
+    void arrive(Image image, bool opaque);
+
 private:
     friend class GlPainter;
 
@@ -72,6 +80,7 @@ private:
     int width_;
     int height_;
     bool opaque_;
+    bool arrived_ = true;
     int dirtyBegin_ = 0;  // rows that the GPU has not seen yet
     int dirtyEnd_;
     std::vector<Patch> patches_;  // in the order laid

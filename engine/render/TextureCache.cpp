@@ -26,6 +26,10 @@ Texture* TextureCache::addImage(Image image, const std::string& file) {
     return texture.get();
 }
 
+void TextureCache::addTexture(RefPtr<Texture> texture, const std::string& file) {
+    if (texture) textures_[keyOf(file)] = std::move(texture);
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& file) const {
     const auto found = textures_.find(keyOf(file));
     return found == textures_.end() ? nullptr : found->second.get();

@@ -15,6 +15,8 @@ public:
     Texture* addImage(const std::string& file);
     // Caches a picture that was decoded elsewhere. Null for an empty image.
     Texture* addImage(Image image, const std::string& file);
+    // Caches a texture whose pixels come from elsewhere.
+    void addTexture(RefPtr<Texture> texture, const std::string& file);
     // Null when the file is not cached.
     Texture* getTextureForKey(const std::string& file) const;
 

@@ -12,6 +12,7 @@
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Stage.h"
 
 namespace qm {
@@ -72,6 +73,18 @@ struct PictureLoader::Decode {
     }
 };
 
+// The same for a pack picture: decoded as the app's own pictures are, whole within one texture.
+struct PictureLoader::Unpack {
+    Image picture;
+    bool opaque = false;
+    std::atomic<bool> done = false;
+
+    void run(const std::string& path) {
+        if (picture.initWithFile(path)) opaque = picture.isOpaque();
+        done.store(true, std::memory_order_release);
+    }
+};
+
 bool PictureLoader::Kept::isShown() const {
     return std::ranges::any_of(tiles, [](const auto& tile) { return tile->referenceCount() > 1; });
 }
@@ -114,7 +127,50 @@ void PictureLoader::cancel(const void* owner) {
     }
 }
 
+RefPtr<Sprite> PictureLoader::placeNow(const std::string& path) {
+    auto* cache = TextureCache::getInstance();
+    if (path.empty()) return nullptr;
+    if (Texture* cached = cache->getTextureForKey(path)) return Sprite::createWithFrame(SpriteFrame::create(cached));
+    const auto declared = Image::declaredSizeOfFile(path);
+    if (!declared) return Sprite::tryFile(path);
+    // Refused at once, as the decoder would: too large, or too short for the pixels it declares.
+    const std::int64_t cost = Image::decodingBytesOfFile(path, {});
+    if (cost == 0 || !Image::fits(declared->first, declared->second)) return nullptr;
+    const auto [width, height] = Image::decodedSize(declared->first, declared->second, {});
+    auto texture = Texture::createArriving(width, height);
+    if (!texture) return nullptr;
+    cache->addTexture(texture, path);
+    arrivals_.push_back({path, texture, cost, nullptr});
+    return Sprite::createWithFrame(SpriteFrame::create(std::move(texture)));
+}
+
+bool PictureLoader::advance(Arrival& arrival) {
+    if (!arrival.unpack) {
+        const auto cost = static_cast<std::size_t>(arrival.cost);
+        if (decodesInFlight_ >= kMaxDecodes || (decodesInFlight_ > 0 && bytesDecoding_ + cost > budget::kDecodingBytes))
+            return true;
+        ++decodesInFlight_;
+        bytesDecoding_ += cost;
+        arrival.unpack = std::make_shared<Unpack>();
+        std::thread([unpack = arrival.unpack, path = arrival.path] { unpack->run(path); }).detach();
+        return true;
+    }
+    if (!arrival.unpack->done.load(std::memory_order_acquire)) return true;
+    --decodesInFlight_;
+    bytesDecoding_ -= static_cast<std::size_t>(arrival.cost);
+    if (arrival.unpack->picture.isEmpty()) {
+        // Its header promised a picture that the rest of the file does not hold: it stays blank, and is tried anew
+        // when placed again.
+        auto* cache = TextureCache::getInstance();
+        if (cache->getTextureForKey(arrival.path) == arrival.texture.get()) cache->removeTextureForKey(arrival.path);
+        return false;
+    }
+    arrival.texture->arrive(std::move(arrival.unpack->picture), arrival.unpack->opaque);
+    return false;
+}
+
 void PictureLoader::update() {
+    std::erase_if(arrivals_, [this](Arrival& arrival) { return !advance(arrival); });
     // Each with a share of its textures, which keeps them from being let go before they are shown.
     std::vector<std::pair<std::vector<Waiter>, std::optional<Kept>>> arrived;
     for (auto job = jobs_.begin(); job != jobs_.end();) {

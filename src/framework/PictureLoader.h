@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "framework/OwnerRelease.h"
@@ -20,7 +21,8 @@ namespace qm {
 /// Pictures from outside (downloads, a photo that the pupil picked), decoded on worker threads at the size that they
 /// are shown at and kept as textures within budget::kDownloadedTextureBytes. A long picture that is shown larger
 /// than one texture holds is kept in several. Two decode at a time, within budget::kDecodingBytes. Callbacks run on the
-/// main thread; only the upload of the textures, when they are first drawn, is left to it.
+/// main thread; only the upload of the textures, when they are first drawn, is left to it. The pictures of downloaded
+/// packs that a screen places at once come through it too, as sprites whose pixels arrive (`placeNow`).
 class PictureLoader : public Singleton<PictureLoader> {
 public:
     /// The picture as a node of its own size in design units (the file's pixels over the content scale), anchored at
@@ -37,11 +39,18 @@ public:
     /// Drops the owner's callbacks.
     void cancel(const void* owner);
 
+    /// A picture of a downloaded pack, which the screen lays out at once: a sprite of the size that the picture has
+    /// decoded whole within one texture, as the file's header declares it, whose pixels a worker decodes and which
+    /// draws them when they arrive, a few frames later. Kept in the TextureCache by path, as the app's own pictures
+    /// are. Null when the file is missing or declares no picture that is shown; one whose header lies beyond the
+    /// first bytes is decoded at once.
+    RefPtr<Sprite> placeNow(const std::string& path);
+
     /// What a node of `size` design units covers on screen, in pixels: its parents' enlargements count, their
     /// reductions (a popping-in, a fading-out) do not.
     static Size pixelsShown(const Node& node, Size size);
 
-    bool isLoading() const { return !jobs_.empty(); }
+    bool isLoading() const { return !jobs_.empty() || !arrivals_.empty(); }
     /// The bytes of all the textures kept.
     std::size_t bytesKept() const { return bytesKept_; }
 
@@ -49,6 +58,13 @@ public:
 
 private:
     struct Decode;
+    struct Unpack;
+    struct Arrival {
+        std::string path;
+        RefPtr<Texture> texture;
+        std::int64_t cost = 0;           // of decoding it
+        std::shared_ptr<Unpack> unpack;  // set while a worker runs
+    };
     struct Kept {
         std::vector<RefPtr<Texture>> tiles;  // rows of tiles from the top left
         int columns = 1;
@@ -79,9 +95,12 @@ private:
     // Lets go of textures that nothing shows, least recently used first, until `wanted` more bytes fit the budget
     // beside those kept and those being decoded.
     void makeRoom(std::size_t wanted);
+    // Starts what a free worker can take, lays what has been decoded; false once it is done.
+    bool advance(Arrival& arrival);
 
     std::map<std::string, Kept> kept_;
     std::list<Job> jobs_;
+    std::list<Arrival> arrivals_;
     int decodesInFlight_ = 0;
     std::size_t bytesDecoding_ = 0;
     std::size_t bytesKept_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+
 #include "engine/render/Quad.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -16,6 +18,17 @@ Image paintImage(int width, int height, const std::function<Color(int, int)>& co
         }
     }
     return image;
+}
+
+Image paintPhoto(int width, int height, int seed) {
+    return paintImage(width, height, [&](int x, int y) {
+        auto hash = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663 ^ seed * 83492791);
+        hash = (hash ^ hash >> 13) * 0x5bd1e995;
+        const auto shade = [&](int base, int shift) {
+            return static_cast<std::uint8_t>(std::clamp(base + static_cast<int>(hash >> shift & 63) - 32, 0, 255));
+        };
+        return Color{shade(x * 255 / width, 0), shade(y * 255 / height, 8), shade(96 + seed * 30, 16), 255};
+    });
 }
 
 void addFrame(const std::string& name, Image image) {

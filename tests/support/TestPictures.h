@@ -15,6 +15,9 @@ inline constexpr Color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
 // `colorAt` is asked for each pixel, counted from the top left.
 Image paintImage(int width, int height, const std::function<Color(int x, int y)>& colorAt);
+// Shades under a fine grain of noise, which a JPEG codes in as many bytes as a photo of a phone's camera (some 5 MB
+// at 12 MP); each seed gives another.
+Image paintPhoto(int width, int height, int seed);
 // Registers the picture as a sprite frame of one pixel to the design unit.
 void addFrame(const std::string& name, Image image);
 

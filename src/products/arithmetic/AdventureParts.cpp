@@ -2,6 +2,7 @@
 
 #include "data/files/FileServer.h"
 #include "data/player/CacheKeys.h"
+#include "framework/PictureLoader.h"
 #include "products/arithmetic/AdventureRules.h"
 #include "services/screen/ScreenKit.h"
 #include "ui/effects/RotateLight.h"
@@ -40,7 +41,7 @@ bool buildRound(VSceneBase* screen) {
 
 Placement<Node> putLocalPicture(const std::string& name) {
     const std::string path = FileServer::getInstance()->getFileByName(name);
-    return put<Node>(path.empty() ? nullptr : Sprite::tryFile(path));
+    return put<Node>(PictureLoader::getInstance()->placeNow(path));
 }
 
 Placement<Node> putProductPicture(const std::string& name, const std::string& imageDir) {

@@ -25,7 +25,8 @@ void requestRound(VSceneBase* screen, ActCallback callback);
 /// Makes that round the player's current one; or closes the screen with an error and answers false.
 bool buildRound(VSceneBase* screen);
 
-/// A picture of the product's resource group; null when it is not on the device.
+/// A picture of the product's resource group, of its size at once and its pixels a few frames later; null when it is
+/// not on the device.
 Placement<Node> putLocalPicture(const std::string& name);
 /// The same, fetched from `imageDir` when it is not.
 Placement<Node> putProductPicture(const std::string& name, const std::string& imageDir);

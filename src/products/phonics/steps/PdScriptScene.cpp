@@ -3,6 +3,7 @@
 #include "base/JsonTools.h"
 #include "data/files/FileServer.h"
 #include "engine/core/Random.h"
+#include "framework/PictureLoader.h"
 #include "framework/VRefNode.h"
 #include "platform/VAudioTrack.h"
 #include "products/phonics/script/ScriptAudioTrack.h"
@@ -18,7 +19,7 @@ constexpr const char* kPauseCompany = "pause_company";
 
 Placement<Sprite> putDownloaded(const std::string& filename) {
     const std::string path = FileServer::getInstance()->getFileByName(filename);
-    return put(path.empty() ? nullptr : Sprite::tryFile(path));
+    return put(PictureLoader::getInstance()->placeNow(path));
 }
 
 void PdScriptScene::willExit() {

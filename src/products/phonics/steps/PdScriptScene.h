@@ -11,7 +11,8 @@
 
 namespace qm {
 
-// A picture of the download cache, by its file name; null when it is not there.
+// A picture of the download cache, by its file name, of its size at once and its pixels a few frames later; null
+// when it is not there.
 Placement<Sprite> putDownloaded(const std::string& filename);
 
 // A step that is paced by its stage's "script_main". The round is completed when the script ends; leaving before

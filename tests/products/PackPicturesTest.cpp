@@ -1,0 +1,116 @@
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "data/files/FileServer.h"
+#include "engine/io/Files.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
+#include "framework/PictureLoader.h"
+#include "products/arithmetic/AdventureParts.h"
+#include "products/phonics/steps/PdScriptScene.h"
+#include "tests/support/Measuring.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/TestPictures.h"
+
+namespace qm::test {
+namespace {
+
+// A photo of a phone's camera, 12 MP, as a pack may well hold.
+constexpr int kPhotoWidth = 4000;
+constexpr int kPhotoHeight = 3000;
+// What the main thread may spend placing one: less than a frame.
+constexpr double kFrameMs = 1000.0 / 60;
+
+struct Placer {
+    const char* name;
+    std::function<RefPtr<Node>(const std::string& file)> place;
+};
+
+const Placer kPlacers[]{
+    {"phonics", [](const std::string& file) { return putDownloaded(file).node(); }},
+    {"adventure", [](const std::string& file) { return adventure::putLocalPicture(file).node(); }},
+};
+
+void PrintTo(const Placer& placer, std::ostream* out) {
+    *out << placer.name;
+}
+
+class PackPicturesTest : public ScreenTest, public testing::WithParamInterface<Placer> {
+protected:
+    PackPicturesTest() { files::makeDirectories(folder()); }
+
+    static std::string folder() { return FileServer::getInstance()->getGroupPath(""); }
+
+    static const Texture* textureOf(const RefPtr<Node>& node) {
+        const auto* sprite = dynamic_cast<const Sprite*>(node.get());
+        return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getTexture() : nullptr;
+    }
+
+    // Frames go by until the loader is done, the pictures being decoded on workers.
+    void awaitLoader() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (PictureLoader::getInstance()->isLoading() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pupil.wait(1 / 60.f);
+        }
+        ASSERT_FALSE(PictureLoader::getInstance()->isLoading());
+    }
+};
+
+TEST_P(PackPicturesTest, LargePictureTakesItsSizeAtOnceAndItsPixelsFromAWorker) {
+    paintPhoto(kPhotoWidth, kPhotoHeight, 0).saveToFile(folder() + "photo.jpg");
+    RefPtr<Node> placed;
+    const double spent = leastProcessorTime([&] { placed = GetParam().place("photo.jpg"); }, 1);
+    ASSERT_TRUE(placed);
+    EXPECT_LT(spent, kFrameMs) << "ms of the main thread";
+    const float scale = Stage::getInstance()->contentScale();
+    EXPECT_EQ(placed->size(), Size(kPhotoWidth / scale, kPhotoHeight / scale));
+    const Texture* texture = textureOf(placed);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->hasArrived());
+
+    awaitLoader();
+    EXPECT_TRUE(texture->hasArrived());
+    EXPECT_EQ(texture->getPixelsWide(), kPhotoWidth);
+    EXPECT_EQ(texture->getPixelsHigh(), kPhotoHeight);
+    EXPECT_TRUE(texture->isOpaque());
+    EXPECT_EQ(placed->size(), Size(kPhotoWidth / scale, kPhotoHeight / scale));
+    // Placed again, it is the same texture, with nothing left to decode.
+    EXPECT_EQ(textureOf(GetParam().place("photo.jpg")), texture);
+    EXPECT_FALSE(PictureLoader::getInstance()->isLoading());
+}
+
+TEST_P(PackPicturesTest, WhatIsNoPictureIsRefusedAndABrokenOneStaysBlank) {
+    files::writeAtomically(folder() + "notes.png", "not a picture");
+    // A picture that claims more pixels than any is shown at: its header alone.
+    Image(64, 64).saveToFile(folder() + "huge.png");
+    std::string huge = files::read(folder() + "huge.png").value();
+    huge[16] = huge[20] = '\x7f';
+    files::writeAtomically(folder() + "huge.png", huge);
+    EXPECT_FALSE(GetParam().place("missing.png"));
+    EXPECT_FALSE(GetParam().place("notes.png"));
+    EXPECT_FALSE(GetParam().place("huge.png"));
+
+    // Its header promises what the rest of the file does not hold.
+    paintImage(300, 200, [](int x, int y) {
+        return Color{static_cast<std::uint8_t>(x * y), 0, 0, 255};
+    }).saveToFile(folder() + "broken.png");
+    std::string broken = files::read(folder() + "broken.png").value();
+    for (std::size_t at = broken.size() / 2; at < broken.size() / 2 + 64; ++at) broken[at] = '\xaa';
+    files::writeAtomically(folder() + "broken.png", broken);
+    const RefPtr<Node> placed = GetParam().place("broken.png");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->size(), Size(300, 200) / Stage::getInstance()->contentScale());
+    awaitLoader();
+    EXPECT_FALSE(textureOf(placed)->hasArrived());
+    EXPECT_FALSE(TextureCache::getInstance()->getTextureForKey(folder() + "broken.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PackPicturesTest, testing::ValuesIn(kPlacers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm::test
