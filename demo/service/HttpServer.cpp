@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Budgets.h"
+
 namespace qm::demo {
 namespace {
 
@@ -117,11 +119,15 @@ void HttpServer::serve() {
     server_->Post(".*",
                   [this](const httplib::Request& raw, httplib::Response& out, const httplib::ContentReader& read) {
                       std::string form;
-                      const bool complete = read([&form](const char* bytes, size_t count) {
-                          form.append(bytes, count);
-                          return true;
+                      bool tooLarge = false;
+                      const bool complete = read([&](const char* bytes, size_t count) {
+                          tooLarge = tooLarge || form.size() + count > budget::kDemoRequestBytes;
+                          if (!tooLarge) form.append(bytes, count);
+                          return !tooLarge;
                       });
-                      if (complete) answer(raw, form, out);
+                      // The library may take the rest of the body all the same.
+                      if (tooLarge) out.status = 413;
+                      if (complete && !tooLarge) answer(raw, form, out);
                   });
     listener_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop() before this would go unnoticed.

@@ -149,4 +149,11 @@ inline constexpr std::size_t kTableRowspan = 64;
 // the reader, which recurses, stays within a few hundred KB of the stack.
 inline constexpr int kJsonDepth = 256;
 
+// The demo service.
+// The most that one request to the demo service may carry, which it reads whole into memory before it parses it. The
+// largest that the app sends is a new avatar, the picked photo as it is in Base64: a phone camera's 12 MP JPEG of
+// 6 to 12 MB is at most some 17 MB form-encoded, and a 50 MP one of 25 MB some 35 MB. A larger body is refused with
+// 413 before it is read, and a request holds at most a few copies of this while it is handled and stored.
+inline constexpr std::size_t kDemoRequestBytes = std::size_t{64} << 20;
+
 }  // namespace qm::budget

@@ -1,17 +1,26 @@
 #include "base/UrlEncode.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
 namespace qm {
 
+// By hand: curl's escaping gives up on a text of some millions of bytes, such as a photo in Base64.
 std::string urlencode(std::string_view text) {
-    // To curl a length of 0 means a NUL-terminated text.
-    if (text.empty()) return {};
-    const std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), curl_free);
-    return escaped ? escaped.get() : "";
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kDigits[byte >> 4];
+            escaped += kDigits[byte & 15];
+        }
+    }
+    return escaped;
 }
 
 }  // namespace qm

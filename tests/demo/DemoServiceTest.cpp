@@ -1,6 +1,8 @@
+#include "base/Digest.h"
 #include "base/Text.h"
 #include "data/Client.h"
 #include "data/player/Player.h"
+#include "engine/core/Budgets.h"
 #include "net/Signing.h"
 #include "net/VDataRequest.h"
 #include "tests/support/ServiceTest.h"
@@ -94,6 +96,29 @@ TEST_F(DemoServiceTest, SendsSettingsOnlyWhenTheyChanged) {
     EXPECT_FALSE(post("get_config.php", upToDate)["data"].has("settings"));
     service.editContent("settings", [](Json& data) { data.at("show_tip") = false; });
     EXPECT_TRUE(post("get_config.php", upToDate)["data"].has("settings"));
+}
+
+// A camera's photo comes as it is, in Base64, and is taken whole; a body past what one request may carry is refused
+// before it is read.
+TEST_F(DemoServiceTest, TakesACamerasPhotoAsTheAvatarAndRefusesABodyPastItsBudget) {
+    logIn();
+    const auto upload = [this](std::size_t size) {
+        std::string photo = "\xFF\xD8\xFF\xE0";
+        for (std::uint32_t grain = 1; photo.size() < size;)
+            photo += static_cast<char>((grain = grain * 1103515245u + 12345u) >> 24);
+        RequestParams params{{"type", "set_profile"}, {"nickname", ""}, {"avatar", base64(photo)}};
+        Client::signWithTimestamp(params);
+        const auto task =
+            VDataRequest::getInstance()->post(service.baseUrl() + "/act.php", std::move(params), {}, this);
+        settle();
+        return task;
+    };
+    const auto photo = upload(12'000'000);
+    EXPECT_EQ(Json::parse(photo->body)["errcode"], 0) << photo->body.substr(0, 200);
+    EXPECT_NE(post("get_data.php", {{"type", "profile"}}).dump().find("/files/uploads/"), std::string::npos);
+
+    const auto hostile = upload(budget::kDemoRequestBytes * 3 / 4 + 1);
+    EXPECT_EQ(hostile->responseCode, 413) << hostile->body.substr(0, 300);
 }
 
 TEST_F(DemoServiceTest, CollectsLogsAndNotesWhatItDoesNotKnow) {

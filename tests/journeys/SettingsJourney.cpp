@@ -1,5 +1,6 @@
 // The settings, profile editing and phone binding.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "account/login/PhoneBindPanel.h"
@@ -63,14 +64,20 @@ protected:
 };
 
 // A photo of a phone's camera, 12 MP in 16:9, shows as the avatar that it will be, decoded off the main thread no
-// larger than it is shown.
+// larger than it is shown. Its sensor's grain makes it as many megabytes as a camera's JPEG is.
 TEST_F(CommunityJourney, APhotoOfAPhonesCameraIsPickedAsTheAvatar) {
     const std::string photo = dataPath("IMG_0001.jpg");
     paintImage(4608, 2592, [](int x, int y) {
+        std::uint32_t grain = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+        grain = (grain ^ grain >> 13) * 0x5bd1e995u;
+        const auto noisy = [&](int value, int shift) {
+            return static_cast<std::uint8_t>(std::clamp(value + static_cast<int>(grain >> shift & 127) - 64, 0, 255));
+        };
         const int dx = x - 2304, dy = y - 1296;
-        if (dx * dx + dy * dy < 900 * 900) return Color{255, 196, 64};
-        return Color{static_cast<std::uint8_t>(90 + y / 40), static_cast<std::uint8_t>(160 + y / 40), 235};
+        if (dx * dx + dy * dy < 900 * 900) return Color{noisy(230, 0), noisy(196, 8), noisy(64, 16)};
+        return Color{noisy(90 + y / 40, 0), noisy(160 + y / 40, 8), noisy(225, 16)};
     }).saveToFile(photo);
+    ASSERT_GT(std::filesystem::file_size(photo), 6'000'000u);
     startSignedIn();
     openSettings();
     pupil.tap("edit").tap("change").tap("ava_camera");
@@ -99,13 +106,23 @@ TEST_F(CommunityJourney, APhotoOfAPhonesCameraIsPickedAsTheAvatar) {
         }
         return nullptr;
     };
-    pupil.waitUntil(
-        [&] {
-            const VImage* image = shownAvatar(*Stage::getInstance()->root());
-            return image && image->children().size() == 1 && dynamic_cast<const Sprite*>(image->children()[0].get());
-        },
-        "the new avatar");
+    const auto awaitShownAvatar = [&](const char* what) {
+        pupil.waitUntil(
+            [&] {
+                const VImage* image = shownAvatar(*Stage::getInstance()->root());
+                return image && image->children().size() == 1 &&
+                       dynamic_cast<const Sprite*>(image->children()[0].get());
+            },
+            what);
+    };
+    awaitShownAvatar("the new avatar");
     pupil.wait(1).picture("account-settings-photo");
+
+    // The service keeps it: started again, the app shows the same picture.
+    restart();
+    openSettings();
+    EXPECT_EQ(Player::me()->getProfile()["avatar"].asString(), avatar);
+    awaitShownAvatar("the avatar after a restart");
 }
 
 TEST_F(CommunityJourney, NicknameAvatarAndPasswordAreChangedAndOnlyTheNewPasswordSignsIn) {

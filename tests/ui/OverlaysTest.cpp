@@ -73,6 +73,32 @@ TEST_F(Overlays, ToastFitsItsContentAndLeavesByItself) {
     EXPECT_TRUE(director->getWorldSky()->children().empty());
 }
 
+// A plain line stands beside its icon, and the two keep clear of the box's edges by as much on either side, however
+// long the line is, up to one that wraps.
+TEST_F(Overlays, ToastKeepsItsIconAndItsLineInsideTheBox) {
+    for (const int characters : {1, 8, 14, 20, 40}) {
+        for (const int type : {kToastError, kToastSuccess}) {
+            std::string text;
+            for (int i = 0; i < characters; ++i) text += i % 5 == 4 ? "，" : "满";
+            const auto box = makeToast(text, type);
+            const Node* label = nullptr;
+            for (const auto& child : box->children()) {
+                if (dynamic_cast<const Label*>(child.get())) label = child.get();
+            }
+            ASSERT_TRUE(label);
+            const Rect icon = box->child("logo")->bounds(), line = label->bounds();
+            const float left = icon.x, right = box->width() - line.right();
+            SCOPED_TRACE(format("%d characters: %.0f left, %.0f right of %.0f", characters, left, right, box->width()));
+            EXPECT_GE(left, 32);
+            EXPECT_GE(right, 32);
+            EXPECT_NEAR(left, right, 20);
+            EXPECT_LT(icon.right(), line.x) << "the icon stands clear of the line";
+            EXPECT_GE(line.y, 20);
+            EXPECT_LE(line.top(), box->height() - 20);
+        }
+    }
+}
+
 TEST_F(Overlays, PreviewOfAPictureThatNeverLoadsStillCloses) {
     const auto panel = VCustomPanel::create();
     openPanel(panel);

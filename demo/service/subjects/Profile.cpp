@@ -33,13 +33,12 @@ std::string fromBase64(const std::string& text) {
     return bytes;
 }
 
-// Each upload has a URL of its own, since the app never fetches a URL twice.
+// Each upload has a URL of its own, since the app never fetches a URL twice. Its size is bounded by what one request
+// may carry: a camera's photo comes as it is.
 void setAvatar(Call& call, const std::string& encoded) {
-    constexpr std::size_t kLargestPicture = 4 << 20;
     const std::string bytes = fromBase64(encoded);
     if (!bytes.starts_with("\x89PNG") && !bytes.starts_with("\xFF\xD8") && !bytes.starts_with("GIF8"))
         call.refuse("无法识别这张图片");
-    if (bytes.size() > kLargestPicture) call.refuse("图片太大了，换一张试试吧");
 
     const std::string name = format("uploads/%d-%s", call.userId(), md5Hex(bytes));
     call.world("uploads").at(name) = encoded;

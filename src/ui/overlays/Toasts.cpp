@@ -25,9 +25,24 @@ RefPtr<Node> makeContent(const std::string& text, float width) {
     return label;
 }
 
+// Plain text stands this far right of the box's centre, and its icon's centre this far left of where the text would
+// start at the centre.
+constexpr float kPlainShift = 40;
+constexpr float kIconGap = 20;
+
+// The box's widths are chosen for content that stands at its centre.
 Size boxSizeFor(Size content) {
     const float width = content.width > 960 ? 1200 : content.width > 771 ? 1000 : 811;
     return {width, std::max(content.height + 40, 186.f)};
+}
+
+// The icon and the shifted text are a row that reaches further on one side of the centre than on the other. Its box
+// keeps at least this much on either side, clear of the rounded corners, where centred content of width w keeps 20.
+constexpr float kPlainMargin = 32;
+
+Size plainBoxSizeFor(Size line, Size icon) {
+    const float reach = line.width / 2 + std::max(kPlainShift, kIconGap + icon.width / 2);
+    return boxSizeFor({2 * (reach + kPlainMargin) - 40, std::max(line.height, icon.height)});
 }
 
 ActionPtr showThen(ActionPtr leave) {
@@ -38,14 +53,19 @@ ActionPtr showThen(ActionPtr leave) {
 
 RefPtr<Node> makeToast(const std::string& text, int type) {
     const auto content = makeContent(text, 1160);
-    const auto box = NineSlice::create(kBoxFrame, boxSizeFor(content->size()));
+    const bool plain = dynamic_cast<Label*>(content.get()) != nullptr;
+    const auto icon =
+        plain ? putSprite(type == kToastError ? "notify_message_error.png" : "notify_message_success.png").node()
+              : nullptr;
+    const Size size = icon ? plainBoxSizeFor(content->size(), icon->size()) : boxSizeFor(content->size());
+    const auto box = NineSlice::create(kBoxFrame, size);
     if (!box) return nullptr;
 
     put(content).opacity(kStartOpacity).running(showThen(fadeOut(kFadeOutTime))).centeredIn(box);
-    if (dynamic_cast<Label*>(content.get())) {
-        content->setX(content->x() + 40);
-        putSprite(type == kToastError ? "notify_message_error.png" : "notify_message_success.png")
-            .at(box->center() - Vec2{content->width() / 2 + 20, 0})
+    if (plain) content->setX(content->x() + kPlainShift);
+    if (icon) {
+        put(icon)
+            .at(box->center() - Vec2{content->width() / 2 + kIconGap, 0})
             .named("logo")
             .running(showThen(fadeOut(kFadeOutTime)))
             .in(box);
