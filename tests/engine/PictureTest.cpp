@@ -707,6 +707,78 @@ TEST_F(PictureTest, EveryGifWhoseCanvasFitsItsBudgetPlaysThrough) {
     }
 }
 
+// The frames as painting each onto the canvas and then disposing of it as it says leaves it, the canvas clear at first.
+std::vector<Image> picturesPainted(int width, int height, const std::vector<GifPatch>& frames) {
+    constexpr int kToBackground = 2, kToPrevious = 3;
+    Image canvas(width, height);
+    std::vector<Image> pictures;
+    for (const GifPatch& frame : frames) {
+        const Image before = canvas;
+        for (int y = frame.top; y < frame.top + frame.height; ++y) {
+            for (int x = frame.left; x < frame.left + frame.width; ++x) {
+                if (frame.dotted && (x - frame.left + y - frame.top) % 2) continue;
+                const std::uint8_t color[4] = {frame.color.r, frame.color.g, frame.color.b, 255};
+                std::copy_n(color, 4, canvas.row(y) + x * 4);
+            }
+        }
+        pictures.push_back(canvas);
+        if (frame.disposal == kToBackground) {
+            for (int y = frame.top; y < frame.top + frame.height; ++y)
+                std::fill_n(canvas.row(y) + frame.left * 4, frame.width * 4, 0);
+        }
+        if (frame.disposal == kToPrevious) canvas = before;
+    }
+    return pictures;
+}
+
+// A movie whose frames do not all fit beside its canvas has the next of them decoded ahead by a worker. It shows every
+// frame as painting them one by one does, whether what a frame restores is kept or painted again, and whether a frame
+// paints over what the one before leaves or not; played, it moves on a frame at a time, once that is decoded.
+TEST_F(PictureTest, AGifDecodedAheadShowsEveryFrameWhole) {
+    constexpr int kKeep = 1, kToBackground = 2, kToPrevious = 3, kWidth = 64, kHeight = 48;
+    const Color yellow = Color::hex(0xFFFF00), grey = Color::hex(0x808080);
+    const std::vector<GifPatch> frames = {
+        {0, 0, 64, 48, kBlue, kKeep},
+        {8, 8, 32, 24, kRed, kToPrevious},
+        {8, 8, 32, 24, kGreen, kToPrevious},
+        {0, 0, 64, 48, yellow, kToPrevious},
+        {16, 8, 32, 32, grey, kToBackground, true},
+        {0, 0, 64, 48, kRed, kToPrevious, true},
+        {10, 10, 20, 20, kGreen, kKeep},
+        {0, 0, 64, 48, kBlue, kToBackground},
+        {4, 4, 8, 8, yellow, kToPrevious, true},
+    };
+    writeGif(dataPath("ahead.gif"), kWidth, kHeight, frames);
+    const std::vector<Image> pictures = picturesPainted(kWidth, kHeight, frames);
+    const int count = static_cast<int>(frames.size());
+    constexpr std::int64_t kCanvas = kWidth * kHeight * 4, kFrame = kWidth * kHeight + 256 * 4;
+    // Painted again, kept, kept with a few frames kept too; all kept.
+    for (const std::int64_t allowance :
+         {kCanvas + kFrame, 2 * kCanvas + kFrame, 2 * kCanvas + 3 * kFrame, std::int64_t{budget::kAnimationBytes}}) {
+        const auto movie = GifMovie::load(dataPath("ahead.gif"), allowance);
+        ASSERT_TRUE(movie);
+        const bool ahead = allowance != budget::kAnimationBytes;
+        EXPECT_EQ(movie->decodesAhead(), ahead) << allowance;
+        for (int i = 0; i < 2 * count; ++i, movie->advance())
+            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[i % count])) << "frame " << i << ", " << allowance;
+
+        int moves = 0;
+        for (int tries = 0; tries < 2000 && moves < 2 * count; ++tries) {
+            const int before = movie->getFrameIndex();
+            // Three delays.
+            movie->play(0.3f);
+            const int now = movie->getFrameIndex();
+            if (ahead) EXPECT_TRUE(now == before || now == (before + 1) % count) << before << " to " << now;
+            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[now])) << "played to " << now << ", " << allowance;
+            if (now == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            moves += now != before;
+        }
+        EXPECT_EQ(moves, 2 * count) << allowance;
+    }
+    // One that goes while its next frame is being decoded.
+    GifMovie::load(dataPath("ahead.gif"), kCanvas + kFrame).reset();
+}
+
 TEST_F(PictureTest, ABurstEmitsItsTotalAndThenRemovesItself) {
     writePlist("burst.plist", "<key>totalParticles</key><integer>10</integer><key>duration</key><real>0.1</real>");
     auto* burst = put(ParticleSystem::create("burst.plist")).in(stage());
