@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "base/Text.h"
 #include "bench/Measures.h"
@@ -212,8 +213,9 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
     return path;
 }
 
-// Shows the movie as the app does, each frame as long as the one before took, up to a quarter of a second: the
-// slowest frame while it shows, and the resident peak of loading and showing it.
+// Shows the movie as the app does, each frame as long as the one before took, up to a quarter of a second, and no
+// sooner than a display of 60 Hz shows the next, so that what is decoded ahead has the time that it has in the app:
+// the slowest frame while it shows, and the resident peak of loading and showing it.
 constexpr int kShownFrames = 12;
 
 struct MovieShape {
@@ -237,16 +239,21 @@ void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
         // A round and a little more, so that every frame shows.
         const float loop = static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f;
         float step = 1 / 60.f, played = 0;
-        int steps = 0;
+        int steps = 0, shown = 0;
         for (; steps < kShownFrames || played < loop; ++steps) {
+            const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
+            const int before = sprite->getFrameIndex();
             const Stopwatch watch(Kind::Thread);
             Stage::getInstance()->step(step);
             played += step;
             const double elapsed = watch.elapsed();
             slowest = std::max(slowest, elapsed);
             step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
+            shown += sprite->getFrameIndex() != before;
+            std::this_thread::sleep_until(due);
         }
-        run.note(format("%s: at frame %d of %d after %d steps", name, sprite->getFrameIndex(), shape.frames, steps));
+        run.note(format("%s: at frame %d of %d after %d steps, %d frames shown", name, sprite->getFrameIndex(),
+                        shape.frames, steps, shown));
         sprite->removeFromParent();
     });
     run.figure(name + "_frame_ms", slowest);

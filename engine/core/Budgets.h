@@ -42,12 +42,16 @@ inline constexpr std::size_t kDownloadedTextureBytes = std::size_t{64} << 20;
 // Animations.
 // What one playing animation may hold: its canvas, which is also the pixels that its texture keeps to be changed,
 // the rectangle that a frame which restores what it covered keeps until it ends, and its frames decoded, from the
-// first, as far as they fit; the others are decoded from the file, which stays open, as they are shown. So the
-// number and size of frames cost time, never memory. The canvas of the largest picture (4096 x 3072, 48 MiB) fits
-// with a third of it besides; a frame that would restore more has its rectangle painted again from the frames
-// before it. A canvas that alone passes it, over 4096 x 4096, is refused: no real animation comes near. bench hostile: 3 frames of 4096 x 3072 that restore hold 60 MiB, 62 frames
-// of 1138 x 640 46 MiB (all kept), 8 frames of 2048 x 1536 36 MiB.
+// first, as far as they fit. When they do not all fit, a frame's worth goes first to the next of the others, which a
+// worker decodes from the file, which stays open, before it is due, so that a step only paints it. So the number and
+// size of frames cost time, never memory, and the main thread a frame's painting. A canvas may be as large as the
+// largest decoded picture (4096 x 3072, 48 MiB), which leaves a third of the budget for a frame decoded ahead; a frame
+// that would restore more has its rectangle painted again from the frames before it. A larger canvas is refused
+// (`kMostAnimationPixels`): no real animation comes near, and one that filled the budget would leave no room to decode
+// ahead. bench hostile: 3 frames of 4096 x 3072 that restore hold 60 MiB, 62 frames of 1138 x 640 46 MiB (all kept),
+// 8 frames of 2048 x 1536 36 MiB.
 inline constexpr std::int64_t kAnimationBytes = std::int64_t{64} << 20;
+inline constexpr std::int64_t kMostAnimationPixels = kMaxDecodedPixels;
 // What catching up with the time may paint in one step besides a canvas's worth: a small animation that fell far
 // behind catches up at once (512 x 512 pixels, well under a millisecond), a large one runs late instead.
 inline constexpr std::int64_t kAnimationLeastStepPixels = 1 << 18;

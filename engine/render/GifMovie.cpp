@@ -8,6 +8,10 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/render/GifCodes.h"
@@ -74,6 +78,15 @@ struct GifMovie::Decoder {
         if (file >= 0) ::close(file);
     }
 
+    // Null when the file cannot be read or holds no GIF.
+    static std::unique_ptr<Decoder> open(const std::string& path) {
+        auto decoder = std::make_unique<Decoder>();
+        decoder->file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (decoder->file < 0) return nullptr;
+        decoder->gif = DGifOpen(decoder.get(), &Decoder::read, nullptr);
+        return decoder->gif ? std::move(decoder) : nullptr;
+    }
+
     static int read(GifFileType* gif, GifByteType* into, int length) {
         auto& self = *static_cast<Decoder*>(gif->UserData);
         int done = 0;
@@ -119,19 +132,102 @@ GifMovie::Area GifMovie::Area::within(const Area& other) const {
     return common.isEmpty() ? Area{} : common;
 }
 
+// A worker with a file of its own, which decodes the frame that it is asked for into a frame's worth of pixels. The
+// movie reads them only while the worker holds them done and is not asked for another.
+struct GifMovie::Ahead {
+    std::unique_ptr<Decoder> decoder;
+    std::mutex mutex;
+    std::condition_variable changed;
+    Frame wanted;  // its place and area, not its pixels
+    int wantedIndex = -1;
+    int doneIndex = -1;
+    bool busy = false;
+    bool stopping = false;
+    // Of the frame done, its area row after row; whether it came whole and has no clear pixel.
+    std::vector<std::uint8_t> pixels;
+    std::array<Color, 256> palette{};
+    bool whole = false;
+    bool opaque = false;
+    std::thread thread;
+
+    Ahead(std::unique_ptr<Decoder> from, std::int64_t mostPixels)
+        : decoder(std::move(from)), pixels(static_cast<std::size_t>(mostPixels)), thread([this] { run(); }) {}
+
+    ~Ahead() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    // Whether the frame is done, when it is what was asked for; asks for it otherwise.
+    bool holds(int index, const Frame& frame) {
+        std::unique_lock lock(mutex);
+        if (wantedIndex != index) {
+            wantedIndex = index;
+            wanted = Frame{.area = frame.area, .offset = frame.offset, .transparent = frame.transparent};
+            lock.unlock();
+            changed.notify_all();
+            return false;
+        }
+        return doneIndex == index && !busy;
+    }
+
+    // Whether the frame is done, without asking for it.
+    bool has(int index) {
+        const std::lock_guard lock(mutex);
+        return wantedIndex == index && doneIndex == index && !busy;
+    }
+
+    void waitFor(int index, const Frame& frame) {
+        if (holds(index, frame)) return;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return doneIndex == index && !busy; });
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopping || wantedIndex != doneIndex; });
+            if (stopping) return;
+            const Frame frame = wanted;
+            const int index = wantedIndex;
+            busy = true;
+            lock.unlock();
+            const Area& area = frame.area;
+            const int width = area.right - area.left;
+            const bool decoded = decode(*decoder, frame, area.bottom, [&](int row, const std::uint8_t* line) {
+                std::copy_n(line, width, pixels.begin() + static_cast<std::ptrdiff_t>(row - area.top) * width);
+            });
+            const auto end = pixels.begin() + static_cast<std::ptrdiff_t>(area.pixels());
+            const bool clear =
+                std::any_of(pixels.begin(), end, [&](std::uint8_t at) { return decoder->palette[at].a == 0; });
+            lock.lock();
+            palette = decoder->palette;
+            whole = decoded;
+            opaque = decoded && !clear;
+            busy = false;
+            doneIndex = index;
+            changed.notify_all();
+        }
+    }
+};
+
 std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t allowance) {
-    auto decoder = std::make_unique<Decoder>();
-    decoder->file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (decoder->file < 0) return nullptr;
-    decoder->gif = DGifOpen(decoder.get(), &Decoder::read, nullptr);
+    auto decoder = Decoder::open(path);
+    if (!decoder) return nullptr;
     GifFileType* gif = decoder->gif;
-    if (!gif || !Image::fits(gif->SWidth, gif->SHeight)) return nullptr;
+    if (!Image::fits(gif->SWidth, gif->SHeight) ||
+        std::int64_t{gif->SWidth} * gif->SHeight > budget::kMostAnimationPixels)
+        return nullptr;
     const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4;
     if (canvasBytes > allowance) return nullptr;
 
     // First the frames' places in the file, and what it takes to show them.
     std::vector<Frame> frames;
-    std::int64_t mostUnder = 0;
+    std::int64_t mostUnder = 0, allFrames = 0, largestFrame = 0;
     GraphicsControlBlock control = kNoControl;
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     while (DGifGetRecordType(gif, &record) == GIF_OK) {
@@ -150,6 +246,8 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
                                                        .transparent = control.TransparentColor,
                                                        .delay = delay});
         if (frame.disposal == DISPOSE_PREVIOUS) mostUnder = std::max(mostUnder, frame.area.pixels() * 4);
+        allFrames += frame.area.pixels() + kPaletteBytes;
+        largestFrame = std::max(largestFrame, frame.area.pixels());
         control = kNoControl;
     }
     if (frames.empty()) return nullptr;
@@ -157,9 +255,18 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;
     // Taken now, so that no step pays for fresh pages.
     if (movie->keepsUnder_) movie->under_.resize(mostUnder);
-    if (!movie->keepDecoded(allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0))) return nullptr;
+    std::int64_t left = allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0);
+    // The frames that are not all kept are decoded ahead when a frame's worth fits, and kept in what is left after it.
+    const bool ahead = allFrames > left && largestFrame + kPaletteBytes <= left;
+    if (ahead) left -= largestFrame + kPaletteBytes;
+    if (!movie->keepDecoded(left)) return nullptr;
+    if (ahead && movie->frames_.back().pixels.empty()) {
+        // Without a second reading of the file, the frames are decoded as they are shown.
+        if (auto worker = Decoder::open(path)) movie->ahead_ = std::make_unique<Ahead>(std::move(worker), largestFrame);
+    }
     movie->show(0);
     movie->takeChanges();
+    movie->askAhead();
     return movie;
 }
 
@@ -174,12 +281,27 @@ GifMovie::GifMovie(std::unique_ptr<Decoder> decoder, std::vector<Frame> frames, 
 GifMovie::~GifMovie() = default;
 
 void GifMovie::advance() {
-    moveOn(1);
+    if (!ahead_) {
+        moveOn(1);
+        return;
+    }
+    if (getFrameCount() == 1) return;
+    const int next = (index_ + 1) % getFrameCount();
+    if (frames_[next].pixels.empty()) ahead_->waitFor(next, frames_[next]);
+    step();
 }
 
 void GifMovie::play(float seconds) {
     shownFor_ += seconds;
     const int count = getFrameCount();
+    if (ahead_) {
+        if (count == 1 || shownFor_ < frames_[index_].delay || !ready((index_ + 1) % count)) return;
+        shownFor_ -= frames_[index_].delay;
+        step();
+        // Later than a frame: the time that passed meanwhile is let go.
+        if (shownFor_ >= frames_[index_].delay) shownFor_ = 0;
+        return;
+    }
     std::int64_t steps = 0;
     // Every round brings the same frame back at the same moment. All that counts of those that passed is that one
     // began, which clears the canvas.
@@ -246,7 +368,7 @@ bool GifMovie::moveOn(std::int64_t steps) {
         clear(drawn_);
         drawn_ = {};
     } else if (!wraps) {
-        leaveCurrent();
+        leaveCurrent(first == target ? target : -1);
     }
     for (int index = first; index < target; ++index) {
         const Frame& frame = frames_[index];
@@ -273,19 +395,62 @@ std::int64_t GifMovie::stepCost() const {
     return cost + (next == 0 ? drawn_.pixels() : leavingCost());
 }
 
-void GifMovie::step() {
-    const int next = (index_ + 1) % getFrameCount();
-    if (next == 0) {
-        clear(drawn_);
-        drawn_ = {};
-    } else {
-        leaveCurrent();
-    }
-    show(next);
+// Whether the frame can be painted now: it is kept, or decoded ahead. Asks for it otherwise.
+bool GifMovie::ready(int index) {
+    Frame& frame = frames_[index];
+    if (!ahead_ || !frame.pixels.empty()) return true;
+    if (!ahead_->holds(index, frame)) return false;
+    // Read while the worker, asked for nothing else, leaves them be.
+    if (ahead_->whole) frame.opaque = ahead_->opaque;
+    return true;
 }
 
-void GifMovie::leaveCurrent() {
+void GifMovie::askAhead() {
+    if (!ahead_) return;
+    const int count = getFrameCount();
+    for (int ahead = 1; ahead <= count; ++ahead) {
+        const int next = (index_ + ahead) % count;
+        if (frames_[next].pixels.empty()) {
+            ahead_->holds(next, frames_[next]);
+            return;
+        }
+    }
+}
+
+void GifMovie::step() {
+    const int next = (index_ + 1) % getFrameCount();
+    ready(next);
+    if (next == 0) {
+        // All that was drawn is cleared, unless the first frame paints over it whole and keeps nothing of it.
+        const Frame& first = frames_[0];
+        if (!first.opaque || !first.area.contains(drawn_) || (first.disposal == DISPOSE_PREVIOUS && keepsUnder_))
+            clear(drawn_);
+        drawn_ = {};
+    } else {
+        leaveCurrent(next);
+    }
+    show(next);
+    askAhead();
+}
+
+// Whether what the current frame leaves behind cannot be seen, for the coming frame paints over it whole and needs
+// nothing of what it paints over: it keeps it, or else it restores only a copy of what the current one found.
+bool GifMovie::mayLeaveBehind(int coming) const {
+    if (coming < 0) return false;
+    const Frame& leaving = frames_[index_];
+    const Frame& next = frames_[coming];
+    if (!next.opaque || !next.area.contains(leaving.area)) return false;
+    if (next.disposal != DISPOSE_PREVIOUS || !keepsUnder_) return true;
+    return leaving.disposal == DISPOSE_PREVIOUS && next.area == leaving.area && underArea_ == leaving.area;
+}
+
+void GifMovie::leaveCurrent(int coming) {
     const Frame& frame = frames_[index_];
+    if (mayLeaveBehind(coming)) {
+        // The copy of what the current frame found is what the coming one would take.
+        if (frame.disposal == DISPOSE_PREVIOUS && keepsUnder_) underShown_ = true;
+        return;
+    }
     if (frame.disposal == DISPOSE_BACKGROUND) clear(frame.area);
     if (frame.disposal == DISPOSE_PREVIOUS) restoreUnder(index_, frame.area);
 }
@@ -297,8 +462,7 @@ void GifMovie::show(int index) {
 }
 
 template <class Row>
-bool GifMovie::decode(const Frame& frame, int bottom, const Row& row) {
-    Decoder& decoder = *decoder_;
+bool GifMovie::decode(Decoder& decoder, const Frame& frame, int bottom, const Row& row) {
     GifFileType* gif = decoder.gif;
     decoder.position = frame.offset;
     if (!readDescription(gif)) return false;
@@ -339,7 +503,7 @@ bool GifMovie::keepDecoded(std::int64_t bytes) {
         if ((bytes -= area.pixels() + kPaletteBytes) < 0) break;
         const int width = area.right - area.left;
         frame.pixels.resize(area.pixels());
-        const bool whole = decode(frame, area.bottom, [&](int row, const GifPixelType* line) {
+        const bool whole = decode(*decoder_, frame, area.bottom, [&](int row, const GifPixelType* line) {
             std::copy_n(line, width, frame.pixels.begin() + static_cast<std::ptrdiff_t>(row - area.top) * width);
         });
         if (!whole) {
@@ -361,29 +525,38 @@ void GifMovie::paint(int index, const Area& within) {
     const Area area = frame.area.within(within);
     if (area.isEmpty()) return;
     bool opaque = true;
+    // A colour that is not drawn is clear black, so that a pixel takes its colour unless that is nought, with no
+    // branch.
     const auto paintRow = [&](const Color* palette, int row, const std::uint8_t* source) {
         std::uint8_t* pixel = canvas_->row(row) + area.left * 4;
+        if (frame.opaque) {
+            for (int x = area.left; x < area.right; ++x, ++source, pixel += 4) std::memcpy(pixel, &palette[*source], 4);
+            return;
+        }
+        bool clear = false;
         for (int x = area.left; x < area.right; ++x, ++source, pixel += 4) {
-            const Color& color = palette[*source];
-            if (color.a == 0) {
-                opaque = false;
-                continue;
-            }
-            pixel[0] = color.r;
-            pixel[1] = color.g;
-            pixel[2] = color.b;
-            pixel[3] = color.a;
+            std::uint32_t color = 0, under = 0;
+            std::memcpy(&color, &palette[*source], 4);
+            std::memcpy(&under, pixel, 4);
+            clear |= color == 0;
+            color = color ? color : under;
+            std::memcpy(pixel, &color, 4);
+        }
+        if (clear) opaque = false;
+    };
+    const auto paintKept = [&](const Color* palette, const std::vector<std::uint8_t>& pixels) {
+        const int width = frame.area.right - frame.area.left;
+        for (int row = area.top; row < area.bottom; ++row) {
+            paintRow(palette, row,
+                     &pixels[static_cast<std::size_t>(row - frame.area.top) * width + (area.left - frame.area.left)]);
         }
     };
     if (!frame.pixels.empty()) {
-        const int width = frame.area.right - frame.area.left;
-        for (int row = area.top; row < area.bottom; ++row) {
-            paintRow(
-                frame.palette.data(), row,
-                &frame.pixels[static_cast<std::size_t>(row - frame.area.top) * width + (area.left - frame.area.left)]);
-        }
+        paintKept(frame.palette.data(), frame.pixels);
+    } else if (ahead_ && ahead_->has(index) && ahead_->whole) {
+        paintKept(ahead_->palette.data(), ahead_->pixels);
     } else {
-        const bool whole = decode(frame, area.bottom, [&](int row, const GifPixelType* line) {
+        const bool whole = decode(*decoder_, frame, area.bottom, [&](int row, const GifPixelType* line) {
             if (row >= area.top) paintRow(decoder_->palette.data(), row, line + (area.left - frame.area.left));
         });
         if (whole && area.contains(frame.area)) frame.opaque = opaque;

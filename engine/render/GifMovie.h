@@ -13,7 +13,9 @@ namespace qm {
 
 // The frames of a GIF file, painted one after another onto a canvas. The frames that fit the allowance beside the
 // canvas are decoded once, and the others from the file each time they are painted, so that the movie holds its
-// canvas, the rectangle that a frame restores, those frames and the file open, never more than the allowance.
+// canvas, the rectangle that a frame restores, those frames and the file open, never more than the allowance. When
+// some frames are not kept, a worker decodes the next of them ahead into a frame's worth of its own, within the
+// allowance too, so that a step only paints it.
 class GifMovie {
 public:
     // Null when the file holds no GIF frame, and when its canvas is no picture (Image::fits) or takes more than
@@ -30,13 +32,16 @@ public:
     // A changing texture whose pixels are the canvas, told of the rows that change at each takeChanges.
     const RefPtr<Texture>& getTexture() const { return texture_; }
 
-    // Moves to the next frame, or from the last to the first.
+    // Moves to the next frame, or from the last to the first, waiting for it to be decoded when it is decoded ahead.
     void advance();
     // Lets the time pass and shows the frame that is due then, painting of the frames in between only what the
     // frames after them leave in sight. When even that would take more than the pixels of the canvas, it moves on
     // frame by frame as far as that allows and starts the frame that it reaches afresh: the animation runs late
-    // rather than hold up the app.
+    // rather than hold up the app. A movie that decodes ahead moves a frame at most at each step, once that frame is
+    // decoded, and shows the last one until then.
     void play(float seconds);
+    // Whether a worker decodes the frames that are not kept ahead of their turn.
+    bool decodesAhead() const { return ahead_ != nullptr; }
 
     // A rectangle of the canvas; empty when its right is not past its left.
     struct Area {
@@ -66,6 +71,7 @@ public:
 
 private:
     struct Decoder;
+    struct Ahead;
 
     GifMovie(std::unique_ptr<Decoder> decoder, std::vector<Frame> frames, int width, int height);
 
@@ -73,12 +79,15 @@ private:
     std::int64_t stepCost() const;
     std::int64_t leavingCost() const;
     std::int64_t restoringCost(int index, const Area& area) const;
+    bool ready(int index);
     void step();
-    void leaveCurrent();
+    void leaveCurrent(int coming);
+    bool mayLeaveBehind(int coming) const;
     void show(int index);
     // Decodes the frame from the file, handing each row of its area above `bottom` to `row`.
     template <class Row>
-    bool decode(const Frame& frame, int bottom, const Row& row);
+    static bool decode(Decoder& decoder, const Frame& frame, int bottom, const Row& row);
+    void askAhead();
     bool keepDecoded(std::int64_t bytes);
     void paint(int index, const Area& within);
     void clear(const Area& area);
@@ -101,6 +110,8 @@ private:
     Area underArea_;
     bool underShown_ = false;   // the canvas shows under_ where it was taken, as restoring leaves it
     std::vector<char> hidden_;  // for moveOn
+    // The worker that decodes the next frame which is not kept, and its frame; last, so that it stops first.
+    std::unique_ptr<Ahead> ahead_;
 };
 
 }  // namespace qm

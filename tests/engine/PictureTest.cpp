@@ -665,10 +665,10 @@ TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
     EXPECT_EQ(sprite->getFrameIndex(), (3 + 100) % 3);
 }
 
-// An animation holds its canvas and what a frame restores, never its frames: every GIF whose canvas fits the animation
-// budget plays through within it, and only one whose canvas alone would pass it is refused. The largest canvas has more
-// to restore than the budget keeps beside it, and paints it again from the frame before.
-TEST_F(PictureTest, EveryGifWhoseCanvasFitsItsBudgetPlaysThrough) {
+// An animation holds its canvas and what a frame restores, never its frames: every GIF whose canvas is no larger than
+// the largest decoded picture plays through within the animation budget, and only a larger canvas is refused. The
+// largest canvas has more to restore than the budget keeps beside it, and paints it again from the frame before.
+TEST_F(PictureTest, EveryGifOfACanvasUpToTheLargestPicturePlaysThrough) {
     constexpr int kKeep = 1, kToPrevious = 3;
     const struct {
         const char* name;
@@ -679,8 +679,7 @@ TEST_F(PictureTest, EveryGifWhoseCanvasFitsItsBudgetPlaysThrough) {
         {"62 frames of 1138 x 640", 1138, 640, 62, kKeep, true},
         {"2048 x 1536, 4 frames that restore", 2048, 1536, 4, kToPrevious, true},
         {"the largest canvas, 3 frames that restore", 4096, 3072, 3, kToPrevious, true},
-        {"4096 x 4096, whose canvas fills the budget", 4096, 4096, 2, kKeep, true},
-        {"8192 x 4096, a picture whose canvas is over the budget", 8192, 4096, 2, kKeep, false},
+        {"4096 x 4096, a canvas larger than the largest decoded picture", 4096, 4096, 2, kKeep, false},
     };
     for (const auto& each : cases) {
         // The first frame stays, and those after it cover it until they end.
@@ -705,6 +704,78 @@ TEST_F(PictureTest, EveryGifWhoseCanvasFitsItsBudgetPlaysThrough) {
         EXPECT_EQ(shown, expected) << each.name;
         EXPECT_LT(peak, static_cast<std::size_t>(budget::kAnimationBytes)) << each.name;
     }
+}
+
+// The frames as painting each onto the canvas and then disposing of it as it says leaves it, the canvas clear at first.
+std::vector<Image> picturesPainted(int width, int height, const std::vector<GifPatch>& frames) {
+    constexpr int kToBackground = 2, kToPrevious = 3;
+    Image canvas(width, height);
+    std::vector<Image> pictures;
+    for (const GifPatch& frame : frames) {
+        const Image before = canvas;
+        for (int y = frame.top; y < frame.top + frame.height; ++y) {
+            for (int x = frame.left; x < frame.left + frame.width; ++x) {
+                if (frame.dotted && (x - frame.left + y - frame.top) % 2) continue;
+                const std::uint8_t color[4] = {frame.color.r, frame.color.g, frame.color.b, 255};
+                std::copy_n(color, 4, canvas.row(y) + x * 4);
+            }
+        }
+        pictures.push_back(canvas);
+        if (frame.disposal == kToBackground) {
+            for (int y = frame.top; y < frame.top + frame.height; ++y)
+                std::fill_n(canvas.row(y) + frame.left * 4, frame.width * 4, 0);
+        }
+        if (frame.disposal == kToPrevious) canvas = before;
+    }
+    return pictures;
+}
+
+// A movie whose frames do not all fit beside its canvas has the next of them decoded ahead by a worker. It shows every
+// frame as painting them one by one does, whether what a frame restores is kept or painted again, and whether a frame
+// paints over what the one before leaves or not; played, it moves on a frame at a time, once that is decoded.
+TEST_F(PictureTest, AGifDecodedAheadShowsEveryFrameWhole) {
+    constexpr int kKeep = 1, kToBackground = 2, kToPrevious = 3, kWidth = 64, kHeight = 48;
+    const Color yellow = Color::hex(0xFFFF00), grey = Color::hex(0x808080);
+    const std::vector<GifPatch> frames = {
+        {0, 0, 64, 48, kBlue, kKeep},
+        {8, 8, 32, 24, kRed, kToPrevious},
+        {8, 8, 32, 24, kGreen, kToPrevious},
+        {0, 0, 64, 48, yellow, kToPrevious},
+        {16, 8, 32, 32, grey, kToBackground, true},
+        {0, 0, 64, 48, kRed, kToPrevious, true},
+        {10, 10, 20, 20, kGreen, kKeep},
+        {0, 0, 64, 48, kBlue, kToBackground},
+        {4, 4, 8, 8, yellow, kToPrevious, true},
+    };
+    writeGif(dataPath("ahead.gif"), kWidth, kHeight, frames);
+    const std::vector<Image> pictures = picturesPainted(kWidth, kHeight, frames);
+    const int count = static_cast<int>(frames.size());
+    constexpr std::int64_t kCanvas = kWidth * kHeight * 4, kFrame = kWidth * kHeight + 256 * 4;
+    // Painted again, kept, kept with a few frames kept too; all kept.
+    for (const std::int64_t allowance :
+         {kCanvas + kFrame, 2 * kCanvas + kFrame, 2 * kCanvas + 3 * kFrame, std::int64_t{budget::kAnimationBytes}}) {
+        const auto movie = GifMovie::load(dataPath("ahead.gif"), allowance);
+        ASSERT_TRUE(movie);
+        const bool ahead = allowance != budget::kAnimationBytes;
+        EXPECT_EQ(movie->decodesAhead(), ahead) << allowance;
+        for (int i = 0; i < 2 * count; ++i, movie->advance())
+            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[i % count])) << "frame " << i << ", " << allowance;
+
+        int moves = 0;
+        for (int tries = 0; tries < 2000 && moves < 2 * count; ++tries) {
+            const int before = movie->getFrameIndex();
+            // Three delays.
+            movie->play(0.3f);
+            const int now = movie->getFrameIndex();
+            if (ahead) EXPECT_TRUE(now == before || now == (before + 1) % count) << before << " to " << now;
+            EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[now])) << "played to " << now << ", " << allowance;
+            if (now == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            moves += now != before;
+        }
+        EXPECT_EQ(moves, 2 * count) << allowance;
+    }
+    // One that goes while its next frame is being decoded.
+    GifMovie::load(dataPath("ahead.gif"), kCanvas + kFrame).reset();
 }
 
 TEST_F(PictureTest, ABurstEmitsItsTotalAndThenRemovesItself) {

@@ -40,8 +40,10 @@ TEST(UrlEncode, EscapesAllButUnreservedBytes) {
     EXPECT_EQ(urlencode("aZ0-._~ +&=中"), "aZ0-._~%20%2B%26%3D%E4%B8%AD");
     EXPECT_EQ(urlencode(""), "");
     // A photo of a 50 MP camera in Base64.
-    const std::string photo = std::string(35'000'000, 'A') + "+/=";
-    EXPECT_EQ(urlencode(photo), std::string(35'000'000, 'A') + "%2B%2F%3D");
+    std::string photo(35'000'000, 'A'), escaped(35'000'000, 'A');
+    photo.append("+/=");
+    escaped.append("%2B%2F%3D");
+    EXPECT_EQ(urlencode(photo), escaped);
 }
 
 }  // namespace
