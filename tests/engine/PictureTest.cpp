@@ -767,7 +767,9 @@ TEST_F(PictureTest, AGifDecodedAheadShowsEveryFrameWhole) {
             // Three delays.
             movie->play(0.3f);
             const int now = movie->getFrameIndex();
-            if (ahead) EXPECT_TRUE(now == before || now == (before + 1) % count) << before << " to " << now;
+            if (ahead) {
+                EXPECT_TRUE(now == before || now == (before + 1) % count) << before << " to " << now;
+            }
             EXPECT_TRUE(samePixels(movie->getCanvas(), pictures[now])) << "played to " << now << ", " << allowance;
             if (now == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             moves += now != before;
