@@ -294,460 +294,439 @@ void endlessRepeat(CaseRun& run) {
     });
     run.figure("script_frame_ms", slowest);
     run.figure("script_mib", mebibytes);
-    // The blocks that the files below a folder take on the disk, in MiB: a small file takes a whole block.
-    double diskBlocksBelow(const std::string& folder) {
-        std::error_code error;
-        double blocks = 0;
-        for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-            struct stat status {};
-            if (stat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
-                blocks += static_cast<double>(status.st_blocks);
-        }
-        return blocks * 512 / (1 << 20);
+}
+
+// The blocks that the files below a folder take on the disk, in MiB: a small file takes a whole block.
+double diskBlocksBelow(const std::string& folder) {
+    std::error_code error;
+    double blocks = 0;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        struct stat status {};
+        if (stat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            blocks += static_cast<double>(status.st_blocks);
     }
+    return blocks * 512 / (1 << 20);
+}
 
-    // The reply of the service that holds these items, as text.
-    std::string replyText(const Json& items) {
-        return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
+// The reply of the service that holds these items, as text.
+std::string replyText(const Json& items) {
+    return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
+}
+
+// A reply parsed and applied as the player applies the body of a read, after `before` has been applied unmeasured.
+// Each try starts from what `before` leaves; the disk figure is what the cache holds after the first.
+void applyReply(CaseRun& run, const std::string& name, const Json& before, const std::string& reply) {
+    const std::string cache = run.path("ncache/");
+    run.note(format("%s: a reply of %.2f MB", name, static_cast<double>(reply.size()) / 1e6));
+    Player* player = Player::me();
+    run.disk(cache);
+    run.measuring();
+    Best milliseconds, mebibytes;
+    for (int i = 0; i < kTries && (i == 0 || milliseconds.value < kRetriedBelowMs); ++i) {
+        player->dealServerData(Json::parse(replyText(before)));
+        double elapsed = 0;
+        mebibytes.offer(peakGrowth([&] {
+            const Stopwatch watch(Kind::Thread);
+            player->dealServerData(Json::parse(reply));
+            elapsed = watch.elapsed();
+        }));
+        milliseconds.offer(elapsed);
+        if (i == 0) run.figure(name + "_disk_mib", diskBlocksBelow(cache));
     }
+    run.figure(name + "_ms", milliseconds.value);
+    run.figure(name + "_mib", mebibytes.value);
+}
 
-    // A reply parsed and applied as the player applies the body of a read, after `before` has been applied unmeasured.
-    // Each try starts from what `before` leaves; the disk figure is what the cache holds after the first.
-    void applyReply(CaseRun & run, const std::string& name, const Json& before, const std::string& reply) {
-        const std::string cache = run.path("ncache/");
-        run.note(format("%s: a reply of %.2f MB", name, static_cast<double>(reply.size()) / 1e6));
-        Player* player = Player::me();
-        run.disk(cache);
-        run.measuring();
-        Best milliseconds, mebibytes;
-        for (int i = 0; i < kTries && (i == 0 || milliseconds.value < kRetriedBelowMs); ++i) {
-            player->dealServerData(Json::parse(replyText(before)));
-            double elapsed = 0;
-            mebibytes.offer(peakGrowth([&] {
-                const Stopwatch watch(Kind::Thread);
-                player->dealServerData(Json::parse(reply));
-                elapsed = watch.elapsed();
-            }));
-            milliseconds.offer(elapsed);
-            if (i == 0) run.figure(name + "_disk_mib", diskBlocksBelow(cache));
-        }
-        run.figure(name + "_ms", milliseconds.value);
-        run.figure(name + "_mib", mebibytes.value);
-    }
+Json replyItem(const char* type, Json data, std::initializer_list<vjson::Field> ids) {
+    Json item{{"type", type}, {"data", std::move(data)}};
+    for (const auto& [name, value] : ids) item.at(name) = value;
+    return item;
+}
 
-    Json replyItem(const char* type, Json data, std::initializer_list<vjson::Field> ids) {
-        Json item{{"type", type}, {"data", std::move(data)}};
-        for (const auto& [name, value] : ids) item.at(name) = value;
-        return item;
-    }
+struct CaseFigure {
+    std::string key;
+    double limit;
+    std::string meaning;
+};
 
-    struct CaseFigure {
-        std::string key;
-        double limit;
-        std::string meaning;
-    };
+struct HostileCase {
+    std::string name;
+    std::vector<CaseFigure> figures;
+    std::function<void(CaseRun&)> run;
+};
 
-    struct HostileCase {
-        std::string name;
-        std::vector<CaseFigure> figures;
-        std::function<void(CaseRun&)> run;
-    };
+// A GIF whose canvas is a picture, played for its slowest frame, within the animation budget.
+HostileCase movieCase(const std::string& name, const std::string& what, const MovieShape& shape) {
+    return {name,
+            {{name + "_frame_ms", 16, "the slowest frame while " + what + " plays"},
+             {name + "_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+              "the resident peak of loading and playing it"}},
+            [name, shape](CaseRun& run) { playMovie(run, name, shape); }};
+}
 
-    // A GIF whose canvas is a picture, played for its slowest frame, within the animation budget.
-    HostileCase movieCase(const std::string& name, const std::string& what, const MovieShape& shape) {
-        return {name,
-                {{name + "_frame_ms", 16, "the slowest frame while " + what + " plays"},
-                 {name + "_mib", static_cast<double>(budget::kAnimationBytes >> 20),
-                  "the resident peak of loading and playing it"}},
-                [name, shape](CaseRun& run) { playMovie(run, name, shape); }};
-    }
+std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string& what) {
+    return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
+}
 
-    std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string& what) {
-        return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
-    }
-
-    const std::vector<HostileCase>& hostileCases() {
-        static const std::vector<HostileCase> cases{
-            {"nbsp", timeAndMemory("nbsp", "\"&nbsp;\" 300,000 times in a question text"),
-             [](CaseRun& run) { questionText(run, "nbsp", "&nbsp;", 300'000); }},
-            {"br", timeAndMemory("br", "\"[br]\" 2,000,000 times in a question text"),
-             [](CaseRun& run) { questionText(run, "br", "[br]", 2'000'000); }},
-            {"images", timeAndMemory("images", "60,000 inline images in one markup"),
-             [](CaseRun& run) {
-                 markup(run, "images", "<div>" + repeated("<img file='dot' width='9' height='9'/>", 60'000) + "</div>");
-             }},
-            {"width0", timeAndMemory("width0", "1 MB of text in markup of width 0"),
-             [](CaseRun& run) {
-                 markup(run, "width0", "<div width='0'>" + repeated("abcdefghij", 100'000) + "</div>");
-             }},
-            {"lines", timeAndMemory("lines", "\"a\\n\" 512,000 times in one markup"),
-             [](CaseRun& run) { markup(run, "lines", "<div>" + repeated("a\n", 512'000) + "</div>"); }},
-            {"waiters",
-             {{"waiters_ms", 100, "60,000 pictures of one URL entering the stage"},
-              {"waiters_mib", 50, "the resident peak that it adds"},
-              {"waiters_leaving_ms", 100, "the same pictures leaving it, with the frame after"}},
-             [](CaseRun& run) {
-                 const auto html = VHtml::create(
-                     "<div>" + repeated("<img src='http://127.0.0.1:9/a.png' width='9' height='9'/>", 60'000) +
-                         "</div>",
-                     800);
-                 run.measuring();
+const std::vector<HostileCase>& hostileCases() {
+    static const std::vector<HostileCase> cases{
+        {"nbsp", timeAndMemory("nbsp", "\"&nbsp;\" 300,000 times in a question text"),
+         [](CaseRun& run) { questionText(run, "nbsp", "&nbsp;", 300'000); }},
+        {"br", timeAndMemory("br", "\"[br]\" 2,000,000 times in a question text"),
+         [](CaseRun& run) { questionText(run, "br", "[br]", 2'000'000); }},
+        {"images", timeAndMemory("images", "60,000 inline images in one markup"),
+         [](CaseRun& run) {
+             markup(run, "images", "<div>" + repeated("<img file='dot' width='9' height='9'/>", 60'000) + "</div>");
+         }},
+        {"width0", timeAndMemory("width0", "1 MB of text in markup of width 0"),
+         [](CaseRun& run) { markup(run, "width0", "<div width='0'>" + repeated("abcdefghij", 100'000) + "</div>"); }},
+        {"lines", timeAndMemory("lines", "\"a\\n\" 512,000 times in one markup"),
+         [](CaseRun& run) { markup(run, "lines", "<div>" + repeated("a\n", 512'000) + "</div>"); }},
+        {"waiters",
+         {{"waiters_ms", 100, "60,000 pictures of one URL entering the stage"},
+          {"waiters_mib", 50, "the resident peak that it adds"},
+          {"waiters_leaving_ms", 100, "the same pictures leaving it, with the frame after"}},
+         [](CaseRun& run) {
+             const auto html = VHtml::create(
+                 "<div>" + repeated("<img src='http://127.0.0.1:9/a.png' width='9' height='9'/>", 60'000) + "</div>",
+                 800);
+             run.measuring();
+             double milliseconds = 0;
+             const double mebibytes = peakGrowth([&] {
+                 const Stopwatch watch(Kind::Thread);
+                 run.onStage()->addChild(html);
+                 run.frame(0.1f);
+                 milliseconds = watch.elapsed();
+             });
+             run.figure("waiters_ms", milliseconds);
+             run.figure("waiters_mib", mebibytes);
+             const Stopwatch leaving(Kind::Thread);
+             html->removeFromParent();
+             run.frame(1 / 60.f);
+             run.figure("waiters_leaving_ms", leaving.elapsed());
+         }},
+        {"children",
+         {{"children_ms", 100, "40,000 children on the stage removed at once"},
+          {"children_mib", 50, "the resident peak that it adds"}},
+         [](CaseRun& run) {
+             const auto parent = Node::create();
+             for (int i = 0; i < 40'000; ++i) parent->addChild(Node::create());
+             run.onStage()->addChild(parent);
+             run.measuring();
+             double milliseconds = 0;
+             const double mebibytes = peakGrowth([&] {
+                 const Stopwatch watch(Kind::Thread);
+                 parent->removeAllChildren();
+                 milliseconds = watch.elapsed();
+             });
+             run.figure("children_ms", milliseconds);
+             run.figure("children_mib", mebibytes);
+         }},
+        {"book",
+         {{"book_read_ms", 1000, "a book of 20,000 pages of 10 areas read"},
+          {"book_first_ms", 1, "the first area of its last page found"}},
+         [](CaseRun& run) {
+             std::string text = R"({"bookpage": [)";
+             for (int page = 0; page < 20'000; ++page) {
+                 text += page ? ",{\"track_info\": [" : "{\"track_info\": [";
+                 for (int area = 0; area < 10; ++area)
+                     text += format("%s{\"track_id\": %d, \"mp3name\": \"a.mp3\"}", area ? "," : "", page * 10 + area);
+                 text += "]}";
+             }
+             const Json document = Json::parse(text + "]}");
+             run.measuring();
+             std::optional<Book> book;
+             const Stopwatch reading(Kind::Thread);
+             book.emplace(document);
+             run.figure("book_read_ms", reading.elapsed());
+             Best milliseconds;
+             for (int i = 0; i < kTries; ++i) {
+                 milliseconds.offer(meanTime(Kind::Thread, 20, [&] {
+                     if (book->getFirstTrack(book->pageCount() - 1) == Book::kNoTrack)
+                         throw std::runtime_error("the last page has no area");
+                 }));
+             }
+             run.figure("book_first_ms", milliseconds.value);
+         }},
+        {"zip",
+         {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},
+          {"zip_mib", 50, "the resident peak that it adds"},
+          {"zip_disk_mib", 50, "what it writes"},
+          {"zip_folders_ms", 100, "1,024 entries of deep folders, 259,072 folders in 1.1 MB, unpacked"},
+          {"zip_folders_mib", 50, "the resident peak that it adds"},
+          {"zip_folders_disk_mib", 50, "what it writes, folders included"}},
+         [](CaseRun& run) {
+             std::vector<test::DeflatedEntry> entries;
+             for (int i = 0; i < 2000; ++i)
+                 entries.push_back({format("zeros/%04d.bin", i), std::string(1 << 10, '\0'), 1 << 10});
+             const std::string bomb = run.path("bomb.zip"), folders = run.path("folders.zip");
+             files::writeAtomically(bomb, test::deflatedZip(entries));
+             files::writeAtomically(folders, test::deepFoldersZip());
+             const std::string destination = run.path("unpacked/");
+             run.disk(destination);
+             run.measuring();
+             for (const auto& [archive, name] : {std::pair{bomb, "zip"}, std::pair{folders, "zip_folders"}}) {
+                 const std::string into = destination + name + "/";
+                 files::makeDirectories(into);
                  double milliseconds = 0;
+                 bool unpacked = false;
                  const double mebibytes = peakGrowth([&] {
                      const Stopwatch watch(Kind::Thread);
-                     run.onStage()->addChild(html);
-                     run.frame(0.1f);
+                     unpacked = VFileUtils::unzip(archive, into);
                      milliseconds = watch.elapsed();
                  });
-                 run.figure("waiters_ms", milliseconds);
-                 run.figure("waiters_mib", mebibytes);
-                 const Stopwatch leaving(Kind::Thread);
-                 html->removeFromParent();
-                 run.frame(1 / 60.f);
-                 run.figure("waiters_leaving_ms", leaving.elapsed());
-             }},
-            {"children",
-             {{"children_ms", 100, "40,000 children on the stage removed at once"},
-              {"children_mib", 50, "the resident peak that it adds"}},
-             [](CaseRun& run) {
-                 const auto parent = Node::create();
-                 for (int i = 0; i < 40'000; ++i) parent->addChild(Node::create());
-                 run.onStage()->addChild(parent);
-                 run.measuring();
-                 double milliseconds = 0;
-                 const double mebibytes = peakGrowth([&] {
-                     const Stopwatch watch(Kind::Thread);
-                     parent->removeAllChildren();
-                     milliseconds = watch.elapsed();
-                 });
-                 run.figure("children_ms", milliseconds);
-                 run.figure("children_mib", mebibytes);
-             }},
-            {"book",
-             {{"book_read_ms", 1000, "a book of 20,000 pages of 10 areas read"},
-              {"book_first_ms", 1, "the first area of its last page found"}},
-             [](CaseRun& run) {
-                 std::string text = R"({"bookpage": [)";
-                 for (int page = 0; page < 20'000; ++page) {
-                     text += page ? ",{\"track_info\": [" : "{\"track_info\": [";
-                     for (int area = 0; area < 10; ++area)
-                         text +=
-                             format("%s{\"track_id\": %d, \"mp3name\": \"a.mp3\"}", area ? "," : "", page * 10 + area);
-                     text += "]}";
-                 }
-                 const Json document = Json::parse(text + "]}");
-                 run.measuring();
-                 std::optional<Book> book;
-                 const Stopwatch reading(Kind::Thread);
-                 book.emplace(document);
-                 run.figure("book_read_ms", reading.elapsed());
-                 Best milliseconds;
-                 for (int i = 0; i < kTries; ++i) {
-                     milliseconds.offer(meanTime(Kind::Thread, 20, [&] {
-                         if (book->getFirstTrack(book->pageCount() - 1) == Book::kNoTrack)
-                             throw std::runtime_error("the last page has no area");
-                     }));
-                 }
-                 run.figure("book_first_ms", milliseconds.value);
-             }},
-            {"zip",
-             {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},
-              {"zip_mib", 50, "the resident peak that it adds"},
-              {"zip_disk_mib", 50, "what it writes"},
-              {"zip_folders_ms", 100, "1,024 entries of deep folders, 259,072 folders in 1.1 MB, unpacked"},
-              {"zip_folders_mib", 50, "the resident peak that it adds"},
-              {"zip_folders_disk_mib", 50, "what it writes, folders included"}},
-             [](CaseRun& run) {
-                 std::vector<test::DeflatedEntry> entries;
-                 for (int i = 0; i < 2000; ++i)
-                     entries.push_back({format("zeros/%04d.bin", i), std::string(1 << 10, '\0'), 1 << 10});
-                 const std::string bomb = run.path("bomb.zip"), folders = run.path("folders.zip");
-                 files::writeAtomically(bomb, test::deflatedZip(entries));
-                 files::writeAtomically(folders, test::deepFoldersZip());
-                 const std::string destination = run.path("unpacked/");
-                 run.disk(destination);
-                 run.measuring();
-                 for (const auto& [archive, name] : {std::pair{bomb, "zip"}, std::pair{folders, "zip_folders"}}) {
-                     const std::string into = destination + name + "/";
-                     files::makeDirectories(into);
-                     double milliseconds = 0;
-                     bool unpacked = false;
-                     const double mebibytes = peakGrowth([&] {
-                         const Stopwatch watch(Kind::Thread);
-                         unpacked = VFileUtils::unzip(archive, into);
-                         milliseconds = watch.elapsed();
-                     });
-                     run.note(format("%s: %.2f MB, %s", name,
-                                     static_cast<double>(std::filesystem::file_size(archive)) / 1e6,
-                                     unpacked ? "unpacked" : "refused"));
-                     run.figure(std::string(name) + "_ms", milliseconds);
-                     run.figure(std::string(name) + "_mib", mebibytes);
-                     run.figure(std::string(name) + "_disk_mib", mebibytesBelow(into));
-                 }
-             }},
-            {"gif",
-             {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
-              {"gif_mib", 50, "the resident peak of loading and showing it"}},
-             [](CaseRun& run) { playMovie(run, "gif", {}); }},
-            {"gif1200",
-             {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest of that shape that is still shown"},
-              {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
-             [](CaseRun& run) { playMovie(run, "gif1200", {.height = 1200}); }},
-            {"gif5",
-             {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
-             [](CaseRun& run) { playMovie(run, "gif5", {.frames = 5, .delay = 10}); }},
-            {"placeholders",
-             timeAndMemory("placeholders",
-                           "a label of \"{$p}\" 4,000 times with a 1,000-byte parameter, built and shown"),
-             placeholders},
-            {"script",
-             {{"script_frame_ms", 16, "the slowest frame of a 30 MB script's repeat of interval 0"},
-              {"script_mib", 50, "the resident peak of reading and running it"}},
-             endlessRepeat},
-            movieCase("gif_page", "a 2048 x 1536 GIF of 8 frames of 0.1 s",
-                      {.width = 2048, .height = 1536, .frames = 8, .delay = 10}),
-            movieCase("gif_long", "62 frames of 1138 x 640", {.width = 1138, .height = 640, .frames = 62, .delay = 4}),
-            movieCase("gif_restore", "4 frames of 2048 x 1536 that restore what they cover",
-                      {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
-            movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
-                      {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
-            {"types",
-             {{"types_ms", 100, "a reply of 100,000 entries of distinct types applied"},
-              {"types_mib", 50, "the resident peak that it adds"},
-              {"types_disk_mib", 50, "the disk blocks that the cache takes after it"}},
-             [](CaseRun& run) {
-                 Json items = Json::array();
-                 for (int i = 0; i < 100'000; ++i) items.PushBack(Json{{"type", format("t%d", i)}, {"data", 0}});
-                 applyReply(run, "types", Json::array(), replyText(items));
-             }},
-            {"members", timeAndMemory("members", "a mistake category merged with 40,000 members"),
-             [](CaseRun& run) {
-                 const Json list = Json::array({Json{{"id", 4}, {"name", "分数"}}});
-                 const std::string members = membersText(40'000);
-                 const std::string reply = replyText(Json::array({replyItem(
-                     "m_category", Json::parse(members), {{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}})}));
-                 applyReply(run, "members",
-                            Json::array({replyItem("m_categories", list, {{"grade_id", 1}, {"course_id", 2}})}), reply);
-             }},
-            {"stageids", timeAndMemory("stageids", "8,000 stages each given a new id by a stage item"),
-             [](CaseRun& run) {
-                 Json list = Json::array();
-                 Json items = Json::array();
-                 for (int i = 0; i < 8000; ++i) {
-                     list.PushBack(Json{{"id", i}, {"name", "第一关"}});
-                     const Json stage{
-                         {"id", 10'000 + i},
-                         {"name", "分数的初步认识"},
-                         {"me", {{"stars", 3}, {"locked", 0}, {"clovers", 1}, {"tasks", Json::array({1, 2})}}}};
-                     items.PushBack(replyItem("stage", stage, {{"category_id", 11}, {"stage_id", i}}));
-                 }
-                 applyReply(run, "stageids", Json::array({replyItem("stages", list, {{"category_id", 11}})}),
-                            replyText(items));
-             }},
-            {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
-             [](CaseRun& run) {
-                 const int side = 8192;
-                 const std::vector<std::uint8_t> white(static_cast<std::size_t>(side) * side * 4, 0xFF);
-                 std::uint8_t* output = nullptr;
-                 const std::size_t size = WebPEncodeLosslessRGBA(white.data(), side, side, side * 4, &output);
-                 const std::string bytes(reinterpret_cast<const char*>(output), size);
-                 WebPFree(output);
-                 run.note(format("webp: %.1f KB", static_cast<double>(bytes.size()) / 1000));
-                 run.measuring();
-                 bool decoded = false;
-                 run.measure("webp", [&] {
-                     decoded =
-                         Image().initWithData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-                 });
-                 run.note(decoded ? "webp: decoded" : "webp: refused");
-             }},
-        };
-        return cases;
-    }
+                 run.note(format("%s: %.2f MB, %s", name,
+                                 static_cast<double>(std::filesystem::file_size(archive)) / 1e6,
+                                 unpacked ? "unpacked" : "refused"));
+                 run.figure(std::string(name) + "_ms", milliseconds);
+                 run.figure(std::string(name) + "_mib", mebibytes);
+                 run.figure(std::string(name) + "_disk_mib", mebibytesBelow(into));
+             }
+         }},
+        {"gif",
+         {{"gif_frame_ms", 16, "the slowest frame while a 4096 x 4096 GIF of 0.02 s frames shows"},
+          {"gif_mib", 50, "the resident peak of loading and showing it"}},
+         [](CaseRun& run) { playMovie(run, "gif", {}); }},
+        {"gif1200",
+         {{"gif1200_frame_ms", 16, "the same at 4096 x 1200, about the largest of that shape that is still shown"},
+          {"gif1200_mib", 50, "the resident peak of loading and showing it"}},
+         [](CaseRun& run) { playMovie(run, "gif1200", {.height = 1200}); }},
+        {"gif5",
+         {{"gif5_mib", 50, "the resident peak of a five-frame 4096 x 4096 GIF loaded and shown"}},
+         [](CaseRun& run) { playMovie(run, "gif5", {.frames = 5, .delay = 10}); }},
+        {"placeholders",
+         timeAndMemory("placeholders", "a label of \"{$p}\" 4,000 times with a 1,000-byte parameter, built and shown"),
+         placeholders},
+        {"script",
+         {{"script_frame_ms", 16, "the slowest frame of a 30 MB script's repeat of interval 0"},
+          {"script_mib", 50, "the resident peak of reading and running it"}},
+         endlessRepeat},
+        movieCase("gif_page", "a 2048 x 1536 GIF of 8 frames of 0.1 s",
+                  {.width = 2048, .height = 1536, .frames = 8, .delay = 10}),
+        movieCase("gif_long", "62 frames of 1138 x 640", {.width = 1138, .height = 640, .frames = 62, .delay = 4}),
+        movieCase("gif_restore", "4 frames of 2048 x 1536 that restore what they cover",
+                  {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
+        movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
+                  {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
+        {"types",
+         {{"types_ms", 100, "a reply of 100,000 entries of distinct types applied"},
+          {"types_mib", 50, "the resident peak that it adds"},
+          {"types_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) {
+             Json items = Json::array();
+             for (int i = 0; i < 100'000; ++i) items.PushBack(Json{{"type", format("t%d", i)}, {"data", 0}});
+             applyReply(run, "types", Json::array(), replyText(items));
+         }},
+        {"members", timeAndMemory("members", "a mistake category merged with 40,000 members"),
+         [](CaseRun& run) {
+             const Json list = Json::array({Json{{"id", 4}, {"name", "分数"}}});
+             const std::string members = membersText(40'000);
+             const std::string reply = replyText(Json::array({replyItem(
+                 "m_category", Json::parse(members), {{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}})}));
+             applyReply(run, "members",
+                        Json::array({replyItem("m_categories", list, {{"grade_id", 1}, {"course_id", 2}})}), reply);
+         }},
+        {"stageids", timeAndMemory("stageids", "8,000 stages each given a new id by a stage item"),
+         [](CaseRun& run) {
+             Json list = Json::array();
+             Json items = Json::array();
+             for (int i = 0; i < 8000; ++i) {
+                 list.PushBack(Json{{"id", i}, {"name", "第一关"}});
+                 const Json stage{
+                     {"id", 10'000 + i},
+                     {"name", "分数的初步认识"},
+                     {"me", {{"stars", 3}, {"locked", 0}, {"clovers", 1}, {"tasks", Json::array({1, 2})}}}};
+                 items.PushBack(replyItem("stage", stage, {{"category_id", 11}, {"stage_id", i}}));
+             }
+             applyReply(run, "stageids", Json::array({replyItem("stages", list, {{"category_id", 11}})}),
+                        replyText(items));
+         }},
+        {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
+         [](CaseRun& run) {
+             const int side = 8192;
+             const std::vector<std::uint8_t> white(static_cast<std::size_t>(side) * side * 4, 0xFF);
+             std::uint8_t* output = nullptr;
+             const std::size_t size = WebPEncodeLosslessRGBA(white.data(), side, side, side * 4, &output);
+             const std::string bytes(reinterpret_cast<const char*>(output), size);
+             WebPFree(output);
+             run.note(format("webp: %.1f KB", static_cast<double>(bytes.size()) / 1000));
+             run.measuring();
+             bool decoded = false;
+             run.measure("webp", [&] {
+                 decoded = Image().initWithData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+             });
+             run.note(decoded ? "webp: decoded" : "webp: refused");
+         }},
+    };
+    return cases;
+}
 
-    // The processor time of a process in seconds, and its resident memory in MiB.
-    double processorSeconds(pid_t process) {
-        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) return 0;
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::string field;
-        double ticks = 0;
-        for (int index = 3; fields >> field && index <= 15; ++index) {
-            if (index >= 14) ticks += std::stod(field);  // user and system time
-        }
-        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+// The processor time of a process in seconds, and its resident memory in MiB.
+double processorSeconds(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index >= 14) ticks += std::stod(field);  // user and system time
     }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
-    double mebibytesBelow(const std::string& folder) {
-        std::error_code error;
-        double bytes = 0;
-        for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-            // A file may go between the listing and the look at it, as one replaced atomically does.
-            std::error_code gone;
-            const auto size = entry->is_regular_file(gone) ? entry->file_size(gone) : 0;
-            if (!gone) bytes += static_cast<double>(size);
-        }
-        return bytes / (1 << 20);
+// Runs one case in a child, reading its lines and watching its caps. Gives what went over a cap, or nothing.
+std::string runCase(const HostileCase& hostile, Report& report) {
+    int ends[2];
+    const std::string program = buildPaths::binary() + "/bin/bench";
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start a case");
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(ends[1], STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), "--hostile-case", hostile.name.c_str(), nullptr);
+        _exit(127);
     }
-
-    // Runs one case in a child, reading its lines and watching its caps. Gives what went over a cap, or nothing.
-    std::string runCase(const HostileCase& hostile, Report& report) {
-        int ends[2];
-        const std::string program = buildPaths::binary() + "/bin/bench";
-        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
-        const pid_t child = fork();
-        if (child < 0) throw std::runtime_error("cannot start a case");
-        if (child == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            dup2(ends[1], STDOUT_FILENO);
-            execl(program.c_str(), program.c_str(), "--hostile-case", hostile.name.c_str(), nullptr);
-            _exit(127);
-        }
-        close(ends[1]);
-        std::map<std::string, double> figures;
-        std::string pending, disk, over;
-        double started = -1;
-        for (bool open = true; open;) {
-            pollfd wanted{ends[0], POLLIN, 0};
-            if (poll(&wanted, 1, 20) > 0) {
-                char chunk[4096];
-                const ssize_t count = read(ends[0], chunk, sizeof chunk);
-                open = count > 0;
-                pending.append(chunk, count > 0 ? static_cast<std::size_t>(count) : 0);
-                for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-                    const std::string line = pending.substr(0, end);
-                    if (line == "measuring") started = processorSeconds(child);
-                    if (line.starts_with("disk ")) disk = line.substr(5);
-                    if (line.starts_with("note ")) report.note(line.substr(5));
-                    if (line.starts_with("figure ")) {
-                        const auto space = line.find(' ', 7);
-                        figures[line.substr(7, space - 7)] = std::stod(line.substr(space + 1));
-                    }
+    close(ends[1]);
+    std::map<std::string, double> figures;
+    std::string pending, disk, over;
+    double started = -1;
+    for (bool open = true; open;) {
+        pollfd wanted{ends[0], POLLIN, 0};
+        if (poll(&wanted, 1, 20) > 0) {
+            char chunk[4096];
+            const ssize_t count = read(ends[0], chunk, sizeof chunk);
+            open = count > 0;
+            pending.append(chunk, count > 0 ? static_cast<std::size_t>(count) : 0);
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                const std::string line = pending.substr(0, end);
+                if (line == "measuring") started = processorSeconds(child);
+                if (line.starts_with("disk ")) disk = line.substr(5);
+                if (line.starts_with("note ")) report.note(line.substr(5));
+                if (line.starts_with("figure ")) {
+                    const auto space = line.find(' ', 7);
+                    figures[line.substr(7, space - 7)] = std::stod(line.substr(space + 1));
                 }
             }
-            double resident = 0;
-            mebibytesOf(std::to_string(child).c_str(), "VmRSS", resident);
-            if (started >= 0 && processorSeconds(child) - started > kCapSeconds) over = format("%.0f s", kCapSeconds);
-            if (resident > kCapMebibytes) over = format("%.0f MiB resident", kCapMebibytes);
-            if (!disk.empty() && mebibytesBelow(disk) > kCapDiskMebibytes)
-                over = format("%.0f MiB on disk", kCapDiskMebibytes);
-            if (!over.empty()) {
-                kill(child, SIGKILL);
-                break;
-            }
         }
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (over.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            throw std::runtime_error("the case " + hostile.name + " failed");
-        for (const auto& [key, limit, meaning] : hostile.figures) {
-            const auto found = figures.find(key);
-            if (found != figures.end()) {
-                report.add({key, found->second, limit, meaning});
-            } else {
-                report.add({key, INFINITY, limit, meaning + ", ended over the cap of " + over});
-            }
+        double resident = 0;
+        mebibytesOf(std::to_string(child).c_str(), "VmRSS", resident);
+        if (started >= 0 && processorSeconds(child) - started > kCapSeconds) over = format("%.0f s", kCapSeconds);
+        if (resident > kCapMebibytes) over = format("%.0f MiB resident", kCapMebibytes);
+        if (!disk.empty() && mebibytesBelow(disk) > kCapDiskMebibytes)
+            over = format("%.0f MiB on disk", kCapDiskMebibytes);
+        if (!over.empty()) {
+            kill(child, SIGKILL);
+            break;
         }
-        if (!disk.empty()) std::filesystem::remove_all(disk);
-        return over;
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (over.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        throw std::runtime_error("the case " + hostile.name + " failed");
+    for (const auto& [key, limit, meaning] : hostile.figures) {
+        const auto found = figures.find(key);
+        if (found != figures.end()) {
+            report.add({key, found->second, limit, meaning});
+        } else {
+            report.add({key, INFINITY, limit, meaning + ", ended over the cap of " + over});
+        }
+    }
+    if (!disk.empty()) std::filesystem::remove_all(disk);
+    return over;
+}
+
+class HostileBench : test::Sandbox {
+public:
+    void questions(Report& report) {
+        const auto parser = object::Parser::create("Arial-BoldMT", "Symbola.ttf", 48, kWhite, 1600);
+        const Json question = narrowCell(800'000);
+        double milliseconds = 0;
+        int nodes = 0;
+        const double mebibytes = peakGrowth([&] {
+            const Stopwatch watch(Kind::Thread);
+            const auto section = parser->parse(question);
+            milliseconds = watch.elapsed();
+            nodes = test::nodeCount(*section);
+        });
+        report.note(
+            format("800,000 digits in a narrow cell: %.1f ms, %.1f MiB, %d nodes", milliseconds, mebibytes, nodes));
+        report.add({"cell_ms", milliseconds, 100, "800,000 digits in a table cell a digit wide"});
+        report.add({"cell_mib", mebibytes, 50, "the resident peak that the same layout adds"});
+
+        // A question shows its caption and its answer, each as long as the service likes.
+        const Json content{{"caption", question}, {"answer", question}};
+        const double questionMebibytes = peakGrowth([&] {
+            const Stopwatch watch(Kind::Thread);
+            const auto whole = object::Question::create(parser, content, Json::array(), 1, 0);
+            milliseconds = watch.elapsed();
+        });
+        report.note(format("a question whose caption and answer are both such tables: %.1f ms, %.1f MiB", milliseconds,
+                           questionMebibytes));
+        report.add({"question_ms", milliseconds, 100, "a question of two such tables"});
+        report.add({"question_mib", questionMebibytes, 50, "the resident peak that it adds"});
+
+        // The whole question as the board shows it once the explanation is revealed, and as the explanation page
+        // shows it with the pupil's answer, which the service sends back as well.
+        const Json record = hostileRecord(question);
+        const QuestionView::Layout board{
+            .size = {1700, 835}, .textWidth = 1600, .inset = {50, 10}, .tallestShort = 750, .shortHeight = 810};
+        const auto measureWhole = [&](const char* name, const char* what, const auto& build) {
+            double wholeMilliseconds = 0;
+            int wholeNodes = 0;
+            const double wholeMebibytes = peakGrowth([&] {
+                const Stopwatch watch(Kind::Thread);
+                const RefPtr<Node> whole = build();
+                wholeMilliseconds = watch.elapsed();
+                wholeNodes = test::nodeCount(*whole);
+            });
+            report.note(format("%s: %.1f ms, %.1f MiB, %d nodes", what, wholeMilliseconds, wholeMebibytes, wholeNodes));
+            report.add({format("%s_ms", name), wholeMilliseconds, 100, what});
+            report.add({format("%s_mib", name), wholeMebibytes, 50, "the resident peak that it adds"});
+        };
+        measureWhole("view", "a question view with every part such a table, explained", [&] {
+            const auto view = QuestionView::create(board, record);
+            view->revealExplanation();
+            return RefPtr<Node>(view);
+        });
+        measureWhole("page", "an explanation page of the same question and such an answer", [&] {
+            return RefPtr<Node>(
+                ExplanationPage::create(record, Json::array({"A", question}), 30, ExplanationPage::Outcome::MyAnswer));
+        });
     }
 
-    class HostileBench : test::Sandbox {
-    public:
-        void questions(Report& report) {
-            const auto parser = object::Parser::create("Arial-BoldMT", "Symbola.ttf", 48, kWhite, 1600);
-            const Json question = narrowCell(800'000);
-            double milliseconds = 0;
-            int nodes = 0;
-            const double mebibytes = peakGrowth([&] {
-                const Stopwatch watch(Kind::Thread);
-                const auto section = parser->parse(question);
-                milliseconds = watch.elapsed();
-                nodes = test::nodeCount(*section);
-            });
-            report.note(
-                format("800,000 digits in a narrow cell: %.1f ms, %.1f MiB, %d nodes", milliseconds, mebibytes, nodes));
-            report.add({"cell_ms", milliseconds, 100, "800,000 digits in a table cell a digit wide"});
-            report.add({"cell_mib", mebibytes, 50, "the resident peak that the same layout adds"});
+    void styles(Report& report) {
+        Magician repeating(
+            Json{{"spin", Json{{"type", "Repeat"}, {"times", 2147483647}, {"value", {{"type", "Hide"}}}}}}, 1920, 1080);
+        Node* target = put(Node::create()).in(stage());
+        advance(1 / 60.f);  // the first frame warms the stage up
+        target->runAction(repeating.getAction(Json("spin")));
+        const Stopwatch frame(Kind::Thread);
+        advance(1 / 60.f);
+        const double frameMilliseconds = frame.elapsed();
+        report.note(format("a Repeat of a Hide 2^31 - 1 times: %.1f ms in its frame", frameMilliseconds));
+        report.add({"repeat_ms", frameMilliseconds, 16, "the frame of a Repeat of an instant part, 2^31 - 1 times"});
 
-            // A question shows its caption and its answer, each as long as the service likes.
-            const Json content{{"caption", question}, {"answer", question}};
-            const double questionMebibytes = peakGrowth([&] {
-                const Stopwatch watch(Kind::Thread);
-                const auto whole = object::Question::create(parser, content, Json::array(), 1, 0);
-                milliseconds = watch.elapsed();
-            });
-            report.note(format("a question whose caption and answer are both such tables: %.1f ms, %.1f MiB",
-                               milliseconds, questionMebibytes));
-            report.add({"question_ms", milliseconds, 100, "a question of two such tables"});
-            report.add({"question_mib", questionMebibytes, 50, "the resident peak that it adds"});
+        Magician templates(doublingTemplates(22), 1920, 1080);
+        int nodes = 0;
+        double milliseconds = 0;
+        const double mebibytes = peakGrowth([&] {
+            const Stopwatch watch(Kind::Thread);
+            const auto root = templates.loadNode(Json("l0"));
+            milliseconds = watch.elapsed();
+            nodes = root ? test::nodeCount(*root) : 0;
+        });
+        report.note(format("a template twice at each of 22 levels: %d nodes, %.1f ms, %.1f MiB", nodes, milliseconds,
+                           mebibytes));
+        report.add({"template_mib", mebibytes, 50, "the resident peak of a template used twice at each of 22 levels"});
+    }
 
-            // The whole question as the board shows it once the explanation is revealed, and as the explanation page
-            // shows it with the pupil's answer, which the service sends back as well.
-            const Json record = hostileRecord(question);
-            const QuestionView::Layout board{
-                .size = {1700, 835}, .textWidth = 1600, .inset = {50, 10}, .tallestShort = 750, .shortHeight = 810};
-            const auto measureWhole = [&](const char* name, const char* what, const auto& build) {
-                double wholeMilliseconds = 0;
-                int wholeNodes = 0;
-                const double wholeMebibytes = peakGrowth([&] {
-                    const Stopwatch watch(Kind::Thread);
-                    const RefPtr<Node> whole = build();
-                    wholeMilliseconds = watch.elapsed();
-                    wholeNodes = test::nodeCount(*whole);
-                });
-                report.note(
-                    format("%s: %.1f ms, %.1f MiB, %d nodes", what, wholeMilliseconds, wholeMebibytes, wholeNodes));
-                report.add({format("%s_ms", name), wholeMilliseconds, 100, what});
-                report.add({format("%s_mib", name), wholeMebibytes, 50, "the resident peak that it adds"});
-            };
-            measureWhole("view", "a question view with every part such a table, explained", [&] {
-                const auto view = QuestionView::create(board, record);
-                view->revealExplanation();
-                return RefPtr<Node>(view);
-            });
-            measureWhole("page", "an explanation page of the same question and such an answer", [&] {
-                return RefPtr<Node>(ExplanationPage::create(record, Json::array({"A", question}), 30,
-                                                            ExplanationPage::Outcome::MyAnswer));
-            });
-        }
-
-        void styles(Report& report) {
-            Magician repeating(
-                Json{{"spin", Json{{"type", "Repeat"}, {"times", 2147483647}, {"value", {{"type", "Hide"}}}}}}, 1920,
-                1080);
-            Node* target = put(Node::create()).in(stage());
-            advance(1 / 60.f);  // the first frame warms the stage up
-            target->runAction(repeating.getAction(Json("spin")));
-            const Stopwatch frame(Kind::Thread);
-            advance(1 / 60.f);
-            const double frameMilliseconds = frame.elapsed();
-            report.note(format("a Repeat of a Hide 2^31 - 1 times: %.1f ms in its frame", frameMilliseconds));
-            report.add(
-                {"repeat_ms", frameMilliseconds, 16, "the frame of a Repeat of an instant part, 2^31 - 1 times"});
-
-            Magician templates(doublingTemplates(22), 1920, 1080);
-            int nodes = 0;
-            double milliseconds = 0;
-            const double mebibytes = peakGrowth([&] {
-                const Stopwatch watch(Kind::Thread);
-                const auto root = templates.loadNode(Json("l0"));
-                milliseconds = watch.elapsed();
-                nodes = root ? test::nodeCount(*root) : 0;
-            });
-            report.note(format("a template twice at each of 22 levels: %d nodes, %.1f ms, %.1f MiB", nodes,
-                               milliseconds, mebibytes));
-            report.add(
-                {"template_mib", mebibytes, 50, "the resident peak of a template used twice at each of 22 levels"});
-        }
-
-    private:
-        void TestBody() override {}
-    };
+private:
+    void TestBody() override {}
+};
 
 }  // namespace
 
