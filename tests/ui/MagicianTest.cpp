@@ -231,6 +231,44 @@ TEST_F(MagicianTest, ABuildMakesABoundedNumberOfNodesAndShowsThem) {
     EXPECT_EQ(nodeCount(*parent), 1 + budget::kStyleNodes);
 }
 
+// A screen builds a file's entries by name one after another, and each name was looked for among all the entries: a
+// style with the 7 nodes of one entry copied under 24,114 names took a second to build. Found through an index, the
+// entries of a large file cost what they hold, and each name still finds its own entry.
+TEST_F(MagicianTest, ManyEntriesAreFoundByNameInTimeForTheirNumber) {
+    const auto entries = [](int count) {
+        std::string file;
+        for (int i = 0; i < count; ++i) file += format(",'e%d': {'type': 'node', 'name': 'n%d'}", i, i);
+        file[0] = '{';
+        return json(file + "}");
+    };
+    const auto buildAll = [&](int count) {
+        const auto many = makeRef<Magician>(entries(count), 1920, 1080);
+        const RefPtr<Node> holder = Node::create();
+        return leastProcessorTime(
+            [&] {
+                holder->removeAllChildren();
+                for (int i = 0; i < count; ++i) many->loadChild(holder, Json(format("e%d", i)));
+            },
+            3);
+    };
+    const double fewTime = buildAll(2000);
+    const double manyTime = buildAll(32'000);
+    EXPECT_TRUE(grewLessThan(40, fewTime, manyTime));
+
+    for (const int count : {3, 17, 500}) {
+        const auto style = makeRef<Magician>(entries(count), 1920, 1080);
+        for (const int i : {0, count / 2, count - 1}) {
+            EXPECT_TRUE(style->hasValue(format("e%d", i))) << count;
+            EXPECT_EQ(style->loadNode(Json(format("e%d", i)))->name(), format("n%d", i)) << count;
+            EXPECT_EQ(style->getString(format("e%d", i)), "") << "an object is no text";
+        }
+        EXPECT_FALSE(style->hasValue("e")) << count;
+        EXPECT_FALSE(style->hasValue(format("e%d", count))) << count;
+        EXPECT_TRUE(style->getValue("missing").isNull()) << count;
+        EXPECT_EQ(style->getValue(format("e%d", count - 1), "type"), "node") << count;
+    }
+}
+
 // A label of "{$p}" 4,000 times, with a parameter of 1,000 bytes, was a 4 MB text from a 17 KB file (340 ms, 179 MiB),
 // and a template used 10,000 times copied its texts as often. What a build writes is bounded as its nodes are.
 TEST_F(MagicianTest, ABuildWritesABoundedAmountOfText) {

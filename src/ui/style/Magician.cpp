@@ -11,6 +11,9 @@
 namespace qm {
 namespace {
 
+// Up to this many entries a name is looked for among them in turn, which costs less than a table.
+constexpr int kFewEntries = 16;
+
 struct StyleCache : Singleton<StyleCache> {
     std::map<std::string, RefPtr<Magician>> byFile;
 };
@@ -50,14 +53,26 @@ RefPtr<Magician> Magician::createWithFile(const std::string& file, float visible
 }
 
 Magician::Magician(Json entries, float visibleWidth, float visibleHeight)
-    : entries_(std::move(entries)), visible_(visibleWidth, visibleHeight) {}
+    : entries_(std::move(entries)), visible_(visibleWidth, visibleHeight) {
+    if (entries_.size() <= kFewEntries) return;
+    byName_.reserve(entries_.members().size());
+    // The first of a repeated name, as a look among the members finds.
+    for (const auto& [name, value] : entries_.members()) byName_.try_emplace(name.view(), &value);
+}
+
+const Json* Magician::entry(std::string_view name) const {
+    if (byName_.empty()) return entries_.find(name);
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
+}
 
 bool Magician::hasValue(const std::string& name) const {
-    return entries_.has(name);
+    return entry(name) != nullptr;
 }
 
 const Json& Magician::getValue(const std::string& name) const {
-    return entries_[name];
+    const Json* value = entry(name);
+    return value ? *value : Json::null();
 }
 
 const Json& Magician::getValue(const std::string& name, const std::string& member) const {

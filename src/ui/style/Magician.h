@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Json.h"
@@ -91,11 +92,15 @@ private:
     private:
         const Magician& style_;
     };
+    const Json* entry(std::string_view name) const;
     const Json& resolve(const Json& spec) const;
     RefPtr<Node> loadTemplate(const Json& spec);
     std::string_view paramValue(std::string_view name) const;
 
     Json entries_;
+    // Where each entry of a file of many is: a screen looks its entries up one by one, and looking for each name among
+    // all the others would cost the square of their number. Empty for a few entries, which are looked for in turn.
+    std::unordered_map<std::string_view, const Json*> byName_;
     Size visible_;
     Params params_;
     // The template nodes being built, innermost last.
