@@ -269,6 +269,36 @@ TEST_F(MagicianTest, ManyEntriesAreFoundByNameInTimeForTheirNumber) {
     }
 }
 
+// Each placeholder looked for its name among all of a template's parameters: a label of a placeholder 32,000 times, in
+// a template of 32,000 parameters, cost the product of the two.
+TEST_F(MagicianTest, ManyParametersAreFoundInTimeForTheirNumber) {
+    const auto useTemplate = [&](int count) {
+        std::string placeholders, parameters;
+        for (int i = 0; i < count; ++i) {
+            placeholders += "{$none}";
+            parameters += format("'q%d': '-', ", i);
+        }
+        useEntries(
+            format("{'label': {'type': 'label', 'text': '%s{$p}{$q%d}{$n}'},"
+                   " 'inner': {'type': 'template', 'value': 'label', 'params': {%s'p': 'P', 'n': 7}},"
+                   " 'outer': {'type': 'template', 'value': 'inner', 'params': {'n': 'N', 'p': 'O'}}}",
+                   placeholders, count - 1, parameters));
+    };
+    const auto buildTime = [&](int count) {
+        useTemplate(count);
+        return leastProcessorTime([&] { EXPECT_EQ(style->loadNode("outer")->visibleText(), "P-N"); }, 3);
+    };
+    const double fewTime = buildTime(2000);
+    const double manyTime = buildTime(32'000);
+    EXPECT_TRUE(grewLessThan(48, fewTime, manyTime));
+    for (const int count : {1, 20}) {
+        useTemplate(count);
+        EXPECT_EQ(style->loadNode("outer")->visibleText(), "P-N") << count;
+        EXPECT_EQ(style->loadNode("inner")->visibleText(), "P-") << count;
+        EXPECT_EQ(style->loadNode("label")->visibleText(), "") << count;
+    }
+}
+
 // A label of "{$p}" 4,000 times, with a parameter of 1,000 bytes, was a 4 MB text from a 17 KB file (340 ms, 179 MiB),
 // and a template used 10,000 times copied its texts as often. What a build writes is bounded as its nodes are.
 TEST_F(MagicianTest, ABuildWritesABoundedAmountOfText) {

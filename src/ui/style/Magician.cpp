@@ -11,12 +11,27 @@
 namespace qm {
 namespace {
 
-// Up to this many entries a name is looked for among them in turn, which costs less than a table.
+// Up to this many members a name is looked for among them in turn, which costs less than a table.
 constexpr int kFewEntries = 16;
 
 struct StyleCache : Singleton<StyleCache> {
     std::map<std::string, RefPtr<Magician>> byFile;
 };
+
+using NameIndex = std::unordered_map<std::string_view, const Json*>;
+
+// Where each member is. The first of a repeated name, as a look among the members finds.
+NameIndex indexOf(const Json& object) {
+    NameIndex index;
+    index.reserve(object.members().size());
+    for (const auto& [name, value] : object.members()) index.try_emplace(name.view(), &value);
+    return index;
+}
+
+const Json* lookUp(const NameIndex& index, std::string_view name) {
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : found->second;
+}
 
 // The decimal digits [AAA]RRRGGGBBB.
 Color decimalColor(std::int64_t digits) {
@@ -54,16 +69,18 @@ RefPtr<Magician> Magician::createWithFile(const std::string& file, float visible
 
 Magician::Magician(Json entries, float visibleWidth, float visibleHeight)
     : entries_(std::move(entries)), visible_(visibleWidth, visibleHeight) {
-    if (entries_.size() <= kFewEntries) return;
-    byName_.reserve(entries_.members().size());
-    // The first of a repeated name, as a look among the members finds.
-    for (const auto& [name, value] : entries_.members()) byName_.try_emplace(name.view(), &value);
+    if (entries_.size() > kFewEntries) byName_ = indexOf(entries_);
 }
 
 const Json* Magician::entry(std::string_view name) const {
-    if (byName_.empty()) return entries_.find(name);
-    const auto found = byName_.find(name);
-    return found == byName_.end() ? nullptr : found->second;
+    return byName_.empty() ? entries_.find(name) : lookUp(byName_, name);
+}
+
+const Json* Magician::member(const Json& object, std::string_view name) const {
+    if (object.size() <= kFewEntries) return object.find(name);
+    auto [index, added] = indexes_.try_emplace(&object);
+    if (added) index->second = indexOf(object);
+    return lookUp(index->second, name);
 }
 
 bool Magician::hasValue(const std::string& name) const {
@@ -144,7 +161,7 @@ std::string_view Magician::paramValue(std::string_view name) const {
     if (name.empty()) return {};
     if (const auto found = params_.find(name); found != params_.end()) return found->second;
     for (auto spec = templates_.rbegin(); spec != templates_.rend(); ++spec) {
-        if (const Json& value = (**spec)["params"][name]; value.isString()) return value.view();
+        if (const Json* value = member((**spec)["params"], name); value && value->isString()) return value->view();
     }
     return {};
 }
