@@ -18,21 +18,6 @@ struct StyleCache : Singleton<StyleCache> {
     std::map<std::string, RefPtr<Magician>> byFile;
 };
 
-using NameIndex = std::unordered_map<std::string_view, const Json*>;
-
-// Where each member is. The first of a repeated name, as a look among the members finds.
-NameIndex indexOf(const Json& object) {
-    NameIndex index;
-    index.reserve(object.members().size());
-    for (const auto& [name, value] : object.members()) index.try_emplace(name.view(), &value);
-    return index;
-}
-
-const Json* lookUp(const NameIndex& index, std::string_view name) {
-    const auto found = index.find(name);
-    return found == index.end() ? nullptr : found->second;
-}
-
 // The decimal digits [AAA]RRRGGGBBB.
 Color decimalColor(std::int64_t digits) {
     constexpr std::int64_t kAlphaUnit = 1000000000;
@@ -65,6 +50,19 @@ void Magician::destoryAllInstance() {
 RefPtr<Magician> Magician::createWithFile(const std::string& file, float visibleWidth, float visibleHeight) {
     const Json document = Json::parse(FileUtils::getInstance()->read(file).value_or(""));
     return makeRef<Magician>(document["data"], visibleWidth, visibleHeight);
+}
+
+// The first of a repeated name, as a look among the members finds.
+Magician::NameIndex Magician::indexOf(const Json& object) {
+    NameIndex index;
+    index.reserve(object.members().size());
+    for (const auto& [name, value] : object.members()) index.try_emplace(name.view(), &value);
+    return index;
+}
+
+const Json* Magician::lookUp(const NameIndex& index, std::string_view name) {
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : found->second;
 }
 
 Magician::Magician(Json entries, float visibleWidth, float visibleHeight)

@@ -94,7 +94,10 @@ private:
     private:
         const Magician& style_;
     };
+    // Where each member of an object is.
     using NameIndex = std::unordered_map<std::string_view, const Json*>;
+    static NameIndex indexOf(const Json& object);
+    static const Json* lookUp(const NameIndex& index, std::string_view name);
 
     const Json* entry(std::string_view name) const;
     // The member of an object that the build reads, through an index of its names when it has many.
