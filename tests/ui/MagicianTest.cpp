@@ -299,6 +299,27 @@ TEST_F(MagicianTest, ManyParametersAreFoundInTimeForTheirNumber) {
     }
 }
 
+// Past the text budget a sprite's file name is empty, and each such sprite looked for a file of no name in every
+// search folder: a style of 8,000 sprites of one file took ten times as long as one of 2,000, whose names all fit.
+TEST_F(MagicianTest, ASpriteOfNoFileNameLooksNowhere) {
+    const auto buildTime = [&](const char* spec) {
+        useEntries(format("{'many': [%s]}", [&] {
+            std::string specs;
+            for (int i = 0; i < 4000; ++i) specs += std::string(i ? "," : "") + spec;
+            return specs;
+        }()));
+        const RefPtr<Node> holder = Node::create();
+        return leastProcessorTime([&] {
+            holder->removeAllChildren();
+            style->loadChildren(holder, "many");
+        });
+    };
+    const double unnamed = buildTime("{'type': 'sprite', 'filename': ''}");
+    const double nodes = buildTime("{'type': 'node'}");
+    EXPECT_TRUE(grewLessThan(4, nodes, unnamed));
+    EXPECT_EQ(style->loadNode(json("{'type': 'sprite', 'filename': ''}")), nullptr);
+}
+
 // A label of "{$p}" 4,000 times, with a parameter of 1,000 bytes, was a 4 MB text from a 17 KB file (340 ms, 179 MiB),
 // and a template used 10,000 times copied its texts as often. What a build writes is bounded as its nodes are.
 TEST_F(MagicianTest, ABuildWritesABoundedAmountOfText) {
