@@ -277,6 +277,28 @@ void placeholders(CaseRun& run) {
     });
 }
 
+// A style whose entry of buttons is copied under 30,000 numbered names, each built by its name into one screen and
+// then emptied, as a screen builds the entries of its file.
+void entries(CaseRun& run) {
+    std::string text = "{";
+    for (int i = 0; i < 30'000; ++i) {
+        text += format(R"(%s"overs%d": [{"type": "button", "name": "btn_back", "normal": "g_back_normal.png", )"
+                       R"("x": 1810, "y": -90, "py": 1}])",
+                       i ? "," : "", i);
+    }
+    Magician style(Json::parse(text + "}"), 1920, 1080);
+    run.note(format("entries: a style of %.1f MB", static_cast<double>(text.size()) / 1e6));
+    run.measuring();
+    run.measure("entries", [&] {
+        Node* holder = put(Node::create()).in(run.onStage());
+        for (int i = 0; i < 30'000; ++i) style.loadChildren(holder, Json(format("overs%d", i)));
+        run.frame(1 / 60.f);
+        holder->removeAllChildren();
+        run.frame(1 / 60.f);
+        holder->removeFromParent();
+    });
+}
+
 // A repeat of interval 0 over a sequence of delays, 30 MB of script, running: the slowest of its frames, and the
 // resident peak of reading and running it.
 void endlessRepeat(CaseRun& run) {
@@ -505,6 +527,9 @@ const std::vector<HostileCase>& hostileCases() {
         {"placeholders",
          timeAndMemory("placeholders", "a label of \"{$p}\" 4,000 times with a 1,000-byte parameter, built and shown"),
          placeholders},
+        {"entries",
+         timeAndMemory("entries", "an entry of a button copied under 30,000 names, each built by its name and shown"),
+         entries},
         {"script",
          {{"script_frame_ms", 16, "the slowest frame of a 30 MB script's repeat of interval 0"},
           {"script_mib", 50, "the resident peak of reading and running it"}},

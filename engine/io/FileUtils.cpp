@@ -35,6 +35,8 @@ void FileUtils::removeSearchPath(const std::string& path) {
 }
 
 std::string FileUtils::fullPath(const std::string& name) const {
+    // No name is no file, and looking would stat every search folder: a style past its text budget asks for many.
+    if (name.empty()) return {};
     const auto ifFile = [](std::string path) { return files::isFile(path) ? path : std::string(); };
     if (name.starts_with('/')) return ifFile(name);
     for (const auto& directory : searchPaths_) {

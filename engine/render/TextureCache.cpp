@@ -14,6 +14,7 @@ std::string keyOf(const std::string& file) {
 }  // namespace
 
 Texture* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
     if (Texture* cached = getTextureForKey(file)) return cached;
     Image image;
     image.initWithFile(FileUtils::getInstance()->fullPath(file));

@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
@@ -36,10 +37,27 @@ std::vector<std::size_t> firstOccurrences(std::span<const Member> members) {
         }
         return first;
     }
-    std::unordered_map<std::string_view, std::size_t> seen;
-    seen.reserve(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i)
-        first[i] = seen.try_emplace(members[i].name.view(), i).first->second;
+    // An open table of at least twice as many slots, each a name's hash and the place where it came first: one block
+    // of 8 bytes a slot, where a table of nodes would allocate one for each name and reach it through another. A
+    // container holds fewer than 2^32 members.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t at = UINT32_MAX;
+    };
+    std::size_t size = 1;
+    while (size < 2 * members.size()) size *= 2;
+    std::vector<Slot> slots(size);
+    const std::hash<std::string_view> hasher;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string_view name = members[i].name.view();
+        const auto hash = static_cast<std::uint32_t>(hasher(name));
+        std::size_t slot = hash & (size - 1);
+        while (slots[slot].at != UINT32_MAX &&
+               (slots[slot].hash != hash || members[slots[slot].at].name.view() != name))
+            slot = (slot + 1) & (size - 1);
+        if (slots[slot].at == UINT32_MAX) slots[slot] = {hash, static_cast<std::uint32_t>(i)};
+        first[i] = slots[slot].at;
+    }
     return first;
 }
 

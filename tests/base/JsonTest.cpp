@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "base/Text.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
 
@@ -100,6 +101,23 @@ TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
     const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), 60'000); });
     const double arrayTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(array).size(), 60'000); });
     EXPECT_TRUE(test::grewLessThan(40, arrayTime, objectTime));
+}
+
+// Each name of a parsed object is looked for among the earlier ones, to keep the last of a repeated name. Through a
+// table of a node for each name, an object of 400,000 members (a style's member copied under numbered names) took six
+// times as long as an array of its names, and each four times as many members took eight times as long.
+TEST(Json, ManyMembersParseAboutAsFastAsTheirNames) {
+    constexpr int kCount = 400'000;
+    std::string object = "{", names = "[";
+    for (int i = 0; i < kCount; ++i) {
+        object += format("\"m%d\":%d,", i, i);
+        names += format("\"m%d\",", i);
+    }
+    object.back() = '}';
+    names.back() = ']';
+    const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), kCount); });
+    const double namesTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(names).size(), kCount); });
+    EXPECT_TRUE(test::grewLessThan(4, namesTime, objectTime));
 }
 
 // Members merged one by one each looked for their name among all the others: 40,000 members took 5.8 s. Merged in one

@@ -231,6 +231,95 @@ TEST_F(MagicianTest, ABuildMakesABoundedNumberOfNodesAndShowsThem) {
     EXPECT_EQ(nodeCount(*parent), 1 + budget::kStyleNodes);
 }
 
+// A screen builds a file's entries by name one after another, and each name was looked for among all the entries: a
+// style with the 7 nodes of one entry copied under 24,114 names took a second to build. Found through an index, the
+// entries of a large file cost what they hold, and each name still finds its own entry.
+TEST_F(MagicianTest, ManyEntriesAreFoundByNameInTimeForTheirNumber) {
+    const auto entries = [](int count) {
+        std::string file;
+        for (int i = 0; i < count; ++i) file += format(",'e%d': {'type': 'node', 'name': 'n%d'}", i, i);
+        file[0] = '{';
+        return json(file + "}");
+    };
+    const auto buildAll = [&](int count) {
+        const auto many = makeRef<Magician>(entries(count), 1920, 1080);
+        const RefPtr<Node> holder = Node::create();
+        return leastProcessorTime(
+            [&] {
+                holder->removeAllChildren();
+                for (int i = 0; i < count; ++i) many->loadChild(holder, Json(format("e%d", i)));
+            },
+            3);
+    };
+    const double fewTime = buildAll(2000);
+    const double manyTime = buildAll(32'000);
+    EXPECT_TRUE(grewLessThan(40, fewTime, manyTime));
+
+    for (const int count : {3, 17, 500}) {
+        const auto style = makeRef<Magician>(entries(count), 1920, 1080);
+        for (const int i : {0, count / 2, count - 1}) {
+            EXPECT_TRUE(style->hasValue(format("e%d", i))) << count;
+            EXPECT_EQ(style->loadNode(Json(format("e%d", i)))->name(), format("n%d", i)) << count;
+            EXPECT_EQ(style->getString(format("e%d", i)), "") << "an object is no text";
+        }
+        EXPECT_FALSE(style->hasValue("e")) << count;
+        EXPECT_FALSE(style->hasValue(format("e%d", count))) << count;
+        EXPECT_TRUE(style->getValue("missing").isNull()) << count;
+        EXPECT_EQ(style->getValue(format("e%d", count - 1), "type"), "node") << count;
+    }
+}
+
+// Each placeholder looked for its name among all of a template's parameters: a label of a placeholder 32,000 times, in
+// a template of 32,000 parameters, cost the product of the two.
+TEST_F(MagicianTest, ManyParametersAreFoundInTimeForTheirNumber) {
+    const auto useTemplate = [&](int count) {
+        std::string placeholders, parameters;
+        for (int i = 0; i < count; ++i) {
+            placeholders += "{$none}";
+            parameters += format("'q%d': '-', ", i);
+        }
+        useEntries(
+            format("{'label': {'type': 'label', 'text': '%s{$p}{$q%d}{$n}'},"
+                   " 'inner': {'type': 'template', 'value': 'label', 'params': {%s'p': 'P', 'n': 7}},"
+                   " 'outer': {'type': 'template', 'value': 'inner', 'params': {'n': 'N', 'p': 'O'}}}",
+                   placeholders, count - 1, parameters));
+    };
+    const auto buildTime = [&](int count) {
+        useTemplate(count);
+        return leastProcessorTime([&] { EXPECT_EQ(style->loadNode("outer")->visibleText(), "P-N"); }, 3);
+    };
+    const double fewTime = buildTime(2000);
+    const double manyTime = buildTime(32'000);
+    EXPECT_TRUE(grewLessThan(48, fewTime, manyTime));
+    for (const int count : {1, 20}) {
+        useTemplate(count);
+        EXPECT_EQ(style->loadNode("outer")->visibleText(), "P-N") << count;
+        EXPECT_EQ(style->loadNode("inner")->visibleText(), "P-") << count;
+        EXPECT_EQ(style->loadNode("label")->visibleText(), "") << count;
+    }
+}
+
+// Past the text budget a sprite's file name is empty, and each such sprite looked for a file of no name in every
+// search folder: a style of 8,000 sprites of one file took ten times as long as one of 2,000, whose names all fit.
+TEST_F(MagicianTest, ASpriteOfNoFileNameLooksNowhere) {
+    const auto buildTime = [&](const char* spec) {
+        useEntries(format("{'many': [%s]}", [&] {
+            std::string specs;
+            for (int i = 0; i < 4000; ++i) specs += std::string(i ? "," : "") + spec;
+            return specs;
+        }()));
+        const RefPtr<Node> holder = Node::create();
+        return leastProcessorTime([&] {
+            holder->removeAllChildren();
+            style->loadChildren(holder, "many");
+        });
+    };
+    const double unnamed = buildTime("{'type': 'sprite', 'filename': ''}");
+    const double nodes = buildTime("{'type': 'node'}");
+    EXPECT_TRUE(grewLessThan(4, nodes, unnamed));
+    EXPECT_EQ(style->loadNode(json("{'type': 'sprite', 'filename': ''}")), nullptr);
+}
+
 // A label of "{$p}" 4,000 times, with a parameter of 1,000 bytes, was a 4 MB text from a 17 KB file (340 ms, 179 MiB),
 // and a template used 10,000 times copied its texts as often. What a build writes is bounded as its nodes are.
 TEST_F(MagicianTest, ABuildWritesABoundedAmountOfText) {

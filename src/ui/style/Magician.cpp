@@ -11,6 +11,9 @@
 namespace qm {
 namespace {
 
+// Up to this many members a name is looked for among them in turn, which costs less than a table.
+constexpr int kFewEntries = 16;
+
 struct StyleCache : Singleton<StyleCache> {
     std::map<std::string, RefPtr<Magician>> byFile;
 };
@@ -49,15 +52,42 @@ RefPtr<Magician> Magician::createWithFile(const std::string& file, float visible
     return makeRef<Magician>(document["data"], visibleWidth, visibleHeight);
 }
 
+// The first of a repeated name, as a look among the members finds.
+Magician::NameIndex Magician::indexOf(const Json& object) {
+    NameIndex index;
+    index.reserve(object.members().size());
+    for (const auto& [name, value] : object.members()) index.try_emplace(name.view(), &value);
+    return index;
+}
+
+const Json* Magician::lookUp(const NameIndex& index, std::string_view name) {
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : found->second;
+}
+
 Magician::Magician(Json entries, float visibleWidth, float visibleHeight)
-    : entries_(std::move(entries)), visible_(visibleWidth, visibleHeight) {}
+    : entries_(std::move(entries)), visible_(visibleWidth, visibleHeight) {
+    if (entries_.size() > kFewEntries) byName_ = indexOf(entries_);
+}
+
+const Json* Magician::entry(std::string_view name) const {
+    return byName_.empty() ? entries_.find(name) : lookUp(byName_, name);
+}
+
+const Json* Magician::member(const Json& object, std::string_view name) const {
+    if (object.size() <= kFewEntries) return object.find(name);
+    auto [index, added] = indexes_.try_emplace(&object);
+    if (added) index->second = indexOf(object);
+    return lookUp(index->second, name);
+}
 
 bool Magician::hasValue(const std::string& name) const {
-    return entries_.has(name);
+    return entry(name) != nullptr;
 }
 
 const Json& Magician::getValue(const std::string& name) const {
-    return entries_[name];
+    const Json* value = entry(name);
+    return value ? *value : Json::null();
 }
 
 const Json& Magician::getValue(const std::string& name, const std::string& member) const {
@@ -129,7 +159,7 @@ std::string_view Magician::paramValue(std::string_view name) const {
     if (name.empty()) return {};
     if (const auto found = params_.find(name); found != params_.end()) return found->second;
     for (auto spec = templates_.rbegin(); spec != templates_.rend(); ++spec) {
-        if (const Json& value = (**spec)["params"][name]; value.isString()) return value.view();
+        if (const Json* value = member((**spec)["params"], name); value && value->isString()) return value->view();
     }
     return {};
 }

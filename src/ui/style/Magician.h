@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Json.h"
@@ -84,24 +85,40 @@ private:
         explicit BuildScope(const Magician& style) : style_(style) {
             if (style_.building_++ == 0) style_.budget_ = {};
         }
-        ~BuildScope() { --style_.building_; }
+        ~BuildScope() {
+            if (--style_.building_ == 0) style_.indexes_.clear();
+        }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
     private:
         const Magician& style_;
     };
+    // Where each member of an object is.
+    using NameIndex = std::unordered_map<std::string_view, const Json*>;
+    static NameIndex indexOf(const Json& object);
+    static const Json* lookUp(const NameIndex& index, std::string_view name);
+
+    const Json* entry(std::string_view name) const;
+    // The member of an object that the build reads, through an index of its names when it has many.
+    const Json* member(const Json& object, std::string_view name) const;
     const Json& resolve(const Json& spec) const;
     RefPtr<Node> loadTemplate(const Json& spec);
     std::string_view paramValue(std::string_view name) const;
 
     Json entries_;
+    // Where each entry of a file of many is: a screen looks its entries up one by one, and looking for each name among
+    // all the others would cost the square of their number. Empty for a few entries, which are looked for in turn.
+    NameIndex byName_;
     Size visible_;
     Params params_;
     // The template nodes being built, innermost last.
     std::vector<const Json*> templates_;
     mutable Budget budget_;
     mutable int building_ = 0;
+    // The indexes of the large objects that the build looks names up in again and again, such as a template's
+    // parameters for each placeholder; they go when the build ends, with the objects they point into.
+    mutable std::unordered_map<const Json*, NameIndex> indexes_;
 };
 
 }  // namespace qm
