@@ -75,7 +75,10 @@ constexpr std::size_t kAmplifiedOneIn = 16;
 constexpr double kGrowth = 8;
 constexpr std::size_t kFurther = 4;
 constexpr double kSecondsFloor = 0.03;
-constexpr double kFrameFloor = 0.008;
+// A frame's growth is judged from the same floor as processor time: a frame that draws or frees some ten thousand
+// nodes takes a few milliseconds alone and up to ten times that beside the other tests, as its memory outgrows the
+// caches, and the frame limits above catch a frame that is too slow whatever its growth.
+constexpr double kFrameFloor = kSecondsFloor;
 constexpr std::size_t kBytesFloor = 32 * kMiB;
 constexpr int kTriesForGrowth = 3;
 // The amplified inputs whose growth is judged: the slowest, the largest in memory, and some chosen at random.
