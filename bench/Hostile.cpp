@@ -325,19 +325,6 @@ void endlessRepeat(CaseRun& run) {
     run.figure("script_mib", mebibytes);
 }
 
-// The blocks that the files below a folder take on the disk, in MiB: a small file takes a whole block.
-double diskBlocksBelow(const std::string& folder) {
-    std::error_code error;
-    double blocks = 0;
-    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-        struct stat status {};
-        if (stat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            blocks += static_cast<double>(status.st_blocks);
-    }
-    return blocks * 512 / (1 << 20);
-}
-
 // The reply of the service that holds these items, as text.
 std::string replyText(const Json& items) {
     return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
@@ -361,7 +348,7 @@ void applyReply(CaseRun& run, const std::string& name, const Json& before, const
             elapsed = watch.elapsed();
         }));
         milliseconds.offer(elapsed);
-        if (i == 0) run.figure(name + "_disk_mib", diskBlocksBelow(cache));
+        if (i == 0) run.figure(name + "_disk_mib", mebibytesBelow(cache));
     }
     run.figure(name + "_ms", milliseconds.value);
     run.figure(name + "_mib", mebibytes.value);
