@@ -22,7 +22,9 @@ Image paintImage(int width, int height, const std::function<Color(int, int)>& co
 
 Image paintPhoto(int width, int height, int seed) {
     return paintImage(width, height, [&](int x, int y) {
-        auto hash = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663 ^ seed * 83492791);
+        // Unsigned, as the products wrap.
+        std::uint32_t hash = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                             static_cast<std::uint32_t>(seed) * 83492791u;
         hash = (hash ^ hash >> 13) * 0x5bd1e995;
         const auto shade = [&](int base, int shift) {
             return static_cast<std::uint8_t>(std::clamp(base + static_cast<int>(hash >> shift & 63) - 32, 0, 255));
