@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestPictures.h"
 #include "tests/ui/WidgetTest.h"
 #include "ui/images/VImage.h"
@@ -45,9 +46,9 @@ protected:
         return FileServer::getInstance()->getGroupPath("") + FileServer::urlToFilename(url);
     }
 
-    // Frames go by until the pictures are decoded, which happens on workers.
+    // Frames go by until the pictures are decoded, which happens on workers, many times slower under a sanitizer.
     void awaitPictures() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(isSanitized() ? 240 : 20);
         const auto busy = [] {
             return PictureLoader::getInstance()->isLoading() || !FileServer::getInstance()->isIdle();
         };

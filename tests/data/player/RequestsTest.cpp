@@ -168,6 +168,8 @@ TEST_F(PlayerRequests, ReadThatALaterChangeOvertakesKeepsTheRest) {
     overtakenRead({{"errcode", 400}});
     EXPECT_EQ(player().userId(), 0);
     EXPECT_EQ(calls, Calls{"read ok "});
+    // The rewrite reads what this test holds, on the service's thread: it goes, behind any reply in hand, first.
+    service.rewriteReplies(nullptr);
 }
 
 TEST_F(PlayerRequests, AReplyThatWouldWriteTooMuchFailsAsABadOne) {
