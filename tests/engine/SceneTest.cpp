@@ -114,9 +114,11 @@ TEST_F(SceneGraph, RemovingAllChildrenCostsTheirNumber) {
         }
         return least;
     };
-    const double few = removing(1'000);
-    const double many = removing(32'000);
-    EXPECT_TRUE(grewLessThan(100, few, many));
+    // Enough of them for the fewer to take a measurable while: sixteen times as many cost 256 times as much when the
+    // cost is quadratic, and about sixteen times, with room for a busy machine's page faults, when it is linear.
+    const double few = removing(4'000);
+    const double many = removing(64'000);
+    EXPECT_TRUE(grewLessThan(64, few, many));
 }
 
 using Schedules = Sandbox;
