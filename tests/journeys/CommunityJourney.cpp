@@ -159,7 +159,9 @@ TEST_F(CommunityJourney, TheOwnCardSharesAndAnUnknownPupilHasNone) {
 TEST_F(CommunityJourney, APupilWhoPlaysTodayIsNotToldTheyStayedAway) {
     constexpr const char* kAway = "太久没来，排行榜已经没你的位置啦~";
     openBoard();
-    EXPECT_TRUE(pupil.sees(kAway)) << "before playing, the board agrees with the clan's letter of yesterday";
+    // Before playing, the board agrees with the clan's letter of yesterday. Its line comes with its read, which may
+    // still be on its way when the panel is up.
+    pupil.waitFor(kAway);
     pupil.back();
     awaitNavigation();
 
