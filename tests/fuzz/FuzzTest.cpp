@@ -92,7 +92,12 @@ int mutationsOf(int count) {
 }
 
 double slowness() {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer watches every access, and slows building a scene of 100,000 nodes twice as much again.
+    return 2 * kSanitizedSlowness;
+#else
     return isSanitized() ? kSanitizedSlowness : 1;
+#endif
 }
 
 double bloat() {
