@@ -82,8 +82,8 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     host.setNetwork("4G");
     openList();
     EXPECT_EQ(host.tracked("homework").at(0)["from"], "menu");
-    EXPECT_TRUE(pupil.sees("homework_504 > new"));
-    pupil.wait(1.3f).picture("homework-list");
+    // The list pops in from nothing once its panel has entered.
+    pupil.waitFor("homework_504 > new").wait(1.3f).picture("homework-list");
     pupil.tap("homework_504 > hw_do").waitFor("1个视频  2道题").wait(1.3f).picture("homework-detail");
     expectLettersApart(pupil.look(Player::me()->getHomework(504)["deadline_desc"].asString()));
     pupil.tap("hw_d_start");
@@ -104,7 +104,7 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     pupil.waitUntilGone("keyboard");
     answerRightly(pupil);
     pupil.wait(1).picture("homework-question");
-    pupil.tap("close").waitFor("当前作业进度已保存");
+    pupil.tap("close").waitFor("当前作业进度已保存").waitFor("homework_504");
     EXPECT_EQ(timesPlayed("h_done.mp3"), 1);
     EXPECT_FALSE(pupil.sees("homework_504 > new"));
 
@@ -136,7 +136,7 @@ TEST_F(ReviewJourney, HomeworkIsDoneInTwoSittingsAndScored) {
     EXPECT_EQ(awaitPanel<ExplainPanel>()->intent["data"]["logs"][1]["is_right"], 0);
     pupil.back().tap("hw_rback");
     awaitPanel<HomeworkListPanel>();
-    EXPECT_TRUE(pupil.sees("homework_504 > 提交时间"));
+    pupil.waitFor("homework_504 > 提交时间");
     pupil.tap("homework_504 > hw_detail").waitFor("67分").wait(1.3f).picture("homework-detail-scored");
 }
 

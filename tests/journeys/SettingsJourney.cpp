@@ -174,6 +174,7 @@ TEST_F(CommunityJourney, NicknameAvatarAndPasswordAreChangedAndOnlyTheNewPasswor
 TEST_F(CommunityJourney, AnOlderAccountBindsAPhone) {
     startAsSocialPupil();
     openSettings();
+    pupil.waitFor("box > avatar");
     EXPECT_FALSE(pupil.sees("edit"));
     pupil.tap("box > avatar").waitFor("vantoinfo").wait(0.5f).picture("account-settings-social");
     pupil.waitUntilGone("vantoinfo", 4.5f).back();

@@ -77,6 +77,7 @@ TEST_F(NavigationJourney, StageUnlockedWithGemsStaysOpenOffline) {
     EXPECT_TRUE(service.actions("unlock").empty());
 
     openStage(1104);
+    pupil.waitFor("by_gems");
     EXPECT_FALSE(pupil.sees("立即解锁"));
     pupil.tap("by_gems").waitUntil([] { return !item(1104)->isLocked(); }).wait(0.5f).picture("stages-unlocking");
     awaitPanel<StagePanel>();

@@ -241,7 +241,7 @@ TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
         Json items = Json::array();
         for (int i = 0; i < 2000; ++i) items.PushBack(item("any", i, {{"key", format("k%d", i % 10)}}));
         const Json reply{{"data", {{"items", items}}}};
-        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); });
     };
     const double few = storesBeside(1000);
     const double many = storesBeside(16000);
@@ -288,7 +288,7 @@ TEST_F(PlayerEnvelope, PatchesCostNoMoreThanTheirListsOnce) {
         const auto patchTime = [&](int count) {
             receive({item("stages", listOf(count)), item("m_categories", listOf(count))});
             const Json reply{{"data", {{"items", items(count)}}}};
-            return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+            return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); });
         };
         const double few = patchTime(500);
         const double many = patchTime(4000);
@@ -306,7 +306,7 @@ TEST_F(PlayerEnvelope, AMergeCostsWhatItsMembersDo) {
         members.back() = '}';
         receive({item("m_categories", withIds({4}))});
         const Json reply{{"data", {{"items", Json::array({item("m_category", Json::parse(members))})}}}};
-        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); });
     };
     const double few = mergeTime(2000);
     const double many = mergeTime(32'000);
