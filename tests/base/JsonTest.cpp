@@ -2,11 +2,29 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "base/Json.h"
 #include "base/Text.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
+
+// What this thread has allocated through `new`, counted by the replacements below; the document's own storage comes
+// from malloc and is not counted.
+thread_local std::size_t allocationsOnThisThread = 0;
+
+void* operator new(std::size_t size) {
+    ++allocationsOnThisThread;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace qm {
 namespace {
@@ -108,19 +126,16 @@ TEST(Json, AnObjectParsesAboutAsFastAsAnArray) {
 
 // Each name of a parsed object is looked for among the earlier ones, to keep the last of a repeated name. Through a
 // table of a node for each name, an object of 400,000 members (a style's member copied under numbered names) took six
-// times as long as an array of its names, and each four times as many members took eight times as long.
-TEST(Json, ManyMembersParseAboutAsFastAsTheirNames) {
-    constexpr int kCount = 400'000;
-    std::string object = "{", names = "[";
-    for (int i = 0; i < kCount; ++i) {
-        object += format("\"m%d\":%d,", i, i);
-        names += format("\"m%d\",", i);
-    }
+// times as long as an array of its names. The time of such a table is mostly in its nodes' allocations and in
+// reaching them, and a loaded machine adds as much again to a time, so the allocations are counted, not timed.
+TEST(Json, ManyMembersParseWithoutAnAllocationForEachName) {
+    constexpr int kCount = 30'000;
+    std::string object = "{";
+    for (int i = 0; i < kCount; ++i) object += format("\"m%d\":%d,", i, i);
     object.back() = '}';
-    names.back() = ']';
-    const double objectTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(object).size(), kCount); });
-    const double namesTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(names).size(), kCount); });
-    EXPECT_TRUE(test::grewLessThan(4, namesTime, objectTime));
+    const std::size_t before = allocationsOnThisThread;
+    EXPECT_EQ(Json::parse(object).size(), kCount);
+    EXPECT_LT(allocationsOnThisThread - before, kCount / 100);
 }
 
 // Members merged one by one each looked for their name among all the others: 40,000 members took 5.8 s. Merged in one
