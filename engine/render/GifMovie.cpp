@@ -215,6 +215,35 @@ struct GifMovie::Ahead {
     }
 };
 
+GifMovie::Listing GifMovie::listFrames(Decoder& decoder) {
+    GifFileType* gif = decoder.gif;
+    Listing listing;
+    GraphicsControlBlock control = kNoControl;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (DGifGetRecordType(gif, &record) == GIF_OK) {
+        if (record == EXTENSION_RECORD_TYPE && readExtension(gif, control)) continue;
+        const std::int64_t offset = decoder.position;
+        if (record != IMAGE_DESC_RECORD_TYPE || !readDescription(gif)) break;
+        const GifImageDesc& image = gif->Image;
+        if (!Image::fits(image.Width, image.Height) || (!image.ColorMap && !gif->SColorMap)) break;
+        if (!skipPixels(gif)) break;
+        // By convention a delay under 0.02 s means 0.1 s.
+        const float delay = control.DelayTime < 2 ? 0.1f : control.DelayTime / 100.f;
+        const Frame& frame = listing.frames.emplace_back(Frame{.area = onCanvas(gif),
+                                                               .offset = offset,
+                                                               .decoded = std::int64_t{image.Width} * image.Height,
+                                                               .disposal = control.DisposalMode,
+                                                               .transparent = control.TransparentColor,
+                                                               .delay = delay});
+        if (frame.disposal == DISPOSE_PREVIOUS)
+            listing.mostUnder = std::max(listing.mostUnder, frame.area.pixels() * 4);
+        listing.allFrames += frame.area.pixels() + kPaletteBytes;
+        listing.largestFrame = std::max(listing.largestFrame, frame.area.pixels());
+        control = kNoControl;
+    }
+    return listing;
+}
+
 std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t allowance) {
     auto decoder = Decoder::open(path);
     if (!decoder) return nullptr;
@@ -225,31 +254,7 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4;
     if (canvasBytes > allowance) return nullptr;
 
-    // First the frames' places in the file, and what it takes to show them.
-    std::vector<Frame> frames;
-    std::int64_t mostUnder = 0, allFrames = 0, largestFrame = 0;
-    GraphicsControlBlock control = kNoControl;
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    while (DGifGetRecordType(gif, &record) == GIF_OK) {
-        if (record == EXTENSION_RECORD_TYPE && readExtension(gif, control)) continue;
-        const std::int64_t offset = decoder->position;
-        if (record != IMAGE_DESC_RECORD_TYPE || !readDescription(gif)) break;
-        const GifImageDesc& image = gif->Image;
-        if (!Image::fits(image.Width, image.Height) || (!image.ColorMap && !gif->SColorMap)) break;
-        if (!skipPixels(gif)) break;
-        // By convention a delay under 0.02 s means 0.1 s.
-        const float delay = control.DelayTime < 2 ? 0.1f : control.DelayTime / 100.f;
-        const Frame& frame = frames.emplace_back(Frame{.area = onCanvas(gif),
-                                                       .offset = offset,
-                                                       .decoded = std::int64_t{image.Width} * image.Height,
-                                                       .disposal = control.DisposalMode,
-                                                       .transparent = control.TransparentColor,
-                                                       .delay = delay});
-        if (frame.disposal == DISPOSE_PREVIOUS) mostUnder = std::max(mostUnder, frame.area.pixels() * 4);
-        allFrames += frame.area.pixels() + kPaletteBytes;
-        largestFrame = std::max(largestFrame, frame.area.pixels());
-        control = kNoControl;
-    }
+    auto [frames, mostUnder, allFrames, largestFrame] = listFrames(*decoder);
     if (frames.empty()) return nullptr;
     std::unique_ptr<GifMovie> movie(new GifMovie(std::move(decoder), std::move(frames), gif->SWidth, gif->SHeight));
     movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;

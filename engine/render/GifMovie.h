@@ -75,6 +75,15 @@ private:
 
     GifMovie(std::unique_ptr<Decoder> decoder, std::vector<Frame> frames, int width, int height);
 
+    // The frames' places in the file, and what it takes to show them.
+    struct Listing {
+        std::vector<Frame> frames;
+        std::int64_t mostUnder = 0;     // bytes of the largest rectangle that a frame restores
+        std::int64_t allFrames = 0;     // bytes of every frame kept decoded
+        std::int64_t largestFrame = 0;  // pixels of the largest frame
+    };
+    static Listing listFrames(Decoder& decoder);
+
     bool moveOn(std::int64_t steps);
     std::int64_t stepCost() const;
     std::int64_t leavingCost() const;
