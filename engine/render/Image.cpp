@@ -317,15 +317,66 @@ Image decodeJpeg(std::span<const std::uint8_t> bytes, const Image::Shown& shown)
 
 using PngContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 
-// Text and other chunks that no picture needs are let go past this.
-constexpr std::size_t kPngChunkCache = 1 << 20;
+// What the decoder reads of a PNG: its signature and the chunks that make its picture, each whole so that its
+// checksum holds. The other ancillary chunks (text, a colour profile, an editor's history) are passed by, so that a
+// photo with megabytes of them still shows and text that inflates a thousand times costs nothing.
+class PngPictureStream {
+public:
+    explicit PngPictureStream(std::span<const std::uint8_t> bytes) {
+        constexpr std::size_t kSignature = 8, kChunkFrame = 12;
+        std::size_t at = std::min(kSignature, bytes.size());
+        keep(bytes, 0, at);
+        while (bytes.size() - at >= kChunkFrame) {
+            const std::size_t length = numberAt(bytes, at, 4, true);
+            // A chunk that runs past the end goes to the decoder as it is, to be refused there.
+            if (length > bytes.size() - at - kChunkFrame) break;
+            const bool ancillary = (bytes[at + 4] & 0x20) != 0;
+            if (!ancillary || startsWith(bytes, at + 4, "tRNS")) keep(bytes, at, length + kChunkFrame);
+            at += length + kChunkFrame;
+        }
+        keep(bytes, at, bytes.size() - at);
+    }
+
+    static int read(spng_ctx*, void* user, void* destination, std::size_t length) {
+        auto& stream = *static_cast<PngPictureStream*>(user);
+        auto* to = static_cast<std::uint8_t*>(destination);
+        while (length > 0) {
+            if (stream.part_ == stream.parts_.size()) return SPNG_IO_EOF;
+            const std::span<const std::uint8_t> part = stream.parts_[stream.part_].subspan(stream.at_);
+            const std::size_t taken = std::min(length, part.size());
+            std::copy_n(part.data(), taken, to);
+            to += taken;
+            length -= taken;
+            stream.at_ += taken;
+            if (stream.at_ == stream.parts_[stream.part_].size()) ++stream.part_, stream.at_ = 0;
+        }
+        return 0;
+    }
+
+private:
+    // Chunks that follow each other in the file are one part.
+    void keep(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
+        if (!parts_.empty() && parts_.back().data() + parts_.back().size() == bytes.data() + at) {
+            parts_.back() = {parts_.back().data(), parts_.back().size() + length};
+        } else {
+            parts_.push_back(bytes.subspan(at, length));
+        }
+    }
+
+    std::vector<std::span<const std::uint8_t>> parts_;
+    std::size_t part_ = 0;
+    std::size_t at_ = 0;
+};
 
 Image decodePng(std::span<const std::uint8_t> bytes, const Image::Shown& shown) {
     const PngContext context(spng_ctx_new(0), spng_ctx_free);
+    PngPictureStream stream(bytes);
     spng_ihdr header{};
     if (!context || spng_set_image_limits(context.get(), budget::kMaxPictureSide, budget::kMaxPictureSide) ||
-        spng_set_chunk_limits(context.get(), bytes.size(), kPngChunkCache) ||
-        spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) || spng_get_ihdr(context.get(), &header))
+        // No chunk that it reads can be larger than the file, nor all that it keeps of them; and the decoder
+        // refuses a cache smaller than the largest chunk.
+        spng_set_chunk_limits(context.get(), bytes.size(), bytes.size()) ||
+        spng_set_png_stream(context.get(), PngPictureStream::read, &stream) || spng_get_ihdr(context.get(), &header))
         return {};
     const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
     if (!Image::fits(width, height)) return {};

@@ -382,6 +382,50 @@ TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
     }
 }
 
+// A PNG is shown whatever its file holds besides its picture, and whatever the file weighs: a photo saved as PNG
+// takes megabytes, a camera's metadata some hundred KB, an editor's history megabytes, and text may inflate a
+// thousand times. Every PNG file over 1 MiB shown smaller than itself was refused before.
+TEST_F(PictureTest, APngShowsWhateverItsFileHoldsBesideThePicture) {
+    paintPhoto(1600, 1200, 1).saveToFile(dataPath("photo.png"));
+    const std::string photo = *files::read(dataPath("photo.png"));
+    ASSERT_GT(photo.size(), 4u << 20);
+    const std::string picture = greyPng(1024, 1024);
+    // After the signature and the header, where a camera or an editor writes its text.
+    const auto withText = [&](const std::string& chunks) {
+        return picture.substr(0, 33) + chunks + picture.substr(33);
+    };
+    const auto deflated = [](std::size_t bytes) {
+        const std::string text(bytes, 'x');
+        std::string data(compressBound(text.size()), '\0');
+        uLongf size = data.size();
+        compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                  text.size(), 9);
+        data.resize(size);
+        return data;
+    };
+    std::string manyInflating;
+    for (int i = 0; i < 64; ++i) manyInflating += pngChunk("zTXt", std::string("Comment\0\0", 9) + deflated(4 << 20));
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"photo of 1600 x 1200 saved as PNG", photo},
+        {"picture with 200 KB of metadata",
+         withText(pngChunk("iTXt", std::string("XML:com.adobe.xmp\0\0\0\0\0", 22) + std::string(200 << 10, 'x')))},
+        {"picture with 3 MiB of an editor's history",
+         withText(pngChunk("tEXt", "History\0" + std::string(3 << 20, 'x')))},
+        {"picture with 64 texts that inflate to 4 MiB each", withText(manyInflating)},
+    };
+    for (const auto& each : cases) {
+        Image image;
+        const auto bytes = std::span{reinterpret_cast<const std::uint8_t*>(each.file.data()), each.file.size()};
+        const std::size_t peak = peakMemoryOf([&] { image.initWithData(bytes, {240, 240}); });
+        std::cout << each.name << ": " << each.file.size() << " bytes, peak " << peak / double(kMiB) << " MiB\n";
+        EXPECT_EQ(image.getHeight(), 240) << each.name;
+        EXPECT_LT(peak, 4 * kMiB) << each.name;
+    }
+}
+
 TEST_F(PictureTest, OnlyRequiredPicturesAreReportedMissing) {
     EXPECT_EQ(Sprite::tryFrameName("optional"), nullptr);
     EXPECT_EQ(Sprite::tryFile("optional.png"), nullptr);
