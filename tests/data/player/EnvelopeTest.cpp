@@ -232,7 +232,9 @@ TEST_F(PlayerEnvelope, AReplyWritesNoMoreEntriesThanItMay) {
 }
 
 // Each store dropped the rows of its key by looking at every row that any list had given: 20,000 stores beside 20,000
-// indexed stages took 1.8 s. An id that a later list holds too stays that list's.
+// indexed stages took 1.8 s, growing with the stages. Beside 64 times as many stages the same stores now take 1.3
+// times as long, and a loaded machine's shared caches have made a growth of 1.3 read 4.5. An id that a later list
+// holds too stays that list's.
 TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
     const auto storesBeside = [](int stages) {
         Json list = Json::array();
@@ -244,9 +246,9 @@ TEST_F(PlayerEnvelope, StoresCostNoMoreBesideALargeIndex) {
         return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); });
     };
     const double few = storesBeside(1000);
-    const double many = storesBeside(16000);
-    EXPECT_TRUE(grewLessThan(4, few, many));
-    EXPECT_TRUE(player().hasStage(15999));
+    const double many = storesBeside(64000);
+    EXPECT_TRUE(grewLessThan(8, few, many));
+    EXPECT_TRUE(player().hasStage(63999));
     EXPECT_EQ(player().getData("k9"), 1999);
 
     receive({item("categories", withIds({3, 4})), item("product_cates", withIds({4}))});
