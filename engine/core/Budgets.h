@@ -33,6 +33,9 @@ inline constexpr std::int64_t kMaxDecodeWorkBytes = std::int64_t{96} << 20;
 // may take between them, by Image::decodingBytes, so that a burst of large ones waits its turn rather than taking the
 // memory of all at once. A larger one decodes alone.
 inline constexpr std::int64_t kDecodingBytes = std::int64_t{128} << 20;
+// How many pictures one loader decodes at once, each on a worker of its own. Two keep a screen's pictures coming
+// while a phone's other cores stay with the main thread, sound and downloads; kDecodingBytes bounds their memory.
+inline constexpr int kDecodeWorkers = 2;
 // The textures of downloaded pictures come to no more than this. Past it the least recently used of those that
 // nothing shows go first, and a picture that arrives while the shown ones fill it is decoded smaller, to the room
 // that is left, though never below a quarter of its shown sides. It holds the pictures of many screens of a list (a

@@ -18,7 +18,6 @@
 namespace qm {
 namespace {
 
-constexpr int kMaxDecodes = 2;
 // A picture that arrives while the shown ones fill the budget is made smaller, but keeps this part of its sides.
 constexpr int kLeastShare = 4;
 
@@ -147,7 +146,8 @@ RefPtr<Sprite> PictureLoader::placeNow(const std::string& path) {
 bool PictureLoader::advance(Arrival& arrival) {
     if (!arrival.unpack) {
         const auto cost = static_cast<std::size_t>(arrival.cost);
-        if (decodesInFlight_ >= kMaxDecodes || (decodesInFlight_ > 0 && bytesDecoding_ + cost > budget::kDecodingBytes))
+        if (decodesInFlight_ >= budget::kDecodeWorkers ||
+            (decodesInFlight_ > 0 && bytesDecoding_ + cost > budget::kDecodingBytes))
             return true;
         ++decodesInFlight_;
         bytesDecoding_ += cost;
@@ -196,7 +196,7 @@ void PictureLoader::update() {
 }
 
 void PictureLoader::start(Job& job) {
-    if (decodesInFlight_ >= kMaxDecodes) return;
+    if (decodesInFlight_ >= budget::kDecodeWorkers) return;
     const Size frame = Stage::getInstance()->frameSize();
     const int screenSide = static_cast<int>(std::max(frame.width, frame.height));
     // Shown at its own size, its short side need be no longer than the screen's long side.

@@ -7,14 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Budgets.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace qm {
 namespace {
-
-constexpr int kMaxDecodes = 2;
 
 // What decoding the file will take. A file that declares no size it can decode costs nothing, as it is refused at once.
 std::size_t decodeCost(const std::string& path) {
@@ -150,7 +149,7 @@ void TextureManager::startLoading(TData& entry) {
     if (auto* cached = TextureCache::getInstance()->getTextureForKey(entry.imageFile)) {
         return entry.registerFrames(cached);
     }
-    if (decodesInFlight_ >= kMaxDecodes) return;
+    if (decodesInFlight_ >= budget::kDecodeWorkers) return;
     const std::string path = FileUtils::getInstance()->fullPath(entry.imageFile);
     if (!entry.decodeCost) entry.decodeCost = decodeCost(path);
     if (decodesInFlight_ > 0 && bytesDecoding_ + *entry.decodeCost > budget::kDecodingBytes) return;
