@@ -7,10 +7,17 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
-set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1 -DNDEBUG")
 
 set(QM_SANITIZE "" CACHE STRING "Sanitizers, as for -fsanitize=")
+if(QM_SANITIZE)
+    # Sanitized code at -O0 spends most of its time in calls that the optimiser would have inlined (a string's
+    # push_back, an allocator's construct and destroy for each byte of a picture), so slowly that work the tests wait
+    # for in real time runs out of its time. -O1 keeps every check and a readable stack.
+    set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g1")
+else()
+    set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+endif()
 option(QM_WARNINGS_ARE_ERRORS "Fail the build on a warning" OFF)
 
 find_program(CCACHE ccache)
