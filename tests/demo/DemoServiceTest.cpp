@@ -103,9 +103,14 @@ TEST_F(DemoServiceTest, SendsSettingsOnlyWhenTheyChanged) {
 TEST_F(DemoServiceTest, TakesACamerasPhotoAsTheAvatarAndRefusesABodyPastItsBudget) {
     logIn();
     const auto upload = [this](std::size_t size) {
+        // Noise, 64 KiB of it over and over: what a compressed photo looks like to Base64 and the form.
+        std::string noise(64 << 10, '\0');
+        std::uint32_t grain = 1;
+        for (char& byte : noise) byte = static_cast<char>((grain = grain * 1103515245u + 12345u) >> 24);
         std::string photo = "\xFF\xD8\xFF\xE0";
-        for (std::uint32_t grain = 1; photo.size() < size;)
-            photo += static_cast<char>((grain = grain * 1103515245u + 12345u) >> 24);
+        photo.reserve(size + noise.size());
+        while (photo.size() < size) photo += noise;
+        photo.resize(size);
         RequestParams params{{"type", "set_profile"}, {"nickname", ""}, {"avatar", base64(photo)}};
         Client::signWithTimestamp(params);
         const auto task =

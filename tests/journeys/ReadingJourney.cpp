@@ -125,8 +125,9 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     const auto downloads = service.requests("book.zip").size();
     restart();
     openBook();
-    pupil.tap("track_1").wait(0.5f);
-    EXPECT_EQ(pupil.findAll("border").size(), 8);
+    // Each page comes with its areas once its picture is decoded.
+    pupil.tap("track_1").waitUntil([&] { return pupil.findAll("border").size() == 8; }, "the areas of both pages");
+    pupil.wait(0.5f);
     EXPECT_FALSE(pupil.sees("translate"));
     EXPECT_EQ(service.requests("book.zip").size(), downloads);
     EXPECT_EQ(host.tracked("diandu_download_start").size(), 1);

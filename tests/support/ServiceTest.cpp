@@ -34,7 +34,12 @@ ServiceTest::~ServiceTest() {
 
 void ServiceTest::waitUntil(const std::function<bool()>& condition) {
     using namespace std::chrono;
+    // Sanitized work on a busy machine is slow without being hung.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const auto deadline = steady_clock::now() + 120s;
+#else
     const auto deadline = steady_clock::now() + 30s;
+#endif
     while (!condition()) {
         if (steady_clock::now() > deadline) throw std::runtime_error("waited in vain");
         Stage::getInstance()->step(0);
