@@ -9,6 +9,8 @@
 #include "navigation/grade/NavigationScene.h"
 #include "navigation/grade/SubNavScene.h"
 #include "navigation/stages/CategoryScene.h"
+#include "net/VDataRequest.h"
+#include "products/phonics/PdStageScene.h"
 #include "products/reading/DianDuScene.h"
 #include "rewards/envelope/QiangHongBaoPanel.h"
 #include "services/update/NewVersionPanel.h"
@@ -91,6 +93,18 @@ TEST_F(BoardsJourney, ShowsCachedBoardsAtOnceAndFreshOnesAfterTheEntrance) {
     pupil.waitFor("新数学");
     EXPECT_FALSE(pupil.sees("同步课堂"));
     EXPECT_EQ(service.actions("set_push_device").size(), 1);
+}
+
+TEST_F(BoardsJourney, APressOnABoardOutlastsAFreshEntryThatChangesNothing) {
+    startSignedIn();
+    service.addFault(demo::Fault::hold().on("navigation_v3"));
+    restart();
+    pupil.scrollTo("自然拼读").press(pupil.look("自然拼读")->worldBounds().center());
+    service.clearFaults();
+    pupil.waitUntil([&] { return !service.requests("get_data").empty() && VDataRequest::getInstance()->isIdle(); },
+                    "the fresh entry");
+    pupil.wait(0.1f).release();
+    awaitScene<PdStageScene>();
 }
 
 TEST_F(BoardsJourney, ABoardChangesItsVersion) {

@@ -94,11 +94,13 @@ void NavigationScene::loadEntry() {
     Player::me()->preload(navigationRequest(section()), onRead, this);
 }
 
+// The boards are built again only where the fresh entry differs from the cached one: building them again takes away
+// the button under a finger that is pressing it.
 void NavigationScene::refreshEntry() {
-    const auto reloadAfterEntrance = [this] {
+    const auto reloadAfterEntrance = [this, shown = Json(navigationEntry(section()))] {
         if (instanceData["comein_animate"].asInt() > 0) return;
         root->unschedule("wait_reload");
-        reloadContent(false);
+        if (navigationEntry(section()) != shown) reloadContent(false);
     };
     const auto onRead = [this, reloadAfterEntrance](bool ok, const std::string&) {
         if (ok && state == STATE_ENTERED) root->schedule("wait_reload", 0, reloadAfterEntrance);
