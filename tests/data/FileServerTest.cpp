@@ -199,11 +199,12 @@ TEST_F(FileServerTest, AnOwnerWaitingSeveralTimesIsCalledInTurn) {
 }
 
 // Each picture of a rich text waits for its file as an owner of its own. Replacing or dropping an owner's waiter, or
-// finding the transfer of a URL, once searched them all, so that thirty-two times as many pictures cost hundreds of
-// times as much to show and to leave. The margin allows for a loaded machine.
+// finding the transfer of a URL, once searched them all, so that thirty-two times as many pictures cost 244 times as
+// much to show and to leave for one URL, and 3,604 times for as many URLs. Now they cost 26 to 50 times and 40 to 132
+// times as much, since as many URLs outgrow the processor's caches; each bound leaves room for a loaded machine.
 TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
     service.addFault(Fault::hold());
-    for (const bool oneUrl : {true, false}) {
+    for (const auto& [oneUrl, bound] : {std::pair{true, 120}, {false, 600}}) {
         const auto waiting = [&](int count) {
             std::vector<char> owners(count);
             return leastProcessorTime(
@@ -218,7 +219,7 @@ TEST_F(FileServerTest, ManyWaitersComeAndGoWithoutASearch) {
         };
         const double shortTime = waiting(1'000);
         const double longTime = waiting(32'000);
-        EXPECT_TRUE(grewLessThan(120, shortTime, longTime)) << oneUrl;
+        EXPECT_TRUE(grewLessThan(bound, shortTime, longTime)) << oneUrl;
         advance(0);
         EXPECT_TRUE(server()->isIdle());
     }
