@@ -14,6 +14,11 @@
 // from malloc and is not counted.
 thread_local std::size_t allocationsOnThisThread = 0;
 
+// The replacements pair malloc with free on purpose. Once they are inlined, the compiler sees a `new` released by
+// `free` and warns of a mismatch that is not one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     ++allocationsOnThisThread;
     if (void* block = std::malloc(size ? size : 1)) return block;
@@ -25,6 +30,7 @@ void operator delete(void* block) noexcept {
 void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 namespace qm {
 namespace {

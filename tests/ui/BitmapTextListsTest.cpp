@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "base/Json.h"
 #include "engine/io/Files.h"
@@ -52,11 +55,41 @@ TEST(BitmapTextLists, EachTextIsWrittenWhereItsListSays) {
     }
 }
 
+// Whether the line calls addDialog(...) or addDialog<Kind>(...).
+bool callsAddDialog(const std::string& line) {
+    for (auto at = line.find("addDialog"); at != std::string::npos; at = line.find("addDialog", at + 1)) {
+        auto next = at + std::string_view("addDialog").size();
+        if (next < line.size() && line[next] == '<') {
+            const auto close = line.find('>', next);
+            const bool word = close != std::string::npos && close > next + 1 &&
+                              std::all_of(line.begin() + next + 1, line.begin() + close, [](char c) {
+                                  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                              });
+            if (!word) continue;
+            next = close + 1;
+        }
+        if (next < line.size() && line[next] == '(') return true;
+    }
+    return false;
+}
+
+// The string literals of a line that hold no escape.
+std::vector<std::string> plainLiterals(const std::string& line) {
+    std::vector<std::string> literals;
+    for (auto open = line.find('"'); open != std::string::npos;) {
+        const auto end = line.find_first_of("\\\"", open + 1);
+        if (end != std::string::npos && line[end] == '"') {
+            literals.push_back(line.substr(open + 1, end - open - 1));
+            open = line.find('"', end + 1);
+        } else {
+            open = line.find('"', open + 1);
+        }
+    }
+    return literals;
+}
+
 // Only the plain ways of writing a caption or a title are looked for; the others are for the journeys to find.
 TEST(BitmapTextLists, EveryCaptionOrTitleWrittenPlainlyIsListed) {
-    const std::regex button(R"(putTextButton\()");
-    const std::regex title(R"(addDialog(<\w+>)?\(|setTitle\(|putBitmapText\("boxt_tf")");
-    const std::regex literal(R"re("([^"\\]*)")re");
     const auto isAscii = [](const std::string& text) {
         return std::ranges::all_of(text, [](char c) { return c > 0; });
     };
@@ -67,17 +100,19 @@ TEST(BitmapTextLists, EveryCaptionOrTitleWrittenPlainlyIsListed) {
         const std::string file = "src/" + entry.path().lexically_relative(src).string();
         std::istringstream lines(files::read(entry.path()).value_or(""));
         for (std::string line; std::getline(lines, line);) {
-            const bool isButton = std::regex_search(line, button);
+            const bool isButton = line.find("putTextButton(") != std::string::npos;
             // A title in the system font needs no glyphs.
-            const bool isTitle = std::regex_search(line, title) && line.find("kRegularFont") == std::string::npos;
+            const bool isTitle = (callsAddDialog(line) || line.find("setTitle(") != std::string::npos ||
+                                  line.find("putBitmapText(\"boxt_tf\"") != std::string::npos) &&
+                                 line.find("kRegularFont") == std::string::npos;
             if (!isButton && !isTitle) continue;
             const Listed& list = isButton ? captions() : titles();
-            for (std::sregex_iterator text(line.begin(), line.end(), literal), end; text != end; ++text) {
-                if (isAscii((*text)[1])) continue;
+            for (const std::string& text : plainLiterals(line)) {
+                if (isAscii(text)) continue;
                 ++seen;
                 const auto found = list.find(file);
-                EXPECT_TRUE(found != list.end() && found->second.contains((*text)[1]))
-                    << (*text)[1] << " in " << file << " is not listed for its font";
+                EXPECT_TRUE(found != list.end() && found->second.contains(text))
+                    << text << " in " << file << " is not listed for its font";
             }
         }
     }

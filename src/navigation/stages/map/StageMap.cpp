@@ -93,7 +93,8 @@ void StageMap::willEnter(VScene* scene) {
 void StageMap::reloadContent(bool firstBuild) {
     if (!scene_ || !screen_->isActive()) return;
     Node* root = screen_->root;
-    const auto keptOffset = view() ? std::optional(view()->getScrollLeft()) : std::nullopt;
+    const bool keepOffset = view() != nullptr;
+    const float keptOffset = keepOffset ? view()->getScrollLeft() : 0.0f;
     root->removeChildByName("avatar_bg");
     root->removeChildByName("scroll");
 
@@ -111,7 +112,7 @@ void StageMap::reloadContent(bool firstBuild) {
     if (current == 0) current = stages[0]["id"].asInt();
 
     map->avatar()->setPosition(map->avatarPositionOn(current));
-    map->jumpToHorizontal(keptOffset.value_or(map->offsetFor(current)));
+    map->jumpToHorizontal(keepOffset ? keptOffset : map->offsetFor(current));
     auto* picture = addAvatarPicture(root, map->avatar());
     auto* item = map->itemOf(current);
     picture->setVisible(item != nullptr);
