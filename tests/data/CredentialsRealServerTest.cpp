@@ -27,12 +27,9 @@ protected:
 
     static std::string storedToken() { return UserDefaults::getInstance()->getString("gs_token"); }
 
-    // The requests that reached /echo/ itself, once `count` of them and a redirect that led there are logged.
-    std::vector<WebServer::Seen> echoed(size_t count) const {
-        auto seen = web.requests("/echo/", count + 1);
-        std::erase_if(seen, [](const WebServer::Seen& request) { return !request.target.starts_with("/echo/"); });
-        return seen;
-    }
+    // The requests that reached /echo/ itself, once `count` of them are logged. The redirects that led there are
+    // logged apart, and may be logged before the reply of /echo/ is.
+    std::vector<WebServer::Seen> echoed(size_t count) const { return web.requestsTo("/echo/", count); }
 
     WebServer web{WebServer::Secure::Yes};
 };

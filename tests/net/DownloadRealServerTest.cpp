@@ -307,7 +307,8 @@ TEST_F(DownloadRealServerTest, APartialFileThatCannotBeResumedIsReplaced) {
         const auto task = finish(downloadFile(path));
         EXPECT_TRUE(task->ok);
         EXPECT_EQ(files::read(dataPath("big")) == first, true);
-        const auto seen = web.requests(path).back();
+        // The partial's own download was logged before, when there was one.
+        const auto seen = web.requests(path, knowsItsVersion ? 2 : 1).back();
         EXPECT_EQ(seen.status, 200);
         EXPECT_EQ(seen.range, knowsItsVersion ? "bytes=" + std::to_string(stale.size()) + "-" : "");
     }
@@ -385,7 +386,7 @@ TEST_F(DownloadRealServerTest, AFailedDownloadKeepsTheFileItWouldHaveReplaced) {
             }
         }
     }
-    EXPECT_EQ(web.requests("/loop").size(), 2 * 21) << "the first request and 20 redirects, twice";
+    EXPECT_EQ(web.requests("/loop", 2 * 21).size(), 2 * 21) << "the first request and 20 redirects, twice";
     // A web page is a file where one is asked for.
     EXPECT_TRUE(finish(queue()->download(web.url("/portal/x"), dataPath("page.html"), {}, this))->ok);
     EXPECT_EQ(files::read(dataPath("page.html"))->find("<html>"), 0);

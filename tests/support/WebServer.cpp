@@ -233,6 +233,15 @@ std::string WebServer::secureUrl(const std::string& path, const std::string& add
 }
 
 std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t count) const {
+    return logged([&text](const std::string& target) { return target.find(text) != std::string::npos; }, count);
+}
+
+std::vector<WebServer::Seen> WebServer::requestsTo(const std::string& prefix, size_t count) const {
+    return logged([&prefix](const std::string& target) { return target.starts_with(prefix); }, count);
+}
+
+std::vector<WebServer::Seen> WebServer::logged(const std::function<bool(const std::string& target)>& wanted,
+                                               size_t count) const {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     std::vector<Seen> seen;
     do {
@@ -241,7 +250,7 @@ std::vector<WebServer::Seen> WebServer::requests(const std::string& text, size_t
         for (std::string line; std::getline(lines, line);) {
             auto fields = split(line, '\t');
             fields.resize(10);
-            if (fields[1].find(text) == std::string::npos) continue;
+            if (!wanted(fields[1])) continue;
             seen.push_back({.address = fields[0],
                             .scheme = fields[8],
                             .target = fields[1],

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,11 @@ public:
     // The requests whose target contains `text`, once at least `count` of them are logged (the server
     // logs a request only after its reply), or after a few seconds.
     std::vector<Seen> requests(const std::string& text = {}, size_t count = 0) const;
+    // The same for the requests whose target starts with `prefix`, which leaves out the redirects that led there.
+    std::vector<Seen> requestsTo(const std::string& prefix, size_t count = 0) const;
 
 private:
+    std::vector<Seen> logged(const std::function<bool(const std::string& target)>& wanted, size_t count) const;
     bool start();
     void stop();
     void makeCertificate() const;
