@@ -1,4 +1,7 @@
+#include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/io/Files.h"
 #include "engine/render/Sprite.h"
@@ -94,7 +97,18 @@ TEST_F(DesktopHostTest, WithoutANetworkEveryRequestFails) {
         pupil.waitUntil([&] { return ok.has_value(); }, "the reply");
         return *ok;
     };
+    const auto environment = [] {
+        std::vector<std::string> values;
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"}) {
+            const char* value = std::getenv(name);
+            values.push_back(value ? value : "(unset)");
+        }
+        return values;
+    };
+    const auto before = environment();
     useDesktop({}, "none");
+    // Workers read the environment while they run, so it is never written.
+    EXPECT_EQ(environment(), before);
     const auto heard = service.requests().size();
     EXPECT_FALSE(fetched());
     openPanel<NewVersionPanel>({{"data", {{"version", "2.0.0"}, {"desc", "1. 新增口算大冒险。"}, {"url", package}}}});
@@ -102,6 +116,9 @@ TEST_F(DesktopHostTest, WithoutANetworkEveryRequestFails) {
     pupil.tap("继续下载").waitFor("更新失败，请重试");
     EXPECT_EQ(service.requests().size(), heard) << "the service heard nothing";
 
+    useDesktop({}, "none");
+    useDesktop({}, "none");
+    EXPECT_FALSE(fetched()) << "a host that takes over from another in flight mode keeps it";
     useDesktop({}, "wifi");
     EXPECT_TRUE(fetched());
 }
