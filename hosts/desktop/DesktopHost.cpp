@@ -66,8 +66,8 @@ DesktopHost::DesktopHost(const DesktopHostOptions& options)
     provideControls();
     DesktopMedia::plugInto(*this);
     perform(host::device::kToast, [](const HostArguments& arguments) { showHostToast(arguments[0].asString()); });
-    provide(host::pictures::kChooseAvatar, [](const HostArguments& arguments) {
-        choosePicture(static_cast<PictureSource>(arguments[0].asInt()));
+    provide(host::pictures::kChooseAvatar, [this](const HostArguments& arguments) {
+        pictures_.choose(static_cast<PictureSource>(arguments[0].asInt()));
         return 1;
     });
 }

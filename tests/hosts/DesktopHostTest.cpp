@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
+#include "engine/text/Label.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "navigation/grade/ExitReminder.h"
@@ -189,12 +191,22 @@ TEST_F(DesktopHostTest, SimulatedPartiesAnswerWhatTheUserPicks) {
     EXPECT_FALSE(pupil.sees("secret"));
 }
 
+// It pages both ways, shows a long name by its beginning and its end, and comes back where it was left.
 TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
     useDesktop({});
     for (const char letter : std::string("abcdefghijk"))
         files::writeAtomically(temporary.path("Pictures/") + letter + ".png", "");
     files::writeAtomically(temporary.path("Pictures/notes.txt"), "");
     files::writeAtomically(temporary.path("Pictures/暑假/海边.JPG"), "");
+    struct LongName {
+        std::string name, begins, ends;
+    };
+    const LongName longNames[] = {
+        {"2025年暑假和爷爷奶奶一起去青岛海边看日出拍的照片还有沙滩上的小螃蟹", "📁 2025年", "小螃蟹"},
+        {"summer_holiday_with_grandparents_at_the_seaside_2025", "📁 summer", "2025"}};
+    for (const auto& [name, begins, ends] : longNames) {
+        files::writeAtomically(temporary.path("Pictures/") + name + "/1.png", "");
+    }
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
     setenv("HOME", temporary.path().c_str(), 1);
     QuillUtils::chooseAvatar(PictureSource::Camera);
@@ -202,11 +214,32 @@ TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
 
     Heard chosen("choose_avatar");
     pupil.picture("host-picture-chooser");
+    EXPECT_FALSE(pupil.sees("上一页"));
     pupil.tap("下一页");
-    EXPECT_FALSE(pupil.sees("notes.txt"));
-    pupil.tap("暑假").tap("海边.JPG").step(2);
+    EXPECT_FALSE(pupil.sees("notes.txt") || pupil.sees("下一页"));
+    for (const auto& [name, begins, ends] : longNames) {
+        const auto* caption = pupil.look<Label>(begins);
+        EXPECT_EQ(caption->getLineCount(), 1) << name;
+        EXPECT_LT(caption->width(), caption->parent()->width()) << name;
+        EXPECT_THAT(caption->getString(), testing::AllOf(testing::StartsWith(begins), testing::EndsWith(ends)));
+    }
+    pupil.picture("host-picture-chooser-long-names");
+    pupil.tap("上一页").waitFor("a.png");
+    EXPECT_FALSE(pupil.sees("上一页"));
+    pupil.tap("下一页").tap("暑假").tap("海边.JPG").step(2);
     EXPECT_THAT(chosen.events,
                 testing::ElementsAre(Json{{"extra", temporary.path("Pictures/暑假/海边.JPG")}, {"code", 0}}));
+
+    QuillUtils::chooseAvatar(PictureSource::Album);
+    pupil.waitFor("海边.JPG");
+    EXPECT_TRUE(pupil.sees(temporary.path("Pictures/暑假")));
+    pupil.tap("取消");
+    // A folder that has gone leaves the pictures folder.
+    std::filesystem::remove_all(temporary.path("Pictures/暑假"));
+    setenv("HOME", temporary.path().c_str(), 1);
+    QuillUtils::chooseAvatar(PictureSource::Album);
+    setenv("HOME", home.c_str(), 1);
+    pupil.waitFor("a.png");
 }
 
 }  // namespace

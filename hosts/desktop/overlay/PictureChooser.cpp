@@ -53,31 +53,36 @@ std::vector<Entry> listFolder(const fs::path& folder) {
     return entries;
 }
 
-void showFolder(const fs::path& folder, std::size_t first = 0);
+using LastFolder = std::shared_ptr<fs::path>;
 
-HostPrompt::Choice itemFor(const Entry& entry) {
+void showFolder(const LastFolder& last, const fs::path& folder, std::size_t first = 0);
+
+HostPrompt::Choice itemFor(const LastFolder& last, const Entry& entry) {
     const std::string name = entry.path.filename();
     if (entry.isFolder) {
-        return {"📁 " + name, [entry] { showFolder(entry.path); }};
+        return {"📁 " + name, [=] { showFolder(last, entry.path); }};
     }
     return {name, [entry] { host::onPictureChosen(0, entry.path); }};
 }
 
-void showFolder(const fs::path& folder, std::size_t first) {
+void showFolder(const LastFolder& last, const fs::path& folder, std::size_t first) {
+    *last = folder;
     const std::vector<Entry> entries = listFolder(folder);
-    const std::size_t last = std::min(first + kItemsPerPage, entries.size());
+    const std::size_t end = std::min(first + kItemsPerPage, entries.size());
 
     HostPrompt::Content content{.title = "选择图片", .text = folder, .choices = {}};
     if (entries.empty()) content.text += "\n这里没有图片";
-    for (std::size_t i = first; i < last; ++i) {
-        content.items.push_back(itemFor(entries[i]));
+    for (std::size_t i = first; i < end; ++i) {
+        content.items.push_back(itemFor(last, entries[i]));
     }
-    if (entries.size() > kItemsPerPage) {
-        const bool atEnd = last == entries.size();
-        content.choices.push_back({atEnd ? "第一页" : "下一页", [=] { showFolder(folder, atEnd ? 0 : last); }});
+    if (end < entries.size()) {
+        content.choices.push_back({"下一页", [=] { showFolder(last, folder, end); }});
+    }
+    if (first > 0) {
+        content.choices.push_back({"上一页", [=] { showFolder(last, folder, first - kItemsPerPage); }});
     }
     if (folder.has_relative_path()) {
-        content.choices.push_back({"上一级", [=] { showFolder(folder.parent_path()); }});
+        content.choices.push_back({"上一级", [=] { showFolder(last, folder.parent_path()); }});
     }
     content.choices.push_back({"取消", nullptr});
     HostPrompt::show(content);
@@ -85,11 +90,11 @@ void showFolder(const fs::path& folder, std::size_t first) {
 
 }  // namespace
 
-void choosePicture(PictureSource source) {
+void PictureChooser::choose(PictureSource source) {
     if (source == PictureSource::Camera) {
         showHostToast("桌面版没有相机，请选择一张图片");
     }
-    showFolder(startFolder());
+    showFolder(lastFolder_, files::isDirectory(*lastFolder_) ? *lastFolder_ : startFolder());
 }
 
 }  // namespace qm
