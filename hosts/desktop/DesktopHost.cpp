@@ -59,7 +59,9 @@ void returnLargeBlocksWhenFreed() {
 }  // namespace
 
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
-    : parties_(*this, options.simulation), speech_(*this, options.simulation.has_value()) {
+    : pictures_(options.dataDirectory),
+      parties_(*this, options.simulation),
+      speech_(*this, options.simulation.has_value()) {
     returnLargeBlocksWhenFreed();
     if (options.network == "none") networkCut_.emplace();
     provideDeviceFacts(options);

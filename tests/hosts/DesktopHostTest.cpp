@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/io/Files.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
 #include "engine/text/Label.h"
@@ -20,6 +21,7 @@
 #include "services/update/NewVersionPanel.h"
 #include "tests/support/EmptySceneTest.h"
 #include "tests/support/Heard.h"
+#include "tests/support/TestPictures.h"
 #include "ui/screen/Opening.h"
 
 namespace qm::test {
@@ -226,7 +228,9 @@ TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
     pupil.picture("host-picture-chooser-long-names");
     pupil.tap("上一页").waitFor("a.png");
     EXPECT_FALSE(pupil.sees("上一页"));
-    pupil.tap("下一页").tap("暑假").tap("海边.JPG").step(2);
+    // A file that is no picture is handed over as it is, for the app to refuse.
+    pupil.tap("下一页").tap("暑假").tap("海边.JPG");
+    pupil.waitUntil([&] { return !chosen.events.empty(); }, "the answer");
     EXPECT_THAT(chosen.events,
                 testing::ElementsAre(Json{{"extra", temporary.path("Pictures/暑假/海边.JPG")}, {"code", 0}}));
 
@@ -240,6 +244,37 @@ TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
     QuillUtils::chooseAvatar(PictureSource::Album);
     setenv("HOME", home.c_str(), 1);
     pupil.waitFor("a.png");
+}
+
+// A landscape photo is handed over as its middle square, which fills the app's round frame as a phone's chooser
+// does with what the user framed.
+TEST_F(DesktopHostTest, ThePictureChooserHandsOverTheMiddleSquareOfAPhoto) {
+    useDesktop({});
+    const std::string photo = temporary.path("Pictures/sea.png");
+    files::makeDirectories(temporary.path("Pictures"));
+    // Red, green and blue thirds; the middle square runs from x 280 to 1000.
+    ASSERT_TRUE(paintImage(1280, 720, [](int x, int) {
+                    return x < 440 ? Color{220, 0, 0} : x < 840 ? Color{0, 200, 0} : Color{0, 0, 230};
+                }).saveToFile(photo));
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    setenv("HOME", temporary.path().c_str(), 1);
+    QuillUtils::chooseAvatar(PictureSource::Album);
+    setenv("HOME", home.c_str(), 1);
+
+    Heard chosen("choose_avatar");
+    pupil.tap("sea.png").waitUntil([&] { return !chosen.events.empty(); }, "the answer");
+    const std::string square = chosen.events.at(0)["extra"].asString();
+    EXPECT_NE(square, photo);
+    Image picture;
+    ASSERT_TRUE(picture.initWithFile(square));
+    const int side = picture.getWidth();
+    EXPECT_EQ(picture.getHeight(), side);
+    EXPECT_GE(side, 512);
+    const auto strongest = [&](float across) {
+        const Color color = picture.pixelAt(static_cast<int>(across * side), side / 2);
+        return color.r > 150 ? 'r' : color.g > 150 ? 'g' : color.b > 150 ? 'b' : '?';
+    };
+    EXPECT_EQ((std::string{strongest(0.05f), strongest(0.5f), strongest(0.95f)}), "rgb");
 }
 
 }  // namespace
