@@ -59,15 +59,17 @@ void returnLargeBlocksWhenFreed() {
 }  // namespace
 
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
-    : parties_(*this, options.simulation), speech_(*this, options.simulation.has_value()) {
+    : pictures_(options.dataDirectory),
+      parties_(*this, options.simulation),
+      speech_(*this, options.simulation.has_value()) {
     returnLargeBlocksWhenFreed();
     if (options.network == "none") networkCut_.emplace();
     provideDeviceFacts(options);
     provideControls();
     DesktopMedia::plugInto(*this);
     perform(host::device::kToast, [](const HostArguments& arguments) { showHostToast(arguments[0].asString()); });
-    provide(host::pictures::kChooseAvatar, [](const HostArguments& arguments) {
-        choosePicture(static_cast<PictureSource>(arguments[0].asInt()));
+    provide(host::pictures::kChooseAvatar, [this](const HostArguments& arguments) {
+        pictures_.choose(static_cast<PictureSource>(arguments[0].asInt()));
         return 1;
     });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosts/desktop/NetworkCut.h"
+#include "hosts/desktop/overlay/PictureChooser.h"
 #include "hosts/desktop/simulated/OutsideParties.h"
 #include "hosts/desktop/simulated/SimulatedSpeech.h"
 #include "platform/host/TableHost.h"
@@ -32,6 +33,7 @@ private:
 
     int brightness_ = 255;
     std::optional<NetworkCut> networkCut_;
+    PictureChooser pictures_;
     OutsideParties parties_;
     SimulatedSpeech speech_;
 };

@@ -19,6 +19,7 @@
 #include "framework/VDirector.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/EndSignals.h"
 #include "hosts/desktop/PendingWork.h"
 
 namespace qm {
@@ -97,9 +98,9 @@ bool runApplication(const Options& options, std::string& error) {
     reportMissingPictures(std::cerr);
     app->didFinishLaunching();
     if (options.screenshot.empty()) {
-        runFrameLoop(*app);
+        runFrameLoop(*app, [] { return !endSignalArrived(); });
     } else {
-        runFrameLoop(*app, std::not_fn(settlingWatch()));
+        runFrameLoop(*app, [settled = settlingWatch()]() mutable { return !endSignalArrived() && !settled(); });
         if (!window->capture().saveToFile(options.screenshot)) error = "cannot write " + options.screenshot;
     }
     // A phone's app passes through the background on its way out, which saves the time online.

@@ -5,16 +5,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <vector>
 
+#include "base/Deployment.h"
 #include "base/Text.h"
 
 namespace qm {
 namespace {
 
-// The names by which libcurl and FFmpeg learn of a proxy, and of the hosts that bypass it.
-constexpr const char* kProxyVariables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
-constexpr const char* kBypassVariables[] = {"no_proxy", "NO_PROXY"};
 // Where nothing listens on any machine, should the process be unable to hold a port of its own.
 constexpr int kClosedPort = 1;
 
@@ -36,34 +34,32 @@ int holdClosedPort(int& port) {
     return held;
 }
 
+// Hosts may overlap, the next made before the last is gone: the proxy is the latest living cut's, and what it was
+// before the first once none is left.
+std::vector<const NetworkCut*>& livingCuts() {
+    static std::vector<const NetworkCut*> cuts;
+    return cuts;
+}
+
+std::string& proxyBeforeCuts() {
+    static std::string proxy;
+    return proxy;
+}
+
 }  // namespace
 
 NetworkCut::NetworkCut() {
     int port = 0;
     socket_ = holdClosedPort(port);
-    const std::string proxy = format("http://127.0.0.1:%d", port);
-    const auto save = [this](const char* name) {
-        const char* value = std::getenv(name);
-        saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    };
-    for (const char* name : kProxyVariables) {
-        save(name);
-        setenv(name, proxy.c_str(), 1);
-    }
-    for (const char* name : kBypassVariables) {
-        save(name);
-        unsetenv(name);
-    }
+    proxy_ = format("http://127.0.0.1:%d", port);
+    if (livingCuts().empty()) proxyBeforeCuts() = Deployment::current().proxy;
+    livingCuts().push_back(this);
+    Deployment::current().proxy = proxy_;
 }
 
 NetworkCut::~NetworkCut() {
-    for (const auto& [name, value] : saved_) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
+    std::erase(livingCuts(), this);
+    Deployment::current().proxy = livingCuts().empty() ? proxyBeforeCuts() : livingCuts().back()->proxy_;
     if (socket_ >= 0) close(socket_);
 }
 

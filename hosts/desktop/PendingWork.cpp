@@ -4,6 +4,7 @@
 #include "data/files/FileServerInner.h"
 #include "framework/PictureLoader.h"
 #include "framework/TextureManager.h"
+#include "hosts/desktop/overlay/PictureChooser.h"
 #include "net/VDataRequest.h"
 
 namespace qm {
@@ -21,7 +22,8 @@ bool isWorkPending() {
     const auto* textures = TextureManager::existingInstance();
     const auto* pictures = PictureLoader::existingInstance();
     return isBusy<VDataRequest>() || isBusy<FileServer>() || isBusy<FileServerInner>() ||
-           (textures && textures->isLoading()) || (pictures && pictures->isLoading());
+           (textures && textures->isLoading()) || (pictures && pictures->isLoading()) ||
+           PictureChooser::isHandingOver();
 }
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 
 namespace qm {
 
-// Whether a request, a download, an unpacking or a picture's decoding is under way.
+// Whether a request, a download, an unpacking, a picture's decoding or a picked one's framing is under way.
 bool isWorkPending();
 
 }  // namespace qm

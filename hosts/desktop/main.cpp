@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "hosts/desktop/DesktopProgram.h"
+#include "hosts/desktop/EndSignals.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that the main thread alone takes them.
+    qm::holdEndSignals();
     std::string error;
     const auto options = qm::Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     const bool ran = options && qm::runDesktopProgram(*options, error);

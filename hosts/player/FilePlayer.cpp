@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -85,7 +86,8 @@ void clearPackets(std::deque<AVPacket*>& packets) {
 
 }  // namespace
 
-FilePlayer::FilePlayer(bool video, bool sound) : video_(video), sound_(sound) {
+FilePlayer::FilePlayer(bool video, bool sound, std::string proxy)
+    : video_(video), sound_(sound), proxy_(std::move(proxy)) {
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     lastBeforeTarget_ = av_frame_alloc();
@@ -299,6 +301,7 @@ int FilePlayer::openInput(const std::string& source, bool network) {
     av_dict_set(&options, "rw_timeout", timeout.c_str(), 0);
     av_dict_set(&options, "timeout", timeout.c_str(), 0);
     av_dict_set(&options, "tls_verify", "1", 0);
+    if (network && !proxy_.empty()) av_dict_set(&options, "http_proxy", proxy_.c_str(), 0);
     const int result = avformat_open_input(&format, (network ? source : "file:" + source).c_str(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0) return result;

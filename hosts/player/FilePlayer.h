@@ -29,7 +29,7 @@ namespace qm {
 // the pictures. The clock is the real one, scaled by the speed, and the sound follows it.
 class FilePlayer final : public MediaEngine {
 public:
-    FilePlayer(bool video, bool sound);
+    FilePlayer(bool video, bool sound, std::string proxy = {});
     FilePlayer(const FilePlayer&) = delete;
     ~FilePlayer() override;
 
@@ -108,6 +108,7 @@ private:
 
     const bool video_;
     const bool sound_;
+    const std::string proxy_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

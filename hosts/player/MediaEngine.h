@@ -57,8 +57,8 @@ public:
 };
 
 // What the module exports, under the name kCreateMediaEngine. Without `sound`, or without a sound device,
-// it plays silently.
-using CreateMediaEngine = MediaEngine* (*)(bool video, bool sound);
+// it plays silently. A `proxy` that is not empty, such as "http://127.0.0.1:9", carries every http(s) source.
+using CreateMediaEngine = MediaEngine* (*)(bool video, bool sound, const char* proxy);
 inline constexpr const char* kCreateMediaEngine = "qm_create_media_engine";
 
 }  // namespace qm

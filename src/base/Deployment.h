@@ -20,6 +20,9 @@ struct Deployment {
     // A PEM file of the certificate authorities that https transfers trust in place of the system's, for an
     // installation whose service has certificates of its own; empty trusts the system's. Peers are always verified.
     std::string trustedCertificates;
+    // A proxy, such as "http://127.0.0.1:9", that every transfer goes through, whatever the hosts that the
+    // environment lets bypass one; empty goes as the environment says.
+    std::string proxy;
     // The taps that reveal a question's solution to its maintainers: 1 is the bottom left corner, 0 the bottom right.
     std::array<int, 15> answerTapSequence{1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 1};
 

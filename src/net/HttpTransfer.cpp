@@ -46,6 +46,10 @@ Handle openHandle(const VDataRequestTask& task, const std::string& address) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!task.trustedCertificates.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, task.trustedCertificates.c_str());
+    if (!task.proxy.empty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXY, task.proxy.c_str());
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    }
     return handle;
 }
 

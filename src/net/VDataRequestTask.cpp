@@ -16,6 +16,7 @@ TaskPtr makeTask(VDataRequestTask::Kind kind, const std::string& url, TaskCallba
     task->url = parseProxy(url);
     task->sourceUrl = url;
     task->trustedCertificates = Deployment::current().trustedCertificates;
+    task->proxy = Deployment::current().proxy;
     if (callback) task->callbacks.push_back(std::move(callback));
     return task;
 }

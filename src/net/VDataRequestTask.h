@@ -84,6 +84,7 @@ public:
     // never replaces a file that is not empty.
     bool mayBeEmpty = false;
     std::string trustedCertificates;              // the deployment's, taken when the task is made
+    std::string proxy;                            // likewise
     std::shared_ptr<ConnectionPool> connections;  // the queue's; without it a transfer opens its own
     std::vector<TaskCallback> callbacks;
 

@@ -1,8 +1,14 @@
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/io/Files.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
+#include "engine/text/Label.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "navigation/grade/ExitReminder.h"
@@ -15,6 +21,7 @@
 #include "services/update/NewVersionPanel.h"
 #include "tests/support/EmptySceneTest.h"
 #include "tests/support/Heard.h"
+#include "tests/support/TestPictures.h"
 #include "ui/screen/Opening.h"
 
 namespace qm::test {
@@ -94,7 +101,18 @@ TEST_F(DesktopHostTest, WithoutANetworkEveryRequestFails) {
         pupil.waitUntil([&] { return ok.has_value(); }, "the reply");
         return *ok;
     };
+    const auto environment = [] {
+        std::vector<std::string> values;
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"}) {
+            const char* value = std::getenv(name);
+            values.push_back(value ? value : "(unset)");
+        }
+        return values;
+    };
+    const auto before = environment();
     useDesktop({}, "none");
+    // Workers read the environment while they run, so it is never written.
+    EXPECT_EQ(environment(), before);
     const auto heard = service.requests().size();
     EXPECT_FALSE(fetched());
     openPanel<NewVersionPanel>({{"data", {{"version", "2.0.0"}, {"desc", "1. 新增口算大冒险。"}, {"url", package}}}});
@@ -102,6 +120,9 @@ TEST_F(DesktopHostTest, WithoutANetworkEveryRequestFails) {
     pupil.tap("继续下载").waitFor("更新失败，请重试");
     EXPECT_EQ(service.requests().size(), heard) << "the service heard nothing";
 
+    useDesktop({}, "none");
+    useDesktop({}, "none");
+    EXPECT_FALSE(fetched()) << "a host that takes over from another in flight mode keeps it";
     useDesktop({}, "wifi");
     EXPECT_TRUE(fetched());
 }
@@ -172,12 +193,22 @@ TEST_F(DesktopHostTest, SimulatedPartiesAnswerWhatTheUserPicks) {
     EXPECT_FALSE(pupil.sees("secret"));
 }
 
+// It pages both ways, shows a long name by its beginning and its end, and comes back where it was left.
 TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
     useDesktop({});
     for (const char letter : std::string("abcdefghijk"))
         files::writeAtomically(temporary.path("Pictures/") + letter + ".png", "");
     files::writeAtomically(temporary.path("Pictures/notes.txt"), "");
     files::writeAtomically(temporary.path("Pictures/暑假/海边.JPG"), "");
+    struct LongName {
+        std::string name, begins, ends;
+    };
+    const LongName longNames[] = {
+        {"2025年暑假和爷爷奶奶一起去青岛海边看日出拍的照片还有沙滩上的小螃蟹", "📁 2025年", "小螃蟹"},
+        {"summer_holiday_with_grandparents_at_the_seaside_2025", "📁 summer", "2025"}};
+    for (const auto& [name, begins, ends] : longNames) {
+        files::writeAtomically(temporary.path("Pictures/") + name + "/1.png", "");
+    }
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
     setenv("HOME", temporary.path().c_str(), 1);
     QuillUtils::chooseAvatar(PictureSource::Camera);
@@ -185,11 +216,65 @@ TEST_F(DesktopHostTest, ThePictureChooserWalksFoldersAndPages) {
 
     Heard chosen("choose_avatar");
     pupil.picture("host-picture-chooser");
+    EXPECT_FALSE(pupil.sees("上一页"));
     pupil.tap("下一页");
-    EXPECT_FALSE(pupil.sees("notes.txt"));
-    pupil.tap("暑假").tap("海边.JPG").step(2);
+    EXPECT_FALSE(pupil.sees("notes.txt") || pupil.sees("下一页"));
+    for (const auto& [name, begins, ends] : longNames) {
+        const auto* caption = pupil.look<Label>(begins);
+        EXPECT_EQ(caption->getLineCount(), 1) << name;
+        EXPECT_LT(caption->width(), caption->parent()->width()) << name;
+        EXPECT_THAT(caption->getString(), testing::AllOf(testing::StartsWith(begins), testing::EndsWith(ends)));
+    }
+    pupil.picture("host-picture-chooser-long-names");
+    pupil.tap("上一页").waitFor("a.png");
+    EXPECT_FALSE(pupil.sees("上一页"));
+    // A file that is no picture is handed over as it is, for the app to refuse.
+    pupil.tap("下一页").tap("暑假").tap("海边.JPG");
+    pupil.waitUntil([&] { return !chosen.events.empty(); }, "the answer");
     EXPECT_THAT(chosen.events,
                 testing::ElementsAre(Json{{"extra", temporary.path("Pictures/暑假/海边.JPG")}, {"code", 0}}));
+
+    QuillUtils::chooseAvatar(PictureSource::Album);
+    pupil.waitFor("海边.JPG");
+    EXPECT_TRUE(pupil.sees(temporary.path("Pictures/暑假")));
+    pupil.tap("取消");
+    // A folder that has gone leaves the pictures folder.
+    std::filesystem::remove_all(temporary.path("Pictures/暑假"));
+    setenv("HOME", temporary.path().c_str(), 1);
+    QuillUtils::chooseAvatar(PictureSource::Album);
+    setenv("HOME", home.c_str(), 1);
+    pupil.waitFor("a.png");
+}
+
+// A landscape photo is handed over as its middle square, which fills the app's round frame as a phone's chooser
+// does with what the user framed.
+TEST_F(DesktopHostTest, ThePictureChooserHandsOverTheMiddleSquareOfAPhoto) {
+    useDesktop({});
+    const std::string photo = temporary.path("Pictures/sea.png");
+    files::makeDirectories(temporary.path("Pictures"));
+    // Red, green and blue thirds; the middle square runs from x 280 to 1000.
+    ASSERT_TRUE(paintImage(1280, 720, [](int x, int) {
+                    return x < 440 ? Color{220, 0, 0} : x < 840 ? Color{0, 200, 0} : Color{0, 0, 230};
+                }).saveToFile(photo));
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    setenv("HOME", temporary.path().c_str(), 1);
+    QuillUtils::chooseAvatar(PictureSource::Album);
+    setenv("HOME", home.c_str(), 1);
+
+    Heard chosen("choose_avatar");
+    pupil.tap("sea.png").waitUntil([&] { return !chosen.events.empty(); }, "the answer");
+    const std::string square = chosen.events.at(0)["extra"].asString();
+    EXPECT_NE(square, photo);
+    Image picture;
+    ASSERT_TRUE(picture.initWithFile(square));
+    const int side = picture.getWidth();
+    EXPECT_EQ(picture.getHeight(), side);
+    EXPECT_GE(side, 512);
+    const auto strongest = [&](float across) {
+        const Color color = picture.pixelAt(static_cast<int>(across * side), side / 2);
+        return color.r > 150 ? 'r' : color.g > 150 ? 'g' : color.b > 150 ? 'b' : '?';
+    };
+    EXPECT_EQ((std::string{strongest(0.05f), strongest(0.5f), strongest(0.95f)}), "rgb");
 }
 
 }  // namespace

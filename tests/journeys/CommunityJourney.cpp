@@ -94,6 +94,17 @@ TEST_F(CommunityJourney, HomeworkComesFromTheClassThatTookThePupilIn) {
     openMenuEntry("homework");
     pupil.waitFor("homework_505");
     EXPECT_TRUE(pupil.sees("三年级二班"));
+
+    // What comes done in a class joined today was handed in today, and by its deadline.
+    const std::string done = pupil.scrollTo("homework_502").read("homework_502");
+    EXPECT_NE(done.find("截止时间：3月3日"), std::string::npos) << done;
+    EXPECT_NE(done.find("提交时间：3月2日"), std::string::npos) << done;
+    pupil.tap("homework_502 > hw_detail")
+        .waitFor("加法和减法")
+        .waitUntilGone("已加入三年级二班")
+        .wait(1.3f)
+        .picture("community-homework-done");
+    EXPECT_TRUE(pupil.sees("80分"));
 }
 
 TEST_F(CommunityJourney, ReturningAThumbUpAnswersAllOfItsSenderAndClearsTheDots) {

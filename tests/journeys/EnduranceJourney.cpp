@@ -3,10 +3,13 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/Text.h"
 #include "data/Client.h"
@@ -208,6 +211,41 @@ TEST_F(EnduranceJourney, TheProgramEndsCleanlyWhileItsWorkersRun) {
         pauseUpTo(100);
         // The same as closing its window.
         EXPECT_EQ(program.end(SIGTERM), 0);
+    }
+}
+
+// The threads of a running program that would take SIGTERM or SIGINT, were it sent now.
+std::vector<std::string> threadsTakingEndSignals(pid_t program) {
+    std::vector<std::string> taking;
+    constexpr std::uint64_t kEndSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+    const std::string tasks = format("/proc/%d/task", int{program});
+    for (const auto& task :
+         std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
+        const std::string status = files::read(task.path().string() + "/status").value_or("");
+        const auto blocked = status.find("SigBlk:");
+        if (blocked == std::string::npos) continue;  // ended meanwhile
+        const std::uint64_t mask = std::stoull(status.substr(blocked + 7), nullptr, 16);
+        if ((mask & kEndSignals) != kEndSignals) taking.push_back(task.path().filename().string());
+    }
+    return taking;
+}
+
+// Whichever threads run or start when SIGTERM or SIGINT comes, none but the main one takes it, between frames, and
+// the program ends as when its window is closed.
+TEST_F(EnduranceJourney, AnEndSignalSentWhileThreadsStartEndsTheProgram) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    service.addFault(Fault::hold());
+    for (int run = 0; run < times(4); ++run) {
+        const auto requestsBefore = service.requests().size();
+        ChildProcess program({buildPaths::binary() + "/bin/quillmoor", "--headless", "--size", "320x180", "--data-dir",
+                              dataPath(), "--service", service.baseUrl()});
+        for (int waits = 0; service.requests().size() == requestsBefore; ++waits) {
+            ASSERT_LT(waits, 30'000) << "the program never asked the service";
+            pauseUpTo(2);
+        }
+        EXPECT_EQ(threadsTakingEndSignals(program.id()), std::vector<std::string>()) << "run " << run;
+        pauseUpTo(30);
+        EXPECT_EQ(program.end(run % 2 == 0 ? SIGTERM : SIGINT), 0) << "run " << run;
     }
 }
 

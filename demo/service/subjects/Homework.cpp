@@ -35,10 +35,10 @@ Json& workOn(Call& call, const Json& assignment) {
     Json& work = call.state("homework").at(std::to_string(assignment["id"].asInt()));
     if (work.isNull()) work = assignment.has("work") ? assignment["work"] : Json::object();
     if (!work.has("due")) {
-        // Given once, so that its dates stay what they were when the day changes.
-        const int due = call.today() + assignment["due_in_days"].asInt();
-        work.SetMember("due", due);
-        if (work["submitted"].isTrue()) work.SetMember("submitted", due);
+        // Given once, so that its dates stay what they were when the day changes. Work that comes done was done on
+        // the day it was given, never before the pupil was in the class.
+        work.SetMember("due", call.today() + assignment["due_in_days"].asInt());
+        if (work["submitted"].isTrue()) work.SetMember("submitted", call.today());
     }
     return work;
 }

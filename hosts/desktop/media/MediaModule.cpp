@@ -23,9 +23,9 @@ CreateMediaEngine load() {
 
 }  // namespace
 
-std::unique_ptr<MediaEngine> MediaModule::create(bool video) {
+std::unique_ptr<MediaEngine> MediaModule::create(bool video, const std::string& proxy) {
     static const CreateMediaEngine create = load();
-    return create ? std::unique_ptr<MediaEngine>(create(video, true)) : nullptr;
+    return create ? std::unique_ptr<MediaEngine>(create(video, true, proxy.c_str())) : nullptr;
 }
 
 }  // namespace qm

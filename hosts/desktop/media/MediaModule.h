@@ -11,7 +11,8 @@ namespace qm {
 class MediaModule {
 public:
     // Null when the module or the libraries that it needs are missing.
-    static std::unique_ptr<MediaEngine> create(bool video);
+    // Its http(s) sources go through `proxy` unless it is empty.
+    static std::unique_ptr<MediaEngine> create(bool video, const std::string& proxy);
 };
 
 }  // namespace qm

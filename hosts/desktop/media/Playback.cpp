@@ -1,5 +1,6 @@
 #include "hosts/desktop/media/Playback.h"
 
+#include "base/Deployment.h"
 #include "engine/audio/Audio.h"
 #include "engine/io/FileUtils.h"
 #include "hosts/desktop/media/MediaModule.h"
@@ -7,7 +8,7 @@
 namespace qm {
 
 std::unique_ptr<Playback> Playback::create(Kind kind) {
-    auto engine = MediaModule::create(kind == Kind::Video);
+    auto engine = MediaModule::create(kind == Kind::Video, Deployment::current().proxy);
     return engine ? std::make_unique<Playback>(std::move(engine)) : nullptr;
 }
 

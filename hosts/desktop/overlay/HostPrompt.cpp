@@ -1,5 +1,7 @@
 #include "hosts/desktop/overlay/HostPrompt.h"
 
+#include <vector>
+
 #include "engine/render/ColorLayer.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
@@ -28,6 +30,33 @@ RefPtr<Label> inked(const std::string& text, const char* font, float size, Color
     auto label = Label::create(text, font, size);
     label->setTextColor(color);
     return label;
+}
+
+// The text on one line of that width: when too long, its middle gives way to "…", so that both the beginning and
+// the end of a long file name show.
+std::string fitted(const std::string& text, const char* font, float size, float width) {
+    const auto fits = [&](const std::string& line) { return Label::create(line, font, size)->width() <= width; };
+    if (fits(text)) return text;
+    std::vector<std::size_t> starts;  // of the characters
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    const auto keeping = [&](std::size_t kept) {
+        const std::size_t head = (kept + 1) / 2;
+        const std::size_t tail = kept / 2;
+        return text.substr(0, starts[head]) + "…" + (tail > 0 ? text.substr(starts[starts.size() - tail]) : "");
+    };
+    std::size_t most = 0;  // characters kept in a line that fits
+    for (std::size_t low = 1, high = starts.size() - 1; low <= high;) {
+        const std::size_t middle = (low + high) / 2;
+        if (fits(keeping(middle))) {
+            most = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return most > 0 ? keeping(most) : "…";
 }
 
 }  // namespace
@@ -122,10 +151,9 @@ RefPtr<Node> HostPrompt::makeButton(const Choice& choice, Size size, bool primar
     auto button = VButtonBase::create(roundedPlate(size, 20, face), roundedPlate(size, 20, face * kPressed));
     button->clickCallback = [this, choice] { close(choice); };
 
-    auto caption = inked(choice.caption, "Arial", 38, primary ? kWhite : kInk);
-    caption->setAlignment(TextAlign::Center);
-    caption->setDimensions(size.width - kGap, caption->height());  // One line, cut when too long.
-    put(caption).z(1).centeredIn(button);
+    constexpr float kCaptionSize = 38;
+    const std::string text = fitted(choice.caption, "Arial", kCaptionSize, size.width - 2 * kGap);
+    put(inked(text, "Arial", kCaptionSize, primary ? kWhite : kInk)).z(1).centeredIn(button);
     return button;
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/io/Files.h"
+#include "hosts/desktop/NetworkCut.h"
 #include "hosts/desktop/media/Playback.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -37,10 +38,10 @@ std::string waveFile(std::uint16_t tag, bool withSound) {
     return bytes;
 }
 
-// Answers one request on loopback with a header promising more than it sends, then hangs up.
+// Answers one request on loopback with a header promising `missing` bytes more than it sends, then hangs up.
 class HangingUpServer {
 public:
-    explicit HangingUpServer(std::string body) {
+    explicit HangingUpServer(std::string body, std::size_t missing = 100'000) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -52,7 +53,7 @@ public:
             return;
         }
         port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, body = std::move(body)] {
+        thread_ = std::thread([this, body = std::move(body), missing] {
             const int client = accept(listener_, nullptr, nullptr);
             if (client < 0) return;
             std::string request;
@@ -63,7 +64,7 @@ public:
                 request.append(chunk, got);
             }
             const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: audio/wav\r\nContent-Length: " +
-                                       std::to_string(body.size() + 100'000) + "\r\n\r\n" + body;
+                                       std::to_string(body.size() + missing) + "\r\n\r\n" + body;
             [[maybe_unused]] const ssize_t sent = write(client, answer.data(), answer.size());
             ::close(client);
         });
@@ -125,6 +126,21 @@ TEST_F(PlaybackFailureTest, ASoundThatCannotBePlayedFailsRatherThanPlayingSilenc
     const HangingUpServer server(waveFile(1, false));
     playback->load(server.url());
     EXPECT_EQ(eventsOf(*playback), std::vector{Failed});
+}
+
+// In flight mode the player is given the dead proxy itself: no variable of the environment tells it of one.
+TEST_F(PlaybackFailureTest, WithoutANetworkASourceOnTheNetworkIsNotReached) {
+    const HangingUpServer server(waveFile(1, true), 0);
+    {
+        const NetworkCut cut;
+        const auto playback = Playback::create(Playback::Kind::Sound);
+        ASSERT_TRUE(playback);
+        playback->load(server.url());
+        EXPECT_EQ(eventsOf(*playback), std::vector{Failed});
+    }
+    const auto playback = Playback::create(Playback::Kind::Sound);
+    playback->load(server.url());
+    EXPECT_EQ(eventsOf(*playback), (std::vector{Ready, Finished})) << "the one request that the server takes";
 }
 
 TEST_F(PlaybackFailureTest, AFailureIsToldEvenWhenASeekWasAskedFor) {

@@ -19,6 +19,7 @@ public:
     std::string readLine();
     // Sends the signal and waits. Gives the exit status, or minus the signal that ended it.
     int end(int signal);
+    pid_t id() const { return id_; }
 
 private:
     pid_t id_ = 0;
