@@ -55,6 +55,13 @@ inline constexpr std::size_t kDownloadedTextureBytes = std::size_t{64} << 20;
 // 8 frames of 2048 x 1536 36 MiB.
 inline constexpr std::int64_t kAnimationBytes = std::int64_t{64} << 20;
 inline constexpr std::int64_t kMostAnimationPixels = kMaxDecodedPixels;
+// What decoding the frames that an animation keeps may produce, in pixels, off the main thread as it loads: a frame
+// costs what its decoding produces, not what of it the canvas shows (a GIF's interlaced frame all its rows, a WebP's
+// the decoder's whole canvas). As many as the budget keeps of frames that show all that they decode, so that a real
+// animation keeps all that fits; frames past it are decoded ahead, one at a time, on the movie's worker. Measured
+// here at some 0.15 s of a worker for 64 Mi pixels of GIF; a canvas of 1 x 1 under 60 interlaced frames of
+// 16384 x 3072 (1.3 MB) would otherwise keep all 3 G pixels, 5.7 s.
+inline constexpr std::int64_t kAnimationKeptPixels = std::int64_t{64} << 20;
 // What catching up with the time may paint in one step besides a canvas's worth: a small animation that fell far
 // behind catches up at once (512 x 512 pixels, well under a millisecond), a large one runs late instead.
 inline constexpr std::int64_t kAnimationLeastStepPixels = 1 << 18;

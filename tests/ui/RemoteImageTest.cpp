@@ -5,7 +5,7 @@
 #include "data/files/FileServer.h"
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
@@ -96,7 +96,7 @@ TEST_F(RemoteImageTest, GifPlaysWhateverItsName) {
     files::writeAtomically(cachedFile, kBlinkingGif);
     auto* image = put(makeImage(kUrl)).in(stage());
     awaitPictures();
-    const auto* gif = dynamic_cast<GifSprite*>(image->children().at(0).get());
+    const auto* gif = dynamic_cast<MovieSprite*>(image->children().at(0).get());
     ASSERT_TRUE(gif);
     advance(0.15f);
     EXPECT_EQ(gif->getFrameIndex(), 1);
