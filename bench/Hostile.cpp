@@ -228,7 +228,7 @@ struct MovieShape {
 };
 
 void showMovie(CaseRun& run, const std::string& name, const std::string& file, int frames, float loop) {
-    const std::string url = "http://127.0.0.1:1/" + name + ".gif";
+    const std::string url = "http://127.0.0.1:1/" + name;
     const std::string folder = FileServer::getInstance()->getGroupPath("");
     files::makeDirectories(folder);
     std::filesystem::rename(file, folder + FileServer::urlToFilename(url));
@@ -292,6 +292,17 @@ void playRecording(CaseRun& run) {
     run.note(format("gif_recording: 300 frames of 1280 x 720 from ffmpeg, %.1f MB",
                     static_cast<double>(std::filesystem::file_size(path)) / 1e6));
     showMovie(run, "gif_recording", path, 300, 0.5f);
+}
+
+// An animated WebP as ffmpeg makes it through libwebp: 2 s at 30 frames a second of 1280 x 720.
+void playAnimatedWebp(CaseRun& run) {
+    const std::string path = run.path("movie.webp");
+    const std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 60 "
+                                "-loop 0 -y '" + path + "'";
+    if (std::system(command.c_str()) != 0) return run.note("webp_movie: ffmpeg failed");
+    run.note(format("webp_movie: 60 frames of 1280 x 720 from ffmpeg, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "webp_movie", path, 60, 0.5f);
 }
 
 // A canvas of one pixel under 60 interlaced frames of 16384 x 3072, each decoded whole whatever it shows.
@@ -583,6 +594,12 @@ const std::vector<HostileCase>& hostileCases() {
           {"gif_oversized_mib", static_cast<double>(budget::kAnimationBytes >> 20),
            "the resident peak of loading and playing it"}},
          playOversized},
+        {"webp_movie",
+         {{"webp_movie_frame_ms", 16, "the slowest frame while an animated WebP of 60 frames of 1280 x 720 from "
+                                      "ffmpeg arrives and plays"},
+          {"webp_movie_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playAnimatedWebp},
         {"types",
          {{"types_ms", 100, "a reply of 100,000 entries of distinct types applied"},
           {"types_mib", 50, "the resident peak that it adds"},

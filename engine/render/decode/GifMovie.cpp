@@ -226,11 +226,13 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     auto decoder = Decoder::open(path);
     if (!decoder) return nullptr;
     GifFileType* gif = decoder->gif;
-    if (!Image::fits(gif->SWidth, gif->SHeight) ||
-        std::int64_t{gif->SWidth} * gif->SHeight > budget::kMostAnimationPixels)
+    const std::int64_t canvasPixels = std::int64_t{gif->SWidth} * gif->SHeight;
+    const std::int64_t canvasBytes = canvasPixels * 4;
+    // The canvas must leave the budget room for a frame of its size decoded ahead, or its frames would be decoded on
+    // the main thread as they are shown.
+    if (!Image::fits(gif->SWidth, gif->SHeight) || canvasBytes > allowance ||
+        canvasBytes + canvasPixels + kPaletteBytes > budget::kAnimationBytes)
         return nullptr;
-    const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4;
-    if (canvasBytes > allowance) return nullptr;
 
     auto [frames, mostUnder, largestFrame] = listFrames(*decoder);
     if (frames.empty()) return nullptr;
