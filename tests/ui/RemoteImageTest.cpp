@@ -150,7 +150,9 @@ TEST_F(RemoteImageTest, AnimationsArriveAndPlayWithoutHoldingUpTheMainThread) {
             EXPECT_LT(slowest, kLongestStepMs) << name;
         }
         std::cout << name << ": " << movie->getFrameCount() << " frames, the slowest step " << slowest << " ms\n";
+        // Its leaving is no part of the next one's arriving.
         image->removeFromParent();
+        advance(1 / 60.f);
     }
     EXPECT_EQ(loads, 5);
 }
