@@ -24,8 +24,8 @@
 #include "data/player/Player.h"
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
-#include "engine/render/MovieSprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "exercise/common/ExplanationPage.h"
@@ -287,7 +287,8 @@ void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
 // changed.
 void playRecording(CaseRun& run) {
     const std::string path = run.path("recording.gif");
-    const std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 300 -y '" + path + "'";
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 300 -y '" + path + "'";
     if (std::system(command.c_str()) != 0) return run.note("gif_recording: ffmpeg failed");
     run.note(format("gif_recording: 300 frames of 1280 x 720 from ffmpeg, %.1f MB",
                     static_cast<double>(std::filesystem::file_size(path)) / 1e6));
@@ -297,8 +298,10 @@ void playRecording(CaseRun& run) {
 // An animated WebP as ffmpeg makes it through libwebp: 2 s at 30 frames a second of 1280 x 720.
 void playAnimatedWebp(CaseRun& run) {
     const std::string path = run.path("movie.webp");
-    const std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 60 "
-                                "-loop 0 -y '" + path + "'";
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 60 "
+        "-loop 0 -y '" +
+        path + "'";
     if (std::system(command.c_str()) != 0) return run.note("webp_movie: ffmpeg failed");
     run.note(format("webp_movie: 60 frames of 1280 x 720 from ffmpeg, %.1f MB",
                     static_cast<double>(std::filesystem::file_size(path)) / 1e6));
@@ -583,20 +586,23 @@ const std::vector<HostileCase>& hostileCases() {
         movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
                   {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
         {"gif_recording",
-         {{"gif_recording_frame_ms", 16, "the slowest frame while a screen recording of 300 frames of 1280 x 720 "
-                                         "from ffmpeg arrives and plays"},
+         {{"gif_recording_frame_ms", 16,
+           "the slowest frame while a screen recording of 300 frames of 1280 x 720 "
+           "from ffmpeg arrives and plays"},
           {"gif_recording_mib", static_cast<double>(budget::kAnimationBytes >> 20),
            "the resident peak of loading and playing it"}},
          playRecording},
         {"gif_oversized",
-         {{"gif_oversized_frame_ms", 16, "the slowest frame while a 1 x 1 canvas of 60 interlaced frames of "
-                                         "16384 x 3072 arrives and plays"},
+         {{"gif_oversized_frame_ms", 16,
+           "the slowest frame while a 1 x 1 canvas of 60 interlaced frames of "
+           "16384 x 3072 arrives and plays"},
           {"gif_oversized_mib", static_cast<double>(budget::kAnimationBytes >> 20),
            "the resident peak of loading and playing it"}},
          playOversized},
         {"webp_movie",
-         {{"webp_movie_frame_ms", 16, "the slowest frame while an animated WebP of 60 frames of 1280 x 720 from "
-                                      "ffmpeg arrives and plays"},
+         {{"webp_movie_frame_ms", 16,
+           "the slowest frame while an animated WebP of 60 frames of 1280 x 720 from "
+           "ffmpeg arrives and plays"},
           {"webp_movie_mib", static_cast<double>(budget::kAnimationBytes >> 20),
            "the resident peak of loading and playing it"}},
          playAnimatedWebp},

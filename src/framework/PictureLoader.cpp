@@ -222,7 +222,8 @@ void PictureLoader::handOver(Job& job, std::vector<std::pair<Waiter, std::unique
     if (job.waiters.empty()) return;
     std::unique_ptr<Movie> movie = std::move(job.decode->movie);
     if (movie && job.waiters.size() > 1) {
-        jobs_.push_back(Job{job.key, job.path, job.shown, nullptr, 0, job.cost, {job.waiters.begin() + 1, job.waiters.end()}});
+        jobs_.push_back(
+            Job{job.key, job.path, job.shown, nullptr, 0, job.cost, {job.waiters.begin() + 1, job.waiters.end()}});
         job.waiters.resize(1);
     }
     for (Waiter& waiter : job.waiters) movies.emplace_back(std::move(waiter), std::move(movie));

@@ -94,8 +94,7 @@ TEST_F(MovieTest, WebpThatIsNoAnimationThatPlaysIsRefused) {
 // pixel under interlaced frames of 16384 x 3072, which show a pixel each and decode 50 M, keeps no more of them than
 // that budget decodes, and has the others decoded ahead, one at a time, as they come.
 TEST_F(MovieTest, FramesAreKeptAsFarAsTheirDecodingIsBudgeted) {
-    make("ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1138x640:rate=25 -frames:v 62 -y " +
-         dataPath("long.gif"));
+    make("ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1138x640:rate=25 -frames:v 62 -y " + dataPath("long.gif"));
     const auto real = GifMovie::load(dataPath("long.gif"));
     ASSERT_TRUE(real);
     EXPECT_EQ(real->getFrameCount(), 62);

@@ -46,8 +46,8 @@ public:
     Area takeChanges() override;
 
     struct Frame {
-        Area area;                 // within the canvas
-        std::int64_t offset = 0;   // in the file, of the frame's picture
+        Area area;                // within the canvas
+        std::int64_t offset = 0;  // in the file, of the frame's picture
         // The pixels that decoding it produces, off the canvas too: the rows down to the canvas's bottom, or all of
         // them when they are interlaced.
         std::int64_t decoded = 0;

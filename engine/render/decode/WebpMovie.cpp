@@ -53,10 +53,10 @@ struct WebpMovie::Ahead {
     std::unique_ptr<Decoder> decoder;
     std::mutex mutex;
     std::condition_variable changed;
-    int count;                               // of the frames, fewer once one fails to decode
-    int held = -1;                           // the frame whose canvas is held, -1 while none is
-    const std::uint8_t* canvas = nullptr;    // of the frame held
-    bool failed = false;                     // the first frame did not decode
+    int count;                             // of the frames, fewer once one fails to decode
+    int held = -1;                         // the frame whose canvas is held, -1 while none is
+    const std::uint8_t* canvas = nullptr;  // of the frame held
+    bool failed = false;                   // the first frame did not decode
     bool stopping = false;
     std::thread thread;
 
@@ -151,9 +151,9 @@ std::unique_ptr<WebpMovie> WebpMovie::load(const std::string& path, std::int64_t
         // What the frame before clears as it ends changes too.
         Area cleared;
         do {
-            const Area drawn = Area{frame.x_offset, frame.y_offset, frame.x_offset + frame.width,
-                                    frame.y_offset + frame.height}
-                                   .within(whole);
+            const Area drawn =
+                Area{frame.x_offset, frame.y_offset, frame.x_offset + frame.width, frame.y_offset + frame.height}
+                    .within(whole);
             Area changed = frames.empty() ? whole : drawn;
             changed.add(cleared);
             cleared = frame.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND ? drawn : Area{};
@@ -262,9 +262,8 @@ void WebpMovie::play(float seconds) {
     float loop = 0;
     for (const Frame& frame : frames_) loop += frame.delay;
     if (shownFor_ >= 2 * loop) shownFor_ = std::fmod(shownFor_, loop);
-    const std::int64_t allowance =
-        std::max<std::int64_t>(std::int64_t{canvas_->getWidth()} * canvas_->getHeight(),
-                               budget::kAnimationLeastStepPixels);
+    const std::int64_t allowance = std::max<std::int64_t>(std::int64_t{canvas_->getWidth()} * canvas_->getHeight(),
+                                                          budget::kAnimationLeastStepPixels);
     std::int64_t spent = 0;
     while (shownFor_ >= frames_[index_].delay) {
         shownFor_ -= frames_[index_].delay;
