@@ -115,6 +115,14 @@ TEST_F(MovieTest, FramesAreKeptAsFarAsTheirDecodingIsBudgeted) {
         EXPECT_EQ(hostile->getFrameIndex(), frame);
         EXPECT_EQ(hostile->getCanvas().pixelAt(0, 0).r, frame % 2 ? 255 : 0);
     }
+    // Let go as a screen leaves, while its worker decodes the next frame ahead, some 0.1 s of work: it stops within
+    // a block of the file rather than holding the main thread until the frame is done.
+    hostile->advance();
+    const auto leaving = std::chrono::steady_clock::now();
+    hostile.reset();
+    if (!isSanitized()) {
+        EXPECT_LT(std::chrono::steady_clock::now() - leaving, std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace

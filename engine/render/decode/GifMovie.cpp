@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -72,6 +73,8 @@ struct GifMovie::Decoder {
     std::int64_t bufferStart = 0;
     std::int64_t bufferSize = 0;
     std::array<Color, 256> palette{};
+    // Set from another thread, it ends the frame being decoded at the next block of the file.
+    std::atomic<bool> stopped = false;
 
     ~Decoder() {
         if (gif) DGifCloseFile(gif, nullptr);
@@ -135,6 +138,7 @@ struct GifMovie::Ahead {
             const std::lock_guard lock(mutex);
             stopping = true;
         }
+        decoder->stopped.store(true, std::memory_order_relaxed);
         changed.notify_all();
         thread.join();
     }
@@ -473,7 +477,8 @@ bool GifMovie::decode(Decoder& decoder, const Frame& frame, int bottom, const Ro
         if (at >= area.top && at < bottom) row(at, indices + (area.left - image.Left));
         return rows < wanted;
     });
-    while (block && rows < wanted && codes.feed({block + 1, block[0]})) {
+    while (block && rows < wanted && !decoder.stopped.load(std::memory_order_relaxed) &&
+           codes.feed({block + 1, block[0]})) {
         if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
     }
     return rows >= wanted;
