@@ -131,8 +131,9 @@ TEST_F(RemoteImageTest, AnimationsArriveAndPlayWithoutHoldingUpTheMainThread) {
         const MovieSprite* movie = nullptr;
         double slowest = 0;
         int shownSteps = 0, changes = 0;
-        // Until it shows, and half a second of playing after, with time for the workers.
-        while (shownSteps < 30 && std::chrono::steady_clock::now() < deadline) {
+        // Until it shows, and half a second of playing after, with time for the workers, until it has moved on: a
+        // frame decoded ahead shows once it is decoded, some 0.1 s for one of the hostile file's.
+        while ((shownSteps < 30 || changes == 0) && std::chrono::steady_clock::now() < deadline) {
             const int before = movie ? movie->getFrameIndex() : 0;
             slowest = std::max(slowest, leastProcessorTime([&] { advance(1 / 60.f); }, 1));
             if (!movie && !image->children().empty())
