@@ -19,16 +19,18 @@
 #include "bench/Measures.h"
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
+#include "data/files/FileServer.h"
 #include "data/files/VFileUtils.h"
 #include "data/player/Player.h"
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "exercise/common/ExplanationPage.h"
 #include "exercise/common/QuestionView.h"
+#include "framework/PictureLoader.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "products/phonics/script/ScriptParser.h"
 #include "products/reading/Book.h"
@@ -38,6 +40,7 @@
 #include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/TestPictures.h"
+#include "ui/images/VImage.h"
 #include "ui/style/Magician.h"
 #include "ui/text/VHtml.h"
 
@@ -213,51 +216,105 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
     return path;
 }
 
-// Shows the movie as the app does, each frame as long as the one before took, up to a quarter of a second, and no
-// sooner than a display of 60 Hz shows the next, so that what is decoded ahead has the time that it has in the app:
-// the slowest frame while it shows, and the resident peak of loading and showing it.
+// Shows the movie as a screen does, from the download cache through a VImage, each frame as long as the one before
+// took, up to a quarter of a second, and no sooner than a display of 60 Hz shows the next, so that what is decoded
+// ahead has the time that it has in the app: the slowest frame on the main thread from its entering the stage while
+// it arrives and plays, and the resident peak of loading and showing it.
 constexpr int kShownFrames = 12;
+constexpr double kLongestArrivalMs = 20'000;
 
 struct MovieShape {
     int width = 4096, height = 4096, frames = 2, delay = 2, disposal = DISPOSAL_UNSPECIFIED;
 };
+
+void showMovie(CaseRun& run, const std::string& name, const std::string& file, int frames, float loop) {
+    const std::string url = "http://127.0.0.1:1/" + name;
+    const std::string folder = FileServer::getInstance()->getGroupPath("");
+    files::makeDirectories(folder);
+    std::filesystem::rename(file, folder + FileServer::urlToFilename(url));
+    run.frame(1 / 60.f);
+    run.measuring();
+    double slowest = 0;
+    const double mebibytes = peakGrowth([&] {
+        auto image = VImage::create(url);
+        bool shown = false;
+        image->loadedCallback = [&shown] { shown = true; };
+        const Stopwatch arriving(Kind::Wall);
+        run.onStage()->addChild(image);
+        float step = 1 / 60.f, played = 0;
+        const MovieSprite* sprite = nullptr;
+        int steps = 0, changes = 0;
+        for (; !sprite || steps < kShownFrames || played < loop; ++steps) {
+            const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
+            const int before = sprite ? sprite->getFrameIndex() : 0;
+            const Stopwatch watch(Kind::Thread);
+            Stage::getInstance()->step(step);
+            const double elapsed = watch.elapsed();
+            slowest = std::max(slowest, elapsed);
+            step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
+            if (sprite) {
+                played += step;
+                changes += sprite->getFrameIndex() != before;
+            } else if (shown) {
+                sprite = dynamic_cast<const MovieSprite*>(image->children().at(0).get());
+                if (!sprite) return run.note(name + ": shown still");
+                run.note(format("%s: shown %.1f ms after entering, in %d frames", name, arriving.elapsed(), steps + 1));
+                steps = 0;
+            } else if (arriving.elapsed() > kLongestArrivalMs || !PictureLoader::getInstance()->isLoading()) {
+                return run.note(name + ": refused");
+            }
+            std::this_thread::sleep_until(due);
+        }
+        run.note(format("%s: at frame %d of %d after %d steps, %d frames shown", name, sprite->getFrameIndex(), frames,
+                        steps, changes));
+        image->removeFromParent();
+        run.frame(1 / 60.f);
+    });
+    run.figure(name + "_frame_ms", slowest);
+    run.figure(name + "_mib", mebibytes);
+}
 
 void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
     const std::string path = gifOfFrames(run, shape.width, shape.height, shape.frames, shape.delay, shape.disposal);
     run.note(format("%s: %d frames of %d x %d%s, %.1f KB", name, shape.frames, shape.width, shape.height,
                     shape.disposal == DISPOSE_PREVIOUS ? " that restore" : "",
                     static_cast<double>(std::filesystem::file_size(path)) / 1000));
-    run.frame(1 / 60.f);
-    run.measuring();
-    double slowest = 0;
-    const double mebibytes = peakGrowth([&] {
-        const Stopwatch loading(Kind::Thread);
-        const auto sprite = GifSprite::create(path);
-        if (!sprite) return run.note(name + ": refused");
-        run.note(format("%s: loaded in %.1f ms", name, loading.elapsed()));
-        run.onStage()->addChild(sprite);
-        // A round and a little more, so that every frame shows.
-        const float loop = static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f;
-        float step = 1 / 60.f, played = 0;
-        int steps = 0, shown = 0;
-        for (; steps < kShownFrames || played < loop; ++steps) {
-            const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
-            const int before = sprite->getFrameIndex();
-            const Stopwatch watch(Kind::Thread);
-            Stage::getInstance()->step(step);
-            played += step;
-            const double elapsed = watch.elapsed();
-            slowest = std::max(slowest, elapsed);
-            step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
-            shown += sprite->getFrameIndex() != before;
-            std::this_thread::sleep_until(due);
-        }
-        run.note(format("%s: at frame %d of %d after %d steps, %d frames shown", name, sprite->getFrameIndex(),
-                        shape.frames, steps, shown));
-        sprite->removeFromParent();
-    });
-    run.figure(name + "_frame_ms", slowest);
-    run.figure(name + "_mib", mebibytes);
+    // A round and a little more, so that every frame shows.
+    showMovie(run, name, path, shape.frames, static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f);
+}
+
+// A screen recording as ffmpeg makes it: 10 s at 30 frames a second of 1280 x 720, each frame the rectangle that
+// changed.
+void playRecording(CaseRun& run) {
+    const std::string path = run.path("recording.gif");
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 300 -y '" + path + "'";
+    if (std::system(command.c_str()) != 0) return run.note("gif_recording: ffmpeg failed");
+    run.note(format("gif_recording: 300 frames of 1280 x 720 from ffmpeg, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "gif_recording", path, 300, 0.5f);
+}
+
+// An animated WebP as ffmpeg makes it through libwebp: 2 s at 30 frames a second of 1280 x 720.
+void playAnimatedWebp(CaseRun& run) {
+    const std::string path = run.path("movie.webp");
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 60 "
+        "-loop 0 -y '" +
+        path + "'";
+    if (std::system(command.c_str()) != 0) return run.note("webp_movie: ffmpeg failed");
+    run.note(format("webp_movie: 60 frames of 1280 x 720 from ffmpeg, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "webp_movie", path, 60, 0.5f);
+}
+
+// A canvas of one pixel under 60 interlaced frames of 16384 x 3072, each decoded whole whatever it shows.
+void playOversized(CaseRun& run) {
+    const std::string path = run.path("oversized.gif");
+    test::writeOversizedFrames(path, 60, 16384, 3072);
+    run.note(format("gif_oversized: 60 interlaced frames of 16384 x 3072 on a canvas of 1 x 1, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "gif_oversized", path, 60, 0.5f);
 }
 
 // A label whose text is "{$p}" 4,000 times, with a parameter of 1,000 bytes: a 17 KB style.
@@ -528,6 +585,27 @@ const std::vector<HostileCase>& hostileCases() {
                   {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
         movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
                   {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
+        {"gif_recording",
+         {{"gif_recording_frame_ms", 16,
+           "the slowest frame while a screen recording of 300 frames of 1280 x 720 "
+           "from ffmpeg arrives and plays"},
+          {"gif_recording_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playRecording},
+        {"gif_oversized",
+         {{"gif_oversized_frame_ms", 16,
+           "the slowest frame while a 1 x 1 canvas of 60 interlaced frames of "
+           "16384 x 3072 arrives and plays"},
+          {"gif_oversized_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playOversized},
+        {"webp_movie",
+         {{"webp_movie_frame_ms", 16,
+           "the slowest frame while an animated WebP of 60 frames of 1280 x 720 from "
+           "ffmpeg arrives and plays"},
+          {"webp_movie_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playAnimatedWebp},
         {"types",
          {{"types_ms", 100, "a reply of 100,000 entries of distinct types applied"},
           {"types_mib", 50, "the resident peak that it adds"},

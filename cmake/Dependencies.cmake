@@ -9,7 +9,7 @@ function(qm_dependency name)
     target_link_libraries(${name} INTERFACE ${${name}_LINK_LIBRARIES})
 endfunction()
 
-qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer libwebp libjpeg spng glesv2 freetype2 fontconfig tinyxml2)
+qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer libwebp libwebpdemux libjpeg spng glesv2 freetype2 fontconfig tinyxml2)
 target_link_libraries(qm_engine_libraries INTERFACE gif deflate)
 # Where labels may break a line: word boundaries, with the dictionaries for Chinese and Japanese.
 qm_dependency(qm_text_libraries icu-uc icu-i18n)

@@ -44,17 +44,25 @@ inline constexpr std::size_t kDownloadedTextureBytes = std::size_t{64} << 20;
 
 // Animations.
 // What one playing animation may hold: its canvas, which is also the pixels that its texture keeps to be changed,
-// the rectangle that a frame which restores what it covered keeps until it ends, and its frames decoded, from the
-// first, as far as they fit. When they do not all fit, a frame's worth goes first to the next of the others, which a
-// worker decodes from the file, which stays open, before it is due, so that a step only paints it. So the number and
-// size of frames cost time, never memory, and the main thread a frame's painting. A canvas may be as large as the
-// largest decoded picture (4096 x 3072, 48 MiB), which leaves a third of the budget for a frame decoded ahead; a frame
-// that would restore more has its rectangle painted again from the frames before it. A larger canvas is refused
-// (`kMostAnimationPixels`): no real animation comes near, and one that filled the budget would leave no room to decode
-// ahead. bench hostile: 3 frames of 4096 x 3072 that restore hold 60 MiB, 62 frames of 1138 x 640 46 MiB (all kept),
-// 8 frames of 2048 x 1536 36 MiB.
+// the rectangle that a GIF frame which restores what it covered keeps until it ends, and its frames decoded, from
+// the first, as far as they fit (a GIF's at a byte a pixel of the canvas they cover, an animated WebP's as the
+// rectangles that they change, at four). When they do not all fit, a frame's worth goes first to the next of the
+// others, which a worker decodes from the file before it is due, so that a step only paints it; an animated WebP
+// keeps libwebp's decoder for that, two canvases of its own and the file. So the number and size of frames cost
+// time, never memory, and the main thread a frame's painting. A canvas is played when it leaves room for a frame
+// of its size decoded ahead beside it (a GIF of 4096 x 3072, 48 MiB, leaves 16), or, for a WebP, for the decoder's
+// canvases; a larger one would have its frames decoded on the main thread, and is refused. bench hostile: 3 frames
+// of 4096 x 3072 that restore hold 60 MiB, 62 frames of 1138 x 640 46 MiB (all kept), 300 frames of 1280 x 720
+// from ffmpeg 64 MiB (the first 60 kept, the others decoded ahead), 8 frames of 2048 x 1536 36 MiB.
 inline constexpr std::int64_t kAnimationBytes = std::int64_t{64} << 20;
-inline constexpr std::int64_t kMostAnimationPixels = kMaxDecodedPixels;
+// What decoding the frames that an animation keeps may produce, in pixels, on a worker as it loads: a frame costs
+// what its decoding produces, not what of it the canvas shows (a GIF's interlaced frame all its rows, one in order
+// its rows down to the canvas's bottom, a WebP's the decoder's whole canvas). As many as the budget keeps of frames
+// that show all that they decode, so that a real animation keeps all that fits; the frames past it are decoded
+// ahead, one at a time, by the movie's worker. bench hostile: a canvas of 1 x 1 under 60 interlaced frames of
+// 16384 x 3072 (1.3 MB, 3 G pixels to decode) took 5.4 s of the main thread when every frame was kept for the pixel
+// that it shows; now it keeps one and shows in 0.1 s, and the main thread paints a pixel a step.
+inline constexpr std::int64_t kAnimationKeptPixels = std::int64_t{64} << 20;
 // What catching up with the time may paint in one step besides a canvas's worth: a small animation that fell far
 // behind catches up at once (512 x 512 pixels, well under a millisecond), a large one runs late instead.
 inline constexpr std::int64_t kAnimationLeastStepPixels = 1 << 18;

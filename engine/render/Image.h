@@ -47,7 +47,7 @@ public:
     Image(int width, int height);
 
     // Decodes a PNG, JPEG, WebP or BMP, told by its content, at the size that `shown` asks for. Anything else, a
-    // GIF included (see GifSprite), leaves the image empty and answers false. `path` is used as it stands: resolve
+    // GIF included (see MovieSprite), leaves the image empty and answers false. `path` is used as it stands: resolve
     // it with FileUtils on the main thread first.
     bool initWithFile(const std::string& path, const Shown& shown = {});
     bool initWithData(std::span<const std::uint8_t> bytes, const Shown& shown = {});

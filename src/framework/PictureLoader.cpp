@@ -11,6 +11,8 @@
 
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
+#include "engine/render/Movie.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Stage.h"
@@ -51,9 +53,17 @@ struct PictureLoader::Decode {
     int columns = 1;
     int sourceWidth = 0;
     int sourceHeight = 0;
+    // An animation is listed and its kept frames decoded here too, for one node to play.
+    bool animation = false;
+    std::unique_ptr<Movie> movie;
     std::atomic<bool> done = false;
 
     void run(const std::string& path) {
+        if (animation) {
+            movie = Movie::load(path);
+            done.store(true, std::memory_order_release);
+            return;
+        }
         const std::string file = files::read(path).value_or("");
         const std::span bytes{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
         if (const auto declared = Image::declaredSize(bytes)) {
@@ -173,6 +183,7 @@ void PictureLoader::update() {
     std::erase_if(arrivals_, [this](Arrival& arrival) { return !advance(arrival); });
     // Each with a share of its textures, which keeps them from being let go before they are shown.
     std::vector<std::pair<std::vector<Waiter>, std::optional<Kept>>> arrived;
+    std::vector<std::pair<Waiter, std::unique_ptr<Movie>>> movies;
     for (auto job = jobs_.begin(); job != jobs_.end();) {
         const auto isAwaited = [](const Waiter& waiter) { return waiter.callback != nullptr; };
         if (!job->decode && std::ranges::none_of(job->waiters, isAwaited)) {
@@ -184,15 +195,38 @@ void PictureLoader::update() {
             ++job;
             continue;
         }
-        arrived.emplace_back(std::move(job->waiters), collect(*job));
+        if (job->decode->animation) {
+            handOver(*job, movies);
+        } else {
+            arrived.emplace_back(std::move(job->waiters), collect(*job));
+        }
         job = jobs_.erase(job);
     }
     // Last: a callback may load more, or end the loader with the stage.
+    for (auto& [waiter, movie] : movies) {
+        if (waiter.callback) waiter.callback(MovieSprite::create(std::move(movie)));
+    }
     for (auto& [waiters, kept] : arrived) {
         for (Waiter& waiter : waiters) {
             if (waiter.callback) waiter.callback(kept ? nodeOf(*kept) : nullptr);
         }
     }
+}
+
+// A movie plays for one node, so the first waiter takes it and the others wait for one of their own. Each that
+// waits in vain is told so.
+void PictureLoader::handOver(Job& job, std::vector<std::pair<Waiter, std::unique_ptr<Movie>>>& movies) {
+    --decodesInFlight_;
+    bytesDecoding_ -= *job.cost;
+    std::erase_if(job.waiters, [](const Waiter& waiter) { return waiter.callback == nullptr; });
+    if (job.waiters.empty()) return;
+    std::unique_ptr<Movie> movie = std::move(job.decode->movie);
+    if (movie && job.waiters.size() > 1) {
+        jobs_.push_back(
+            Job{job.key, job.path, job.shown, nullptr, 0, job.cost, {job.waiters.begin() + 1, job.waiters.end()}});
+        job.waiters.resize(1);
+    }
+    for (Waiter& waiter : job.waiters) movies.emplace_back(std::move(waiter), std::move(movie));
 }
 
 void PictureLoader::start(Job& job) {
@@ -204,9 +238,20 @@ void PictureLoader::start(Job& job) {
     auto decode = std::make_shared<Decode>();
     decode->shown = {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)),
                      budget::kMaxPictureSide, budget::kMaxDecodedPixels};
-    if (!job.cost) job.cost = static_cast<std::size_t>(Image::decodingBytesOfFile(job.path, decode->shown));
+    decode->animation = Movie::isAnimationFile(job.path);
+    if (!job.cost) {
+        job.cost = static_cast<std::size_t>(decode->animation ? budget::kAnimationBytes
+                                                              : Image::decodingBytesOfFile(job.path, decode->shown));
+    }
     if (decodesInFlight_ > 0 && bytesDecoding_ + *job.cost > budget::kDecodingBytes) return;
     bytesDecoding_ += *job.cost;
+    if (decode->animation) {
+        // Its canvas is a texture of its own, apart from those kept.
+        ++decodesInFlight_;
+        job.decode = decode;
+        std::thread([decode, path = job.path] { decode->run(path); }).detach();
+        return;
+    }
     // Past the budget, with everything that is not shown let go, it takes the room that is left.
     const std::int64_t wanted =
         std::min(std::int64_t{decode->shown.width} * decode->shown.height, budget::kMaxDecodedPixels);

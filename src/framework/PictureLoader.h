@@ -18,11 +18,15 @@
 
 namespace qm {
 
+class Movie;
+
 /// Pictures from outside (downloads, a photo that the pupil picked), decoded on worker threads at the size that they
 /// are shown at and kept as textures within budget::kDownloadedTextureBytes. A long picture that is shown larger
 /// than one texture holds is kept in several. Two decode at a time, within budget::kDecodingBytes. Callbacks run on the
 /// main thread; only the upload of the textures, when they are first drawn, is left to it. The pictures of downloaded
-/// packs that a screen places at once come through it too, as sprites whose pixels arrive (`placeNow`).
+/// packs that a screen places at once come through it too, as sprites whose pixels arrive (`placeNow`). An animation
+/// (a GIF, an animated WebP) is listed and the frames that it keeps are decoded on a worker too, within
+/// budget::kAnimationBytes, and comes as a sprite that plays it, one for each node that waits for it; it is not kept.
 class PictureLoader : public Singleton<PictureLoader> {
 public:
     /// The picture as a node of its own size in design units (the file's pixels over the content scale), anchored at
@@ -92,6 +96,7 @@ private:
     RefPtr<Node> nodeOf(Kept& kept);  // counts as a use
     void start(Job& job);
     std::optional<Kept> collect(Job& job);
+    void handOver(Job& job, std::vector<std::pair<Waiter, std::unique_ptr<Movie>>>& movies);
     // Lets go of textures that nothing shows, least recently used first, until `wanted` more bytes fit the budget
     // beside those kept and those being decoded.
     void makeRoom(std::size_t wanted);

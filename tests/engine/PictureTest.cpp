@@ -18,12 +18,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/render/Animate.h"
-#include "engine/render/GifMovie.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuickPng.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/decode/GifMovie.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
@@ -567,9 +567,9 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
 
     const std::string bytes = *files::read(dataPath("a.gif"));
     files::writeAtomically(dataPath("cut.gif"), bytes.substr(0, bytes.size() - 8));
-    EXPECT_EQ(GifSprite::create("cut.gif")->getFrameCount(), 3);
+    EXPECT_EQ(MovieSprite::create("cut.gif")->getFrameCount(), 3);
     writePicture("still.png");
-    EXPECT_EQ(GifSprite::create("still.png"), nullptr);
+    EXPECT_EQ(MovieSprite::create("still.png"), nullptr);
 }
 
 // A frame of `bits` colour bits, interlaced or not, whose indices follow `index`. The library's own reading of it.
@@ -692,7 +692,7 @@ TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
              {{0, 0, 1024, 1024, kRed, 1, false, 2},
               {0, 0, 1024, 1024, kGreen, 1, false, 2},
               {0, 0, 1024, 1024, kBlue, 1, false, 2}});
-    const auto sprite = GifSprite::create("big.gif");
+    const auto sprite = MovieSprite::create("big.gif");
     ASSERT_TRUE(sprite);
     const auto timeOf = [&](float seconds) {
         const auto start = std::chrono::steady_clock::now();

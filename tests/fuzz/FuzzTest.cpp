@@ -23,8 +23,8 @@
 #include "demo/service/DemoService.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "hosts/desktop/BuildPaths.h"
@@ -869,7 +869,7 @@ TEST_F(Fuzz, Movies) {
     run({"gif", seeds,
          [&](const std::string& input, std::size_t&) {
              files::writeAtomically(movie, input);
-             auto sprite = GifSprite::create(movie);
+             auto sprite = MovieSprite::create(movie);
              if (!sprite) return false;
              stage()->addChild(sprite);
              double step = kFrame;

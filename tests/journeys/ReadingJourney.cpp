@@ -4,7 +4,7 @@
 #include "data/files/FileServer.h"
 #include "demo/service/Zip.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "products/reading/DianduPlayScene.h"
 #include "tests/support/Road.h"
@@ -108,7 +108,7 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     EXPECT_EQ(pupil.look("current_item_mark")->parent(), pupil.look("In the forest")->parent());
     pupil.tap("Let's jump");
     EXPECT_EQ(pupil.read("page_no_label"), "8/9");
-    EXPECT_GT(pupil.look<GifSprite>("page_6")->getFrameCount(), 1);
+    EXPECT_GT(pupil.look<MovieSprite>("page_6")->getFrameCount(), 1);
 
     pupil.tap("btn_set").tap("switch_track_area").tap("switch_explain").picture("reading-settings");
     pupil.tap("box > close").step();

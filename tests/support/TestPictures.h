@@ -31,6 +31,10 @@ struct GifPatch {
     int delay = 10;
 };
 void writeGif(const std::string& path, int width, int height, const std::vector<GifPatch>& frames);
+// A hostile GIF: a canvas of one pixel that carries `frames` interlaced frames of `width` x `height`, each of one
+// colour, whose codes stand for the longest strings that the code table holds, so that each byte of the file decodes
+// to some 2,700 pixels.
+void writeOversizedFrames(const std::string& path, int frames, int width, int height);
 
 ::testing::AssertionResult looksLike(Color actual, Color expected, int tolerance = 6);
 

@@ -1,14 +1,17 @@
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <thread>
 
 #include "data/files/FileServer.h"
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
+#include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestPictures.h"
 #include "tests/ui/WidgetTest.h"
@@ -96,10 +99,63 @@ TEST_F(RemoteImageTest, GifPlaysWhateverItsName) {
     files::writeAtomically(cachedFile, kBlinkingGif);
     auto* image = put(makeImage(kUrl)).in(stage());
     awaitPictures();
-    const auto* gif = dynamic_cast<GifSprite*>(image->children().at(0).get());
+    const auto* gif = dynamic_cast<MovieSprite*>(image->children().at(0).get());
     ASSERT_TRUE(gif);
     advance(0.15f);
     EXPECT_EQ(gif->getFrameIndex(), 1);
+}
+
+// Animations as the tools that make them write them, and a hostile one: a canvas of one pixel that carries 60
+// interlaced frames of 16384 x 3072, 3 G pixels to decode in 1.3 MB. Each is listed and decoded on a worker, so that
+// no frame takes more than a little of the main thread while it arrives and plays, and it plays.
+TEST_F(RemoteImageTest, AnimationsArriveAndPlayWithoutHoldingUpTheMainThread) {
+    const std::string made = dataPath("made/");
+    files::makeDirectories(made);
+    const auto make = [](const std::string& command) {
+        ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+    };
+    const std::string ffmpeg = "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=";
+    make(ffmpeg + "1280x720:rate=30 -frames:v 300 -y " + made + "recording.gif");
+    make(ffmpeg + "1138x640:rate=25 -frames:v 62 -y " + made + "long.gif");
+    make("gifsicle -O3 --colors 64 " + made + "long.gif -o " + made + "gifsicle.gif");
+    make(ffmpeg + "640x360:rate=10 -frames:v 30 -loop 0 -y " + made + "ffmpeg.webp");
+    writeOversizedFrames(made + "oversized.gif", 60, 16384, 3072);
+    // Milliseconds of the main thread's processor time in a step: a frame at 60 Hz, and more than ten times what each
+    // takes here.
+    constexpr double kLongestStepMs = 16;
+    for (const char* name : {"recording.gif", "long.gif", "gifsicle.gif", "ffmpeg.webp", "oversized.gif"}) {
+        const std::string url = std::string("http://127.0.0.1:1/") + name;
+        files::rename(made + name, cachedFileOf(url));
+        auto* image = put(makeImage(url)).in(stage());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(isSanitized() ? 240 : 20);
+        const MovieSprite* movie = nullptr;
+        double slowest = 0;
+        int shownSteps = 0, changes = 0;
+        // Until it shows, and half a second of playing after, with time for the workers, until it has moved on: a
+        // frame decoded ahead shows once it is decoded, some 0.1 s for one of the hostile file's.
+        while ((shownSteps < 30 || changes == 0) && std::chrono::steady_clock::now() < deadline) {
+            const int before = movie ? movie->getFrameIndex() : 0;
+            slowest = std::max(slowest, leastProcessorTime([&] { advance(1 / 60.f); }, 1));
+            if (!movie && !image->children().empty())
+                movie = dynamic_cast<const MovieSprite*>(image->children().at(0).get());
+            if (movie) {
+                ++shownSteps;
+                changes += movie->getFrameIndex() != before;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(movie) << name;
+        EXPECT_GT(movie->getFrameCount(), 1) << name;
+        EXPECT_GT(changes, 0) << name;
+        if (!isSanitized()) {
+            EXPECT_LT(slowest, kLongestStepMs) << name;
+        }
+        std::cout << name << ": " << movie->getFrameCount() << " frames, the slowest step " << slowest << " ms\n";
+        // Its leaving is no part of the next one's arriving.
+        image->removeFromParent();
+        advance(1 / 60.f);
+    }
+    EXPECT_EQ(loads, 5);
 }
 
 TEST_F(RemoteImageTest, WithoutAPictureTheDefaultStaysAndTheSpinnerGoes) {

@@ -1,7 +1,6 @@
 #include "ui/images/VImage.h"
 
 #include "data/files/FileServer.h"
-#include "engine/render/GifSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
@@ -87,7 +86,7 @@ void VImage::loadImage() {
 
 // The path that the download cache answered with, so that a waiter of many looks at the disk no more than the cache
 // did; after a failed download, the file that the cache kept, if any. A still picture is decoded off the main thread
-// at the size it is shown at; one that is none may be a GIF.
+// at the size it is shown at, and an animation is made ready to play there too.
 void VImage::showDownloaded(const std::string& downloaded) {
     dropLoading();
     const std::string path = downloaded.empty() ? FileServer::getInstance()->getFile(url_) : downloaded;
@@ -96,8 +95,7 @@ void VImage::showDownloaded(const std::string& downloaded) {
     const Size shown = width() > 0 ? PictureLoader::pixelsShown(*this, size()) : Size();
     PictureLoader::getInstance()->load(
         path, shown,
-        [this, path, url = url_](RefPtr<Node> picture) {
-            if (!picture) picture = GifSprite::create(path);
+        [this, url = url_](RefPtr<Node> picture) {
             if (picture) return showPicture(picture);
             // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
             FileServer::getInstance()->removeFile(url);
