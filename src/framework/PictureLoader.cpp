@@ -92,7 +92,9 @@ PictureLoader::PictureLoader()
     : ownerRelease_(OwnerRelease::Stage::Textures, [this](const void* owner) { cancel(owner); }),
       pump_("picture_loader", {}, [this] { update(); }) {}
 
-PictureLoader::~PictureLoader() = default;
+PictureLoader::~PictureLoader() {
+    if (delivering_) std::ranges::fill(*delivering_, Delivery{});
+}
 
 Size PictureLoader::pixelsShown(const Node& node, Size size) {
     const Rect world = node.worldBounds();
@@ -122,6 +124,11 @@ void PictureLoader::cancel(const void* owner) {
     for (Job& job : jobs_) {
         for (Waiter& waiter : job.waiters) {
             if (waiter.owner == owner) waiter.callback = nullptr;
+        }
+    }
+    if (delivering_) {
+        for (Delivery& each : *delivering_) {
+            if (each.owner == owner) each = {};
         }
     }
 }
@@ -171,8 +178,9 @@ bool PictureLoader::advance(Arrival& arrival) {
 
 void PictureLoader::update() {
     std::erase_if(arrivals_, [this](Arrival& arrival) { return !advance(arrival); });
-    // Each with a share of its textures, which keeps them from being let go before they are shown.
-    std::vector<std::pair<std::vector<Waiter>, std::optional<Kept>>> arrived;
+    // Each waiter with its node, made while the loader is sure to be there; the node's share of the textures keeps
+    // them from being let go before they are shown.
+    std::vector<Delivery> arrived;
     for (auto job = jobs_.begin(); job != jobs_.end();) {
         const auto isAwaited = [](const Waiter& waiter) { return waiter.callback != nullptr; };
         if (!job->decode && std::ranges::none_of(job->waiters, isAwaited)) {
@@ -184,14 +192,20 @@ void PictureLoader::update() {
             ++job;
             continue;
         }
-        arrived.emplace_back(std::move(job->waiters), collect(*job));
+        std::optional<Kept> kept = collect(*job);
+        for (Waiter& waiter : job->waiters) {
+            if (waiter.callback)
+                arrived.push_back({waiter.owner, std::move(waiter.callback), kept ? nodeOf(*kept) : nullptr});
+        }
         job = jobs_.erase(job);
     }
-    // Last: a callback may load more, or end the loader with the stage.
-    for (auto& [waiters, kept] : arrived) {
-        for (Waiter& waiter : waiters) {
-            if (waiter.callback) waiter.callback(kept ? nodeOf(*kept) : nullptr);
-        }
+    if (arrived.empty()) return;
+    // Last, and without the loader: a callback may load more, cancel another owner's, or end the loader with the
+    // stage, which drops those that have not run.
+    const auto delivering = std::make_shared<std::vector<Delivery>>(std::move(arrived));
+    delivering_ = delivering;
+    for (Delivery& each : *delivering) {
+        if (auto callback = std::exchange(each.callback, nullptr)) callback(std::exchange(each.picture, nullptr));
     }
 }
 
@@ -263,6 +277,9 @@ RefPtr<Node> PictureLoader::nodeOf(Kept& kept) {
     // The tiles are laid edge to edge, each stretched as the whole is.
     auto whole = Node::create();
     whole->setAnchor(anchor::kCenter);
+    // So that the tiles fade and tint with the node that shows them, as one sprite would.
+    whole->setCascadeOpacity(true);
+    whole->setCascadeColor(true);
     whole->setSize(size);
     const int side = budget::kMaxTextureSide;
     int decodedWidth = 0;

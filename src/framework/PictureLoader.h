@@ -78,6 +78,12 @@ private:
         const void* owner;
         Callback callback;  // empty once removed
     };
+    // A waiter's callback with the picture made for it, while the callbacks of a frame's arrivals run.
+    struct Delivery {
+        const void* owner = nullptr;
+        Callback callback;
+        RefPtr<Node> picture;
+    };
     struct Job {
         std::string key;
         std::string path;
@@ -101,6 +107,7 @@ private:
     std::map<std::string, Kept> kept_;
     std::list<Job> jobs_;
     std::list<Arrival> arrivals_;
+    std::shared_ptr<std::vector<Delivery>> delivering_;  // the last frame's, which outlive the loader
     int decodesInFlight_ = 0;
     std::size_t bytesDecoding_ = 0;
     std::size_t bytesKept_ = 0;
