@@ -51,6 +51,8 @@ struct PictureLoader::Decode {
     int columns = 1;
     int sourceWidth = 0;
     int sourceHeight = 0;
+    // The bytes of its textures at the size wanted, when the room left made it smaller; 0 when it is whole.
+    std::size_t wholeBytes = 0;
     std::atomic<bool> done = false;
 
     void run(const std::string& path) {
@@ -59,7 +61,10 @@ struct PictureLoader::Decode {
         if (const auto declared = Image::declaredSize(bytes)) {
             const auto [width, height] = Image::decodedSize(declared->first, declared->second, shown);
             const std::int64_t needed = std::int64_t{width} * height;
-            if (needed > roomPixels) shown.mostPixels = std::max(roomPixels, needed / (kLeastShare * kLeastShare));
+            if (needed > roomPixels) {
+                shown.mostPixels = std::max(roomPixels, needed / (kLeastShare * kLeastShare));
+                wholeBytes = static_cast<std::size_t>(needed) * 4;
+            }
         }
         Image picture;
         if (picture.initWithData(bytes, shown)) {
@@ -113,7 +118,10 @@ std::string PictureLoader::keyOf(const std::string& path, Size shown) {
 
 void PictureLoader::load(const std::string& path, Size shown, Callback callback, const void* owner) {
     const std::string key = keyOf(path, shown);
-    if (const auto found = kept_.find(key); found != kept_.end()) return callback(nodeOf(found->second));
+    // One made smaller for want of room is decoded again, whole, once there is room.
+    if (const auto found = kept_.find(key);
+        found != kept_.end() && !(found->second.wholeBytes > 0 && hasRoomFor(found->second.wholeBytes)))
+        return callback(nodeOf(found->second));
     auto job = std::ranges::find(jobs_, key, &Job::key);
     if (job == jobs_.end()) job = jobs_.insert(jobs_.end(), Job{key, path, shown, nullptr, {}});
     job->waiters.push_back({owner, std::move(callback)});
@@ -242,10 +250,15 @@ std::optional<PictureLoader::Kept> PictureLoader::collect(Job& job) {
     bytesReserved_ -= job.reserved;
     Decode& decode = *job.decode;
     if (decode.tiles.empty()) return std::nullopt;
-    Kept kept{{}, decode.columns, decode.sourceWidth, decode.sourceHeight, 0, ++uses_};
+    Kept kept{{}, decode.columns, decode.sourceWidth, decode.sourceHeight, 0, decode.wholeBytes, ++uses_};
     for (auto& tile : decode.tiles) {
         kept.bytes += std::size_t{4} * tile->getPixelsWide() * tile->getPixelsHigh();
         kept.tiles.push_back(std::move(tile));
+    }
+    // It takes the place of a smaller one kept under its key.
+    if (const auto smaller = kept_.find(job.key); smaller != kept_.end()) {
+        bytesKept_ -= smaller->second.bytes;
+        kept_.erase(smaller);
     }
     makeRoom(kept.bytes);
     bytesKept_ += kept.bytes;
@@ -263,6 +276,14 @@ void PictureLoader::makeRoom(std::size_t wanted) {
         bytesKept_ -= oldest->second.bytes;
         kept_.erase(oldest);
     }
+}
+
+bool PictureLoader::hasRoomFor(std::size_t wanted) const {
+    std::size_t taken = bytesKept_ + bytesReserved_;
+    for (const auto& [key, kept] : kept_) {
+        if (!kept.isShown()) taken -= kept.bytes;
+    }
+    return taken + wanted <= budget::kDownloadedTextureBytes;
 }
 
 RefPtr<Node> PictureLoader::nodeOf(Kept& kept) {

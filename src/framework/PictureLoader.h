@@ -71,6 +71,7 @@ private:
         int sourceWidth = 0;
         int sourceHeight = 0;
         std::size_t bytes = 0;
+        std::size_t wholeBytes = 0;  // when it was made smaller for want of room: its bytes at the size wanted
         std::uint64_t lastUse = 0;
         bool isShown() const;
     };
@@ -101,6 +102,8 @@ private:
     // Lets go of textures that nothing shows, least recently used first, until `wanted` more bytes fit the budget
     // beside those kept and those being decoded.
     void makeRoom(std::size_t wanted);
+    // Whether `wanted` more bytes would fit the budget once the textures that nothing shows were let go.
+    bool hasRoomFor(std::size_t wanted) const;
     // Starts what a free worker can take, lays what has been decoded; false once it is done.
     bool advance(Arrival& arrival);
 

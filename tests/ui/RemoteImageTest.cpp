@@ -191,7 +191,8 @@ TEST_F(RemoteImageTest, AnArrivingPictureTakesTheOpacityOfItsFadingImage) {
             const std::string url = "http://127.0.0.1:1/fading" + std::to_string(index++);
             picture.write(cachedFileOf(url));
             for (const char* ending : {".png", ".jpg", ".gif"}) {
-                if (files::isFile(cachedFileOf(url) + ending)) files::rename(cachedFileOf(url) + ending, cachedFileOf(url));
+                if (files::isFile(cachedFileOf(url) + ending))
+                    files::rename(cachedFileOf(url) + ending, cachedFileOf(url));
             }
             auto* image = put(makeImage(url)).running(fadeTo(faded ? 0.01f : 10, 0)).in(stage());
             awaitPictures();
@@ -204,7 +205,8 @@ TEST_F(RemoteImageTest, AnArrivingPictureTakesTheOpacityOfItsFadingImage) {
             }
             ASSERT_FALSE(drawn.empty()) << picture.name;
             for (const Node* each : drawn)
-                EXPECT_EQ(each->displayedOpacity(), image->displayedOpacity()) << picture.name << (faded ? " after" : "");
+                EXPECT_EQ(each->displayedOpacity(), image->displayedOpacity())
+                    << picture.name << (faded ? " after" : "");
             image->removeFromParent();
         }
     }
@@ -282,6 +284,39 @@ TEST_F(RemoteImageTest, DownloadedPicturesKeepToTheirBudget) {
         advance(1 / 60.f);
     }
     EXPECT_EQ(loads, 16);
+}
+
+// A picture that arrived while the shown ones filled the budget was made smaller; shown again once they have gone, it
+// is decoded again, sharp.
+TEST_F(RemoteImageTest, APictureMadeSmallerForWantOfRoomIsSharpOnceThereIsRoom) {
+    const Size box{1000, 1000};
+    const float wanted = box.width * Stage::getInstance()->pixelsPerUnit();
+    const auto cache = [](const std::string& url, int width, int height) {
+        plainPicture(width, height, {40, 90, 200, 255}).saveToFile(cachedFileOf(url) + ".png");
+        files::rename(cachedFileOf(url) + ".png", cachedFileOf(url));
+    };
+    std::vector<VImage*> pressing;
+    while (budget::kDownloadedTextureBytes - PictureLoader::getInstance()->bytesKept() >= wanted * wanted * 4) {
+        const std::string url = "http://127.0.0.1:1/pressing" + std::to_string(pressing.size()) + ".png";
+        cache(url, 4096, 3072);
+        pressing.push_back(put(makeImage(url)).in(stage()));
+        awaitPictures();
+    }
+    constexpr char kPhoto[] = "http://127.0.0.1:1/photo.png";
+    cache(kPhoto, 2000, 2000);
+    auto* pressed = put(makeImage(kPhoto)).sized(box).in(stage());
+    awaitPictures();
+    ASSERT_EQ(texturesOf(*pressed).size(), 1u);
+    ASSERT_LT(texturesOf(*pressed)[0]->getPixelsWide(), wanted / 2);
+
+    for (VImage* image : pressing) image->removeFromParent();
+    pressed->removeFromParent();
+    advance(1 / 60.f);
+    auto* again = put(makeImage(kPhoto)).sized(box).in(stage());
+    awaitPictures();
+    ASSERT_EQ(texturesOf(*again).size(), 1u);
+    EXPECT_NEAR(texturesOf(*again)[0]->getPixelsWide(), wanted, 2);
+    EXPECT_LE(PictureLoader::getInstance()->bytesKept(), budget::kDownloadedTextureBytes);
 }
 
 }  // namespace
