@@ -70,8 +70,10 @@ struct PictureLoader::Decode {
         if (picture.initWithData(bytes, shown)) {
             sourceWidth = picture.sourceWidth();
             sourceHeight = picture.sourceHeight();
-            for (Image& tile : cutIntoTiles(std::move(picture), columns))
+            for (Image& tile : cutIntoTiles(std::move(picture), columns)) {
                 tiles.push_back(Texture::create(std::move(tile)));
+                tiles.back()->spreadUpload();
+            }
         }
         done.store(true, std::memory_order_release);
     }
@@ -181,6 +183,7 @@ bool PictureLoader::advance(Arrival& arrival) {
         return false;
     }
     arrival.texture->arrive(std::move(arrival.unpack->picture), arrival.unpack->opaque);
+    arrival.texture->spreadUpload();
     return false;
 }
 
