@@ -221,7 +221,7 @@ bool GlPainter::paint(const DrawList& list) {
 
 bool GlPainter::show(const DrawList& list) {
     if (!prepareFor(list)) return false;
-    sendBands(list, budget::kUploadBytesPerFrame);
+    sendStrips(list, budget::kUploadBytesPerFrame);
     const auto areas = damagedAreas(painted_, list);
     if (areas.empty() && shown_) {
         // A software driver keeps its copies of the textures in the heap, which keeps the pages of freed blocks for
@@ -349,7 +349,7 @@ void GlPainter::upload(Texture& texture) {
     texture.dirtyBegin_ = texture.dirtyEnd_ = 0;
 }
 
-void GlPainter::sendBands(const DrawList& list, std::size_t budget) {
+void GlPainter::sendStrips(const DrawList& list, std::size_t budget) {
     bool sent = false;
     for (const auto& each : list.uploads) {
         Texture& texture = *each;
@@ -362,7 +362,7 @@ void GlPainter::sendBands(const DrawList& list, std::size_t budget) {
         }
         // A strip at a time, each a texture of its own: a driver makes a texture's storage at once, at a cost near
         // that of its pixels, so the strips keep each frame's share to the budget.
-        while (texture.inBands_) {
+        while (texture.stripsLeft_) {
             const int top = static_cast<int>(texture.strips_.size()) * texture.stripRows_;
             const int rows = std::min(texture.stripRows_, texture.height_ - top);
             if (sent && rows * rowBytes > budget) return;
@@ -373,7 +373,7 @@ void GlPainter::sendBands(const DrawList& list, std::size_t budget) {
             texture.glName_ = texture.strips_.front();
             if (!texture.isOpaque()) opacityMaps_.emplace(texture.glName_, texture.image_);
             texture.image_.releaseData();
-            texture.inBands_ = false;
+            texture.stripsLeft_ = false;
             texture.dirtyBegin_ = texture.dirtyEnd_ = 0;
         }
     }

@@ -27,7 +27,7 @@ public:
     // What the last successful `paint` left on the canvas.
     Image read() const;
     // Sends whole the textures of the list whose upload is spread, as a picture of the stage as it stands needs them.
-    void finishUploads(const DrawList& list) { sendBands(list, SIZE_MAX); }
+    void finishUploads(const DrawList& list) { sendStrips(list, SIZE_MAX); }
 
 private:
     class Canvas;
@@ -47,7 +47,7 @@ private:
     void upload(Texture& texture);
     // Sends the next strips of the textures whose upload is spread, `budget` bytes of them at most between them all
     // (and a strip at least), and lets each that is there whole be drawn.
-    void sendBands(const DrawList& list, std::size_t budget);
+    void sendStrips(const DrawList& list, std::size_t budget);
     static DrawList inStrips(DrawList list);
     void uploadPatches(Texture& texture);
     void deleteRetiredTextures();

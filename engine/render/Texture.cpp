@@ -57,8 +57,8 @@ void Texture::arrive(Image image, bool opaque) {
 }
 
 void Texture::spreadUpload() {
-    inBands_ = usage_ == Usage::Still && !image_.isEmpty() &&
-               bytesOf(width_, height_, usage_, format_) > budget::kUploadBytesPerFrame;
+    stripsLeft_ = usage_ == Usage::Still && !image_.isEmpty() &&
+                  bytesOf(width_, height_, usage_, format_) > budget::kUploadBytesPerFrame;
 }
 
 Texture::Texture(Image image, Usage usage)

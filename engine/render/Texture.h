@@ -64,11 +64,11 @@ public:
     bool hasArrived() const { return arrived_; }
     // A picture that shows some frames after it is asked for anyway, and may be large: it reaches the GPU over several
     // frames, as textures of a strip of its rows each, within budget::kUploadBytesPerFrame a frame, and is drawn once
-    // it is there whole. The app's own art, which a screen shows from its first frame, goes at once. Before it is
-    // first drawn.
+    // it is there whole. The app's own art, which a screen shows from its first frame, goes at once. Called before it
+    // is first drawn.
     void spreadUpload();
     // Whether it is drawn: its pixels have arrived, and a spread upload has ended.
-    bool canDraw() const { return arrived_ && !inBands_; }
+    bool canDraw() const { return arrived_ && !stripsLeft_; }
     // Lays the pixels of an arriving texture, once, with their opacity as found where they were decoded. A picture of
     // other sides is stretched over the same frames.
     void arrive(Image image, bool opaque);
@@ -88,7 +88,7 @@ private:
     int height_;
     bool opaque_;
     bool arrived_ = true;
-    bool inBands_ = false;          // a spread upload has rows left to send
+    bool stripsLeft_ = false;       // a spread upload has rows left to send
     int stripRows_ = 0;             // of a spread upload: the rows of each strip
     std::vector<unsigned> strips_;  // their GL names, from the top; the first is also `glName_`
     int dirtyBegin_ = 0;            // rows that the GPU has not seen yet
