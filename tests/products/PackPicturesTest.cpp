@@ -14,6 +14,7 @@
 #include "products/arithmetic/AdventureParts.h"
 #include "products/phonics/steps/PdScriptScene.h"
 #include "tests/support/Measuring.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 
@@ -113,7 +114,8 @@ TEST_P(PackPicturesTest, LargePictureReachesTheScreenOverFramesThatKeepTheirTime
                                         1));
     }
     EXPECT_TRUE(texture->canDraw());
-    EXPECT_LT(slowest, kSlowFrameMs) << "ms of the main thread in one frame";
+    // A sanitizer's checks cost more than the copying that this bounds.
+    if (!isSanitized()) EXPECT_LT(slowest, kSlowFrameMs) << "ms of the main thread in one frame";
     for (int third = 0; third < 3; ++third) {
         const Color shown = pupil.colorAt({960, 540 + 800.f / 3 * (1 - third)});
         EXPECT_NEAR(shown.r, thirds[third].r, 8) << third;
