@@ -41,6 +41,14 @@ inline constexpr int kDecodeWorkers = 2;
 // that is left, though never below a quarter of its shown sides. It holds the pictures of many screens of a list (a
 // tile of 240 units takes 0.1 MiB at 1280 x 720) and some 18 pictures that fill a screen of 1280 x 720.
 inline constexpr std::size_t kDownloadedTextureBytes = std::size_t{64} << 20;
+// What the main thread sends to the GPU in one frame of the pixels of pictures from outside and of packs
+// (`Texture::spreadUpload`): a larger one goes as textures of a strip of its rows each, over several frames, and shows
+// once it is there whole, so that a frame keeps its time whatever the picture's size. A driver makes a texture's
+// storage at once, at a cost near that of its pixels, hence strips rather than rows sent into one texture. On this
+// machine's software GL driver a 12 MP pack picture (4000 x 3000, 46 MiB) sent whole took 40 to 68 ms of the main
+// thread in its frame, and as six strips of 8 MiB 4 to 16 ms a frame, the last with its first drawing; a phone's
+// GPU driver copies faster. It takes a 1920 x 1080 picture whole.
+inline constexpr std::size_t kUploadBytesPerFrame = std::size_t{8} << 20;
 
 // Animations.
 // What one playing animation may hold: its canvas, which is also the pixels that its texture keeps to be changed,

@@ -1,10 +1,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <thread>
 
 #include "data/files/FileServer.h"
+#include "engine/actions/Actions.h"
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
 #include "engine/render/MovieSprite.h"
@@ -225,6 +227,83 @@ TEST_F(RemoteImageTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
     EXPECT_EQ(loads, 6);
 }
 
+// A picture that arrives while its image fades, or after, takes the image's opacity, in one texture or several, still
+// or animated.
+TEST_F(RemoteImageTest, AnArrivingPictureTakesTheOpacityOfItsFadingImage) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& file)> write;
+    } pictures[] = {
+        {"still", [](const std::string& file) { Image(120, 60).saveToFile(file + ".png"); }},
+        {"long",
+         [](const std::string& file) {
+             paintImage(750, 5000, [](int x, int) { return x % 2 ? kRed : kBlue; }).saveToFile(file + ".jpg");
+         }},
+        {"animated", [](const std::string& file) { files::writeAtomically(file + ".gif", kBlinkingGif); }},
+    };
+    int index = 0;
+    for (const auto& picture : pictures) {
+        for (const bool faded : {false, true}) {
+            const std::string url = "http://127.0.0.1:1/fading" + std::to_string(index++);
+            picture.write(cachedFileOf(url));
+            for (const char* ending : {".png", ".jpg", ".gif"}) {
+                if (files::isFile(cachedFileOf(url) + ending))
+                    files::rename(cachedFileOf(url) + ending, cachedFileOf(url));
+            }
+            auto* image = put(makeImage(url)).running(fadeTo(faded ? 0.01f : 10, 0)).in(stage());
+            awaitPictures();
+            advance(1 / 60.f);
+            ASSERT_LT(image->opacity(), 255) << picture.name;
+            std::vector<const Node*> drawn;
+            for (const auto& child : image->children()) {
+                if (child->children().empty()) drawn.push_back(child.get());
+                for (const auto& tile : child->children()) drawn.push_back(tile.get());
+            }
+            ASSERT_FALSE(drawn.empty()) << picture.name;
+            for (const Node* each : drawn)
+                EXPECT_EQ(each->displayedOpacity(), image->displayedOpacity())
+                    << picture.name << (faded ? " after" : "");
+            image->removeFromParent();
+        }
+    }
+}
+
+// Two pictures arrive in one frame, and the first one's callback ends the loader or cancels the other image's: the
+// other's picture is dropped, and nothing reads what has gone.
+TEST_F(RemoteImageTest, AnArrivalMayEndTheLoaderOrCancelTheOther) {
+    const struct {
+        const char* name;
+        std::function<void(RefPtr<VImage>& other)> act;
+    } cases[] = {
+        {"ends the loader", [](RefPtr<VImage>&) { PictureLoader::destroyInstance(); }},
+        {"drops the other image's", [](RefPtr<VImage>& other) { PictureLoader::getInstance()->cancel(other.get()); }},
+    };
+    int index = 0;
+    for (const auto& each : cases) {
+        RefPtr<VImage> images[2];
+        int arrived = 0;
+        for (int which = 0; which < 2; ++which) {
+            const std::string url = "http://127.0.0.1:1/pair" + std::to_string(index++) + ".png";
+            Image(64, 32).saveToFile(cachedFileOf(url) + ".png");
+            files::rename(cachedFileOf(url) + ".png", cachedFileOf(url));
+            images[which] = makeImage(url);
+            images[which]->loadedCallback = [&, which] {
+                ++arrived;
+                each.act(images[1 - which]);
+            };
+            stage()->addChild(images[which]);
+        }
+        advance(1 / 60.f);  // both decodes start
+        std::this_thread::sleep_for(std::chrono::milliseconds(isSanitized() ? 2000 : 300));
+        advance(1 / 60.f);  // and both end
+        awaitPictures();
+        EXPECT_EQ(arrived, 1) << each.name;
+        for (auto& image : images) {
+            if (image) image->removeFromParent();
+        }
+    }
+}
+
 // One colour, quickly.
 Image plainPicture(int width, int height, Color color) {
     Image image(width, height);
@@ -261,6 +340,39 @@ TEST_F(RemoteImageTest, DownloadedPicturesKeepToTheirBudget) {
         advance(1 / 60.f);
     }
     EXPECT_EQ(loads, 16);
+}
+
+// A picture that arrived while the shown ones filled the budget was made smaller; shown again once they have gone, it
+// is decoded again, sharp.
+TEST_F(RemoteImageTest, APictureMadeSmallerForWantOfRoomIsSharpOnceThereIsRoom) {
+    const Size box{1000, 1000};
+    const float wanted = box.width * Stage::getInstance()->pixelsPerUnit();
+    const auto cache = [](const std::string& url, int width, int height) {
+        plainPicture(width, height, {40, 90, 200, 255}).saveToFile(cachedFileOf(url) + ".png");
+        files::rename(cachedFileOf(url) + ".png", cachedFileOf(url));
+    };
+    std::vector<VImage*> pressing;
+    while (budget::kDownloadedTextureBytes - PictureLoader::getInstance()->bytesKept() >= wanted * wanted * 4) {
+        const std::string url = "http://127.0.0.1:1/pressing" + std::to_string(pressing.size()) + ".png";
+        cache(url, 4096, 3072);
+        pressing.push_back(put(makeImage(url)).in(stage()));
+        awaitPictures();
+    }
+    constexpr char kPhoto[] = "http://127.0.0.1:1/photo.png";
+    cache(kPhoto, 2000, 2000);
+    auto* pressed = put(makeImage(kPhoto)).sized(box).in(stage());
+    awaitPictures();
+    ASSERT_EQ(texturesOf(*pressed).size(), 1u);
+    ASSERT_LT(texturesOf(*pressed)[0]->getPixelsWide(), wanted / 2);
+
+    for (VImage* image : pressing) image->removeFromParent();
+    pressed->removeFromParent();
+    advance(1 / 60.f);
+    auto* again = put(makeImage(kPhoto)).sized(box).in(stage());
+    awaitPictures();
+    ASSERT_EQ(texturesOf(*again).size(), 1u);
+    EXPECT_NEAR(texturesOf(*again)[0]->getPixelsWide(), wanted, 2);
+    EXPECT_LE(PictureLoader::getInstance()->bytesKept(), budget::kDownloadedTextureBytes);
 }
 
 }  // namespace
