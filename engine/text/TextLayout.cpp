@@ -21,11 +21,18 @@ constexpr float kSlack = 0.01f;
 constexpr std::u32string_view kNeverStartsLine = U",.;:!?%)]}，。、；：！？）》〉」』】”’…～~";
 constexpr std::u32string_view kNeverEndsLine = U"([{（《〈「『【“‘";
 
-struct Character {
-    char32_t code;
+struct Placed {
     GlyphId id;
+    Vec2 offset;  // from the pen of its character
+};
+
+// What a reader takes for one character, and the glyphs that draw it.
+struct Character {
+    char32_t code;  // the first of its code points
     float advance;
-    Vec2 offset;
+    std::uint32_t firstGlyph;
+    std::uint32_t glyphCount = 0;
+    std::size_t byte = 0;  // where it starts in the text
 };
 using Line = std::span<const Character>;
 
@@ -37,10 +44,25 @@ bool isMark(char32_t code) {
     return within(code, 0x300, 0x36F) || within(code, 0x20D0, 0x20FF);
 }
 
-// Controls, joiners, variation selectors and skin tones.
+// Controls that no face draws.
 bool isUnseen(char32_t code) {
-    return (code < ' ' && code != '\n') || code == 0x7F || within(code, 0x200B, 0x200F) ||
-           within(code, 0xFE00, 0xFE0F) || code == 0xFEFF || within(code, 0x1F3FB, 0x1F3FF);
+    return (code < ' ' && code != '\n') || code == 0x7F;
+}
+
+Fonts::Presentation presentationOf(std::u32string_view sequence) {
+    using Presentation = Fonts::Presentation;
+    if (sequence.find(U'\uFE0E') != std::u32string_view::npos) return Presentation::Text;
+    const bool asksForEmoji = std::ranges::any_of(sequence, [](char32_t code) {
+        return code == 0xFE0F || code == 0x200D || code == 0x20E3 || within(code, 0x1F3FB, 0x1F3FF) ||
+               within(code, 0x1F1E6, 0x1F1FF) || within(code, 0xE0020, 0xE007F);
+    });
+    return asksForEmoji ? Presentation::Emoji : Presentation::Usual;
+}
+
+// Joiners, variation selectors and tags only steer the face that draws their sequence.
+bool onlySteers(char32_t code) {
+    return within(code, 0x200B, 0x200F) || within(code, 0xFE00, 0xFE0F) || code == 0xFEFF ||
+           within(code, 0xE0000, 0xE0FFF);
 }
 
 bool mayBreakBetween(char32_t before, char32_t after) {
@@ -52,28 +74,135 @@ bool mayBreakBetween(char32_t before, char32_t after) {
     return before == ' ' || before >= kFirstIdeographic || after >= kFirstIdeographic;
 }
 
-// Centres a mark on the character before it, clear of its top when it is a mark that goes above.
-Vec2 markOffset(GlyphId mark, const Character& base, float fontSize) {
+// Centres a mark on its character, clear of its top when it is a mark that goes
+// above. Both pens are the character's.
+Vec2 markOffset(GlyphId mark, const Placed& base, float fontSize) {
     const Rect markInk = Fonts::getInstance()->ink(mark);
     const Rect baseInk = Fonts::getInstance()->ink(base.id);
     const float lift = markInk.y > kMiddleAboveBaseline ? baseInk.top() + kMarkGap - markInk.y : 0;
-    return Vec2{baseInk.center().x - markInk.center().x, lift} * fontSize + base.offset - Vec2{base.advance, 0};
+    return Vec2{baseInk.center().x - markInk.center().x, lift} * fontSize + base.offset;
 }
 
-std::vector<Character> shapeText(std::string_view text, const TextStyle& style) {
+struct Shaped {
     std::vector<Character> characters;
-    for (char32_t code : decodeUtf8(text)) {
-        if (code == '\t') code = ' ';
-        if (isUnseen(code)) continue;
-        const auto shape = Fonts::getInstance()->shape(style.face, code == '\n' ? ' ' : code);
-        if (isMark(code) && !characters.empty()) {
-            characters.push_back({code, shape.id, 0, markOffset(shape.id, characters.back(), style.fontSize)});
-        } else {
-            characters.push_back({code, shape.id, shape.advance * style.fontSize, {}});
+    std::vector<Placed> glyphs;
+};
+
+// Each character goes to the face that its first code point and its presentation choose, with the code points of
+// its sequence that this face has; runs of one face are shaped together, so that a face joins and kerns what it can.
+// Marks are placed over their characters by hand, since few of the faces place them; the colour face draws its
+// keycaps whole.
+class Shaper {
+public:
+    Shaper(std::string_view text, const TextStyle& style) : style_(style) {
+        std::vector<std::size_t> starts;
+        const std::u32string codes = decodeUtf8(text, &starts);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (isUnseen(codes[i])) continue;
+            codes_.push_back(codes[i] == '\t' ? ' ' : codes[i]);
+            starts_.push_back(starts[i]);
         }
     }
-    return characters;
-}
+
+    Shaped run() {
+        const auto boundaries = characterBoundaries(codes_);
+        auto* fonts = Fonts::getInstance();
+        for (std::size_t at = 0; at < codes_.size();) {
+            std::size_t end = at + 1;
+            while (end < codes_.size() && !boundaries[end] && codes_[end] != '\n' && codes_[at] != '\n') ++end;
+            const std::u32string_view sequence = std::u32string_view(codes_).substr(at, end - at);
+            const auto cluster = static_cast<std::uint32_t>(result_.characters.size());
+            result_.characters.push_back({sequence.front(), 0, 0, 0, starts_[at]});
+            if (sequence.front() == '\n') {
+                flush();
+                at = end;
+                continue;
+            }
+            const Typeface face = fonts->faceFor(style_.face, sequence.front(), presentationOf(sequence));
+            for (const char32_t code : sequence) {
+                if (code == sequence.front() || onlySteers(code) || ((face == Typeface::Emoji || !isMark(code)) && fonts->has(face, code))) {
+                    add(face, code, cluster);
+                } else {
+                    foreign_.push_back({code, cluster});
+                }
+            }
+            at = end;
+        }
+        flush();
+        placeForeignMarks();
+        return std::move(result_);
+    }
+
+private:
+    void add(Typeface face, char32_t code, std::uint32_t cluster) {
+        if (!runCodes_.empty() && face != runFace_) flush();
+        runFace_ = face;
+        runCodes_.push_back(code);
+        runClusters_.push_back(cluster);
+    }
+
+    void flush() {
+        if (runCodes_.empty()) return;
+        shaped_.clear();
+        Fonts::getInstance()->shape(runFace_, runCodes_, runClusters_, shaped_);
+        for (const auto& glyph : shaped_) {
+            Character& owner = result_.characters[glyph.cluster];
+            if (owner.glyphCount == 0) owner.firstGlyph = static_cast<std::uint32_t>(result_.glyphs.size());
+            // Glyphs of one character come together, since the shaper keeps their order.
+            result_.glyphs.push_back({glyph.id, Vec2{owner.advance, 0} + glyph.offset * style_.fontSize});
+            ++owner.glyphCount;
+            owner.advance += glyph.advance * style_.fontSize;
+        }
+        runCodes_.clear();
+        runClusters_.clear();
+    }
+
+    // They follow the glyphs of their characters, which need not be next to each other once all is shaped, so the
+    // glyphs are put in order of their characters again.
+    void placeForeignMarks() {
+        if (foreign_.empty()) return;
+        std::vector<std::vector<Placed>> extra(result_.characters.size());
+        auto* fonts = Fonts::getInstance();
+        for (const auto& [code, cluster] : foreign_) {
+            Character& owner = result_.characters[cluster];
+            const Typeface face = fonts->faceFor(style_.face, code);
+            shaped_.clear();
+            const std::uint32_t one = 0;
+            fonts->shape(face, {&code, 1}, {&one, 1}, shaped_);
+            for (const auto& glyph : shaped_) {
+                if (isMark(code) && owner.glyphCount > 0) {
+                    extra[cluster].push_back({glyph.id, markOffset(glyph.id, result_.glyphs[owner.firstGlyph],
+                                                                   style_.fontSize)});
+                } else {
+                    extra[cluster].push_back({glyph.id, Vec2{owner.advance, 0} + glyph.offset * style_.fontSize});
+                    owner.advance += glyph.advance * style_.fontSize;
+                }
+            }
+        }
+        std::vector<Placed> glyphs;
+        glyphs.reserve(result_.glyphs.size() + foreign_.size());
+        for (std::size_t i = 0; i < result_.characters.size(); ++i) {
+            Character& character = result_.characters[i];
+            const auto first = static_cast<std::uint32_t>(glyphs.size());
+            glyphs.insert(glyphs.end(), result_.glyphs.begin() + character.firstGlyph,
+                          result_.glyphs.begin() + character.firstGlyph + character.glyphCount);
+            glyphs.insert(glyphs.end(), extra[i].begin(), extra[i].end());
+            character.firstGlyph = first;
+            character.glyphCount = static_cast<std::uint32_t>(glyphs.size() - first);
+        }
+        result_.glyphs = std::move(glyphs);
+    }
+
+    const TextStyle& style_;
+    std::u32string codes_;
+    std::vector<std::size_t> starts_;
+    Shaped result_;
+    Typeface runFace_ = Typeface::Regular;
+    std::vector<char32_t> runCodes_;
+    std::vector<std::uint32_t> runClusters_;
+    std::vector<Fonts::Shaped> shaped_;
+    std::vector<std::pair<char32_t, std::uint32_t>> foreign_;
+};
 
 bool isLetter(char32_t code) {
     return code != ' ' && !isMark(code) && kNeverStartsLine.find(code) == std::u32string_view::npos &&
@@ -235,7 +364,7 @@ float shareBefore(auto alignment) {
 }  // namespace
 
 TextLayout layOutText(std::string_view text, const TextStyle& style) {
-    const auto characters = shapeText(text, style);
+    const auto [characters, glyphs] = Shaper(text, style).run();
     const float lineHeight = style.lineHeight > 0 ? style.lineHeight : style.fontSize * kLineHeight;
     auto lines = breakLines(characters, style, true);
     // A box too low for every line shows as much text as the lines before the cut can hold.
@@ -259,7 +388,12 @@ TextLayout layOutText(std::string_view text, const TextStyle& style) {
     for (const Line line : lines) {
         pen.x = (layout.size.width - widthOf(line)) * shareBefore(style.align);
         for (const Character& character : line) {
-            if (character.code != ' ') layout.glyphs.push_back({character.id, pen + character.offset});
+            if (character.code != ' ') {
+                for (std::uint32_t i = 0; i < character.glyphCount; ++i) {
+                    const Placed& glyph = glyphs[character.firstGlyph + i];
+                    layout.glyphs.push_back({glyph.id, pen + glyph.offset});
+                }
+            }
             pen.x += character.advance;
         }
         pen.y -= lineHeight;

@@ -10,7 +10,9 @@ namespace qm {
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 enum class VerticalAlign { Top = 0, Center = 1, Bottom = 2 };
-enum class Typeface : std::uint8_t { Regular, Bold, Symbol, Emoji };
+// Rare holds the characters of names that the Chinese faces lack, those of the extensions past the first plane.
+enum class Typeface : std::uint8_t { Regular, Bold, Symbol, Emoji, Rare };
+inline constexpr std::size_t kTypefaceCount = 5;
 
 // One shape of one face.
 struct GlyphId {

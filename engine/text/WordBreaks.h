@@ -10,4 +10,8 @@ namespace qm {
 // text always gives the same boundaries.
 std::vector<bool> wordBoundaries(std::u32string_view text);
 
+// Likewise where the characters that a reader sees as one begin: a letter and its marks, an emoji with its skin tone,
+// a family joined by zero-width joiners, the two letters of a flag.
+std::vector<bool> characterBoundaries(std::u32string_view text);
+
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
+#include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
 #include "engine/text/WordBreaks.h"
@@ -101,6 +102,59 @@ TEST_F(LabelTest, TakesEachCharacterFromAFaceThatHasIt) {
         faces.push_back(glyph.id.face);
     }
     EXPECT_EQ(faces, (std::vector{Typeface::Symbol, Typeface::Regular, Typeface::Emoji, Typeface::Symbol}));
+}
+
+// A sequence of emoji is one picture of the colour face, as wide as any other emoji.
+TEST_F(LabelTest, ShapesAnEmojiSequenceAsOneGlyph) {
+    const float emoji = layOutText("😀", {.fontSize = 10}).size.width;
+    // The symbol face has hearts and the digits of keycaps in black.
+    for (const Typeface face : {Typeface::Regular, Typeface::Symbol}) {
+        for (const char* sequence : {"👍🏻", "👨‍👩‍👧", "🇨🇳", "❤️", "1️⃣"}) {
+            const auto layout = layOutText(sequence, {.face = face, .fontSize = 10});
+            ASSERT_EQ(layout.glyphs.size(), 1u) << sequence;
+            EXPECT_EQ(layout.glyphs[0].id.face, Typeface::Emoji) << sequence;
+            EXPECT_NE(layout.glyphs[0].id.index, 0) << sequence;
+            EXPECT_NEAR(layout.size.width, emoji, 0.01) << sequence;
+        }
+    }
+    // A heart without a selector is the face's, and two flags are two pictures that a line may part.
+    EXPECT_EQ(layOutText("❤", {.face = Typeface::Symbol, .fontSize = 10}).glyphs[0].id.face, Typeface::Symbol);
+    EXPECT_EQ(layOutText("🇨🇳🇨🇳", {.fontSize = 10, .box = {emoji * 1.5f, 0}}).lineCount, 2);
+}
+
+TEST_F(LabelTest, DrawsEmojiSequencesInTheirColours) {
+    struct Case {
+        const char* text;
+        bool (*looksRight)(Color);
+    };
+    const Case cases[] = {
+        {"❤️", [](Color c) { return c.r > 180 && c.g < 100 && c.b < 100; }},  // red, not a white heart
+        {"👍🏽", [](Color c) { return c.r > c.b + 40 && c.r < 230; }},         // a brown thumb, not a yellow one
+    };
+    for (const auto& [text, looksRight] : cases) {
+        auto* label = put(Label::create(text, "Symbola.ttf", 100)).at(500, 500).in(stage());
+        const Color middle = pupil.colorAt(label->toWorldTransform().apply(label->getInkBounds()).center());
+        EXPECT_TRUE(looksRight(middle)) << text << " " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        label->removeFromParent();
+    }
+}
+
+// Pairs of letters that the face kerns sit closer than the letters alone.
+TEST_F(LabelTest, KernsWhereTheFaceSaysSo) {
+    const auto width = [](const char* text) { return layOutText(text, {.fontSize = 100}).size.width; };
+    EXPECT_LT(width("To"), width("T") + width("o") - 4);
+    EXPECT_NEAR(width("HH"), 2 * width("H"), 0.01);
+}
+
+// Characters of names from the extensions of the Chinese characters, which the Chinese faces lack.
+TEST_F(LabelTest, DrawsRareCharactersOfNames) {
+    for (const char* text : {"𪚥", "𠀀"}) {
+        const auto layout = layOutText(text, {.fontSize = 10});
+        ASSERT_EQ(layout.glyphs.size(), 1u) << text;
+        EXPECT_EQ(layout.glyphs[0].id.face, Typeface::Rare) << text;
+        EXPECT_NE(layout.glyphs[0].id.index, 0) << text;
+        EXPECT_FALSE(Fonts::getInstance()->ink(layout.glyphs[0].id).empty()) << text;
+    }
 }
 
 TEST_F(LabelTest, ACombiningMarkSitsOverItsCharacter) {
