@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "engine/text/Fonts.h"
@@ -18,8 +19,6 @@ constexpr float kMarkGap = 0.07f;
 // Lets text fit a box of exactly its measured size despite rounding.
 constexpr float kSlack = 0.01f;
 
-constexpr std::u32string_view kNeverStartsLine = U",.;:!?%)]}，。、；：！？）》〉」』】”’…～~";
-constexpr std::u32string_view kNeverEndsLine = U"([{（《〈「『【“‘";
 
 struct Placed {
     GlyphId id;
@@ -38,10 +37,6 @@ using Line = std::span<const Character>;
 
 bool within(char32_t code, char32_t first, char32_t last) {
     return code >= first && code <= last;
-}
-
-bool isMark(char32_t code) {
-    return within(code, 0x300, 0x36F) || within(code, 0x20D0, 0x20FF);
 }
 
 // Controls that no face draws.
@@ -65,17 +60,7 @@ bool onlySteers(char32_t code) {
            within(code, 0xE0000, 0xE0FFF);
 }
 
-bool mayBreakBetween(char32_t before, char32_t after) {
-    constexpr char32_t kFirstIdeographic = 0x2E80;
-    if (after == ' ' || isMark(after) || kNeverStartsLine.find(after) != std::u32string_view::npos ||
-        kNeverEndsLine.find(before) != std::u32string_view::npos) {
-        return false;
-    }
-    return before == ' ' || before >= kFirstIdeographic || after >= kFirstIdeographic;
-}
-
-// Centres a mark on its character, clear of its top when it is a mark that goes
-// above. Both pens are the character's.
+// Centres a mark on its character, clear of its top when it is a mark that goes above. Both pens are the character's.
 Vec2 markOffset(GlyphId mark, const Placed& base, float fontSize) {
     const Rect markInk = Fonts::getInstance()->ink(mark);
     const Rect baseInk = Fonts::getInstance()->ink(base.id);
@@ -205,8 +190,7 @@ private:
 };
 
 bool isLetter(char32_t code) {
-    return code != ' ' && !isMark(code) && kNeverStartsLine.find(code) == std::u32string_view::npos &&
-           kNeverEndsLine.find(code) == std::u32string_view::npos;
+    return code != ' ' && !isMark(code) && !neverStartsLine(code) && !neverEndsLine(code);
 }
 
 bool holdsOneLetter(Line line) {
@@ -225,7 +209,7 @@ Line withoutTrailingSpaces(Line line) {
 }
 
 // A paragraph being broken into lines. Breaks go where words meet, as the word rules and their dictionary for Chinese
-// find them, wherever such a break fills a line well enough; elsewhere between any two characters that may part.
+// find them; a word is cut only when it is too long for a line of its own, between any two characters that may part.
 class Breaker {
 public:
     Breaker(Line paragraph, float maxWidth, float fontSize)
@@ -234,12 +218,14 @@ public:
     void breakInto(std::vector<Line>& lines) {
         const std::size_t firstLine = lines.size();
         Line rest = paragraph_;
-        if (maxWidth_ > 0 && widthOf(rest) > maxWidth_ + kSlack) {
+        float room = maxWidth_ - indent_;
+        if (maxWidth_ > 0 && widthOf(rest) > room + kSlack) {
             findWords();
-            for (Line line = rest.first(fittingCount(rest)); line.size() < rest.size();
-                 line = rest.first(fittingCount(rest))) {
+            for (Line line = rest.first(fittingCount(rest, room, mayLeaveEmpty_)); line.size() < rest.size();
+                 line = rest.first(fittingCount(rest, room, false))) {
                 rest = rest.subspan(line.size());
                 lines.push_back(withoutTrailingSpaces(line));
+                room = maxWidth_;
             }
         }
         lines.push_back(rest);
@@ -251,12 +237,16 @@ public:
         return *this;
     }
 
+    // The first line already holds this much; when `mayLeaveEmpty`, what it holds may end it.
+    Breaker& startingAt(float indent, bool mayLeaveEmpty) {
+        indent_ = indent;
+        mayLeaveEmpty_ = mayLeaveEmpty;
+        return *this;
+    }
+
 private:
     // In ems. Below it a line holds a few words, and a short last line stands out; a wider paragraph reads as text.
     static constexpr float kBalancedMeasure = 16;
-    // A word kept whole may leave its line no emptier than this: a gap wider than that stands out more than a word
-    // cut in two, which happens only to words long for their box.
-    static constexpr float kWordLineFill = 0.5f;
 
     void findWords() {
         std::u32string codes;
@@ -271,29 +261,44 @@ private:
 
     bool endsWord(Line before) const { return words_.empty() || words_[indexOf(before.data()) + before.size()]; }
 
-    // How many characters of `rest` go on the line. Spaces may hang over the edge, and a word too long for a line is
-    // cut, though never just before a closing mark.
-    std::size_t fittingCount(Line rest) const {
-        std::size_t lastBreak = 0;
-        std::size_t lastWordBreak = 0;
+    bool isWordBreak(Line text, std::size_t i) const {
+        return mayBreakBetween(text[i - 1].code, text[i].code) && endsWord(text.first(i));
+    }
+
+    // Whether the word that `text` starts with, spaces after it apart, fits on a line of its own.
+    bool firstWordFits(Line text) const {
         float width = 0;
-        float widthAtWordBreak = 0;
+        for (std::size_t i = 0; i < text.size() && (i == 0 || !isWordBreak(text, i)); ++i) {
+            if (text[i].code != ' ') width += text[i].advance;
+            if (width > maxWidth_ + kSlack) return false;
+        }
+        return true;
+    }
+
+    // How many characters of `rest` go on a line with `room` left. Spaces may hang over the edge, and a word too long
+    // for a line is cut, though never just before a closing mark.
+    std::size_t fittingCount(Line rest, float room, bool mayLeaveEmpty) const {
+        std::size_t lastBreak = 0;
+        std::optional<std::size_t> lastWordBreak;
+        if (mayLeaveEmpty) lastWordBreak = 0;
+        float width = 0;
         for (std::size_t i = 0; i < rest.size(); ++i) {
             const Character& next = rest[i];
             if (i > 0 && mayBreakBetween(rest[i - 1].code, next.code)) {
                 lastBreak = i;
-                if (endsWord(rest.first(i))) {
-                    lastWordBreak = i;
-                    widthAtWordBreak = width;
-                }
+                if (endsWord(rest.first(i))) lastWordBreak = i;
             }
             width += next.advance;
-            const bool overflows = width > maxWidth_ + kSlack && next.code != ' ' && next.advance > 0;
-            if (!overflows || i == 0) continue;
-            if (lastWordBreak > 0 && widthAtWordBreak >= maxWidth_ * kWordLineFill) return lastWordBreak;
+            const bool overflows = width > room + kSlack && next.code != ' ' && next.advance > 0;
+            if (!overflows) continue;
+            if (i == 0) {
+                if (mayLeaveEmpty) return 0;
+                continue;
+            }
+            if (lastWordBreak && firstWordFits(rest.subspan(*lastWordBreak))) return *lastWordBreak;
             if (lastBreak > 0) return lastBreak;
             std::size_t cut = i;
-            while (cut > 1 && kNeverStartsLine.find(rest[cut].code) != std::u32string_view::npos) --cut;
+            while (cut > 1 && neverStartsLine(rest[cut].code)) --cut;
             return cut;
         }
         return rest.size();
@@ -339,6 +344,8 @@ private:
     Line paragraph_;
     float maxWidth_;
     float fontSize_;
+    float indent_ = 0;
+    bool mayLeaveEmpty_ = false;
     bool evenOut_ = true;
     std::vector<bool> words_;  // found once the paragraph needs more than one line
 };
@@ -362,6 +369,31 @@ float shareBefore(auto alignment) {
 }
 
 }  // namespace
+
+std::vector<TextLayout::Span> breakRun(std::string_view text, const TextStyle& style, float indent, char32_t before) {
+    const auto characters = Shaper(text, style).run().characters;
+    const auto byteAt = [&](const Character* at) {
+        const auto index = static_cast<std::size_t>(at - characters.data());
+        return index < characters.size() ? characters[index].byte : text.size();
+    };
+    std::vector<TextLayout::Span> spans;
+    std::vector<Line> lines;
+    const Line all = characters;
+    for (auto start = all.begin();;) {
+        const auto end = std::ranges::find(start, all.end(), U'\n', &Character::code);
+        Breaker breaker({start, end}, style.box.width, style.fontSize);
+        breaker.keepingBreaks();
+        if (start == all.begin() && indent > 0) {
+            breaker.startingAt(indent, start == end || before == 0 || mayBreakBetween(before, start->code));
+        }
+        lines.clear();
+        breaker.breakInto(lines);
+        for (const Line line : lines) spans.push_back({byteAt(line.data()), byteAt(line.data() + line.size())});
+        if (end == all.end()) break;
+        start = end + 1;
+    }
+    return spans;
+}
 
 TextLayout layOutText(std::string_view text, const TextStyle& style) {
     const auto [characters, glyphs] = Shaper(text, style).run();

@@ -8,6 +8,9 @@
 namespace qm {
 namespace {
 
+constexpr std::u32string_view kNeverStartsLine = U",.;:!?%)]}，。、；：！？）》〉」』】”’…～~";
+constexpr std::u32string_view kNeverEndsLine = U"([{（《〈「『【“‘";
+
 enum class Unit { Word, Character };
 
 // Making one loads its rules and dictionaries; each thread keeps its own, as an iterator holds the text it walks.
@@ -63,6 +66,31 @@ std::vector<bool> wordBoundaries(std::u32string_view text) {
 
 std::vector<bool> characterBoundaries(std::u32string_view text) {
     return boundaries(text, Unit::Character);
+}
+
+bool isMark(char32_t code) {
+    return (code >= 0x300 && code <= 0x36F) || (code >= 0x20D0 && code <= 0x20FF);
+}
+
+bool neverStartsLine(char32_t code) {
+    return kNeverStartsLine.find(code) != std::u32string_view::npos;
+}
+
+bool neverEndsLine(char32_t code) {
+    return kNeverEndsLine.find(code) != std::u32string_view::npos;
+}
+
+bool mayBreakBetween(char32_t before, char32_t after) {
+    constexpr char32_t kFirstIdeographic = 0x2E80;
+    if (after == ' ' || isMark(after) || neverStartsLine(after) || neverEndsLine(before)) return false;
+    return before == ' ' || before >= kFirstIdeographic || after >= kFirstIdeographic;
+}
+
+std::vector<bool> breaksBetweenWords(std::u32string_view text) {
+    std::vector<bool> breaks = wordBoundaries(text);
+    breaks.front() = breaks.back() = false;
+    for (std::size_t i = 1; i < text.size(); ++i) breaks[i] = breaks[i] && mayBreakBetween(text[i - 1], text[i]);
+    return breaks;
 }
 
 }  // namespace qm

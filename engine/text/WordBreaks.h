@@ -14,4 +14,16 @@ std::vector<bool> wordBoundaries(std::u32string_view text);
 // a family joined by zero-width joiners, the two letters of a flag.
 std::vector<bool> characterBoundaries(std::u32string_view text);
 
+// Combining marks, which sit on the character before them.
+bool isMark(char32_t code);
+// Closing marks and punctuation that stay with the character before them, and opening marks with the one after.
+bool neverStartsLine(char32_t code);
+bool neverEndsLine(char32_t code);
+// Whether a line may break between two characters at all: after a space and around Chinese characters, unless a
+// mark keeps them together.
+bool mayBreakBetween(char32_t before, char32_t after);
+
+// Where a line may break between words: element i is true for a break before code point i, never at either end.
+std::vector<bool> breaksBetweenWords(std::u32string_view text);
+
 }  // namespace qm

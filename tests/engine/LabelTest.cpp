@@ -44,7 +44,7 @@ TEST_F(LabelTest, KnowsItsSizeWithoutAWindow) {
 
 TEST_F(LabelTest, WrapsBetweenWordsAndKeepsPunctuationWithItsWord) {
     const WrapCase cases[] = {
-        {"一二三四五六七", 30, {3, 2, 2}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
+        {"一二三四五六七", 30, {1, 3, 3}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
         {"一二（三）", 30, {2, 3}},        {"one two three", 42, {6, 5}}, {"一二1234", 30, {2, 4}},
         {"00000000", 30, {5, 3}},          {"一二", 1, {1, 1}},           {"a\xFF\xE4\xB8", 0, {3}},
     };
@@ -56,7 +56,7 @@ TEST_F(LabelTest, EvensOutShortLabelsAndLeavesNoLetterAlone) {
         {"120秒内答对6道题", 75, {5, 5}},            // not 120秒内答对6道 and 题
         {"6. 假分数与带分数", 70, {5, 4}},           // not 6. 假分数与带 and 分数
         {"一二三四五六七八九十", 90, {5, 5}},        // two lines come out even
-        {"一二三四五六七八九十", 30, {3, 3, 2, 2}},  // a longer text only takes a letter down to the last line
+        {"一二三四五六七八九十", 30, {1, 3, 3, 3}},  // a longer text keeps its words: 二三四 is one
         {"我们去上学。", 50, {3, 3}},                // the closing mark stays with its letter
         {"一二三四五。", 50, {4, 2}},                // and with its word: 二三四 is one to the dictionary
         {"一二三四五六，", 50, {4, 3}},              // and takes one more along, not a lone letter
@@ -69,14 +69,15 @@ TEST_F(LabelTest, EvensOutShortLabelsAndLeavesNoLetterAlone) {
     EXPECT_EQ(layOutText("一二三四五六七八九十", {.fontSize = 10, .box = {90, 12}}).glyphs.size(), 8u);
 }
 
-// A wide paragraph is filled line by line, and its lines break where words meet, though a line may always break
-// inside a word that would leave it more than half empty.
+// A wide paragraph is filled line by line, and its lines break where words meet: only a word too long for a line of
+// its own is cut.
 TEST_F(LabelTest, BreaksLinesBetweenWords) {
     const WrapCase cases[] = {
         {"很高兴认识你！这里有一点小小的心意，收下它，开始今天的闯关吧。", 250, {24, 7}},  // 开始 今天 whole
         {"好些天没见到你，你的位置已经空出来了。随时欢迎回来，星星一颗也不会少！", 250, {23, 12}},  // 回来，
         {"继续下载可能会被运营商收取流量费用", 120, {8, 9}},  // a short label still comes out even
-        {"一二三四五六七八九十", 30, {3, 3, 2, 2}},           // 二三四 and 九十 are words too long for their lines
+        {"一二三四五六七八九十", 20, {2, 2, 2, 2, 2}},  // 二三四, too long, is cut where it fills a line; 九十 is not
+        {"supercalifragilistic word", 60, {12, 12}},
         {"三年级二班的班号是300102", 110, {6, 9}},
         {"one two three", 42, {6, 5}},
     };
