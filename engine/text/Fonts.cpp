@@ -141,8 +141,8 @@ bool Fonts::has(Typeface typeface, char32_t character) {
 }
 
 Typeface Fonts::faceFor(Typeface preferred, char32_t character, Presentation presentation) {
-    const std::uint64_t key = static_cast<std::uint64_t>(presentation) << 40 |
-                              static_cast<std::uint64_t>(preferred) << 32 | character;
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(presentation) << 40 | static_cast<std::uint64_t>(preferred) << 32 | character;
     const auto [entry, isNew] = choices_.try_emplace(key);
     if (isNew) entry->second = findFace(preferred, character, presentation);
     return entry->second;
@@ -180,9 +180,10 @@ void Fonts::shape(Typeface typeface, std::span<const char32_t> characters, std::
         if (typeface == Typeface::Emoji) {
             glyphs.push_back({id, positions[i].x_advance > 0 ? kEmojiBox.width : 0, {}, infos[i].cluster});
         } else {
-            glyphs.push_back({id, positions[i].x_advance / em,
-                              Vec2{static_cast<float>(positions[i].x_offset), static_cast<float>(positions[i].y_offset)} / em,
-                              infos[i].cluster});
+            glyphs.push_back(
+                {id, positions[i].x_advance / em,
+                 Vec2{static_cast<float>(positions[i].x_offset), static_cast<float>(positions[i].y_offset)} / em,
+                 infos[i].cluster});
         }
     }
     hb_buffer_destroy(buffer);

@@ -24,9 +24,9 @@ public:
     enum class Presentation : std::uint8_t { Usual, Emoji, Text };
     struct Shaped {
         GlyphId id;
-        float advance = 0;       // in ems, kerning included
-        Vec2 offset;             // in ems, from the pen
-        std::uint32_t cluster;   // as given with the character that it came from
+        float advance = 0;      // in ems, kerning included
+        Vec2 offset;            // in ems, from the pen
+        std::uint32_t cluster;  // as given with the character that it came from
     };
     struct Bitmap {
         Image image;            // white, except for emoji

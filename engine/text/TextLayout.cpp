@@ -19,7 +19,6 @@ constexpr float kMarkGap = 0.07f;
 // Lets text fit a box of exactly its measured size despite rounding.
 constexpr float kSlack = 0.01f;
 
-
 struct Placed {
     GlyphId id;
     Vec2 offset;  // from the pen of its character
@@ -105,7 +104,8 @@ public:
             }
             const Typeface face = fonts->faceFor(style_.face, sequence.front(), presentationOf(sequence));
             for (const char32_t code : sequence) {
-                if (code == sequence.front() || onlySteers(code) || ((face == Typeface::Emoji || !isMark(code)) && fonts->has(face, code))) {
+                if (code == sequence.front() || onlySteers(code) ||
+                    ((face == Typeface::Emoji || !isMark(code)) && fonts->has(face, code))) {
                     add(face, code, cluster);
                 } else {
                     foreign_.push_back({code, cluster});
@@ -156,8 +156,8 @@ private:
             fonts->shape(face, {&code, 1}, {&one, 1}, shaped_);
             for (const auto& glyph : shaped_) {
                 if (isMark(code) && owner.glyphCount > 0) {
-                    extra[cluster].push_back({glyph.id, markOffset(glyph.id, result_.glyphs[owner.firstGlyph],
-                                                                   style_.fontSize)});
+                    extra[cluster].push_back(
+                        {glyph.id, markOffset(glyph.id, result_.glyphs[owner.firstGlyph], style_.fontSize)});
                 } else {
                     extra[cluster].push_back({glyph.id, Vec2{owner.advance, 0} + glyph.offset * style_.fontSize});
                     owner.advance += glyph.advance * style_.fontSize;

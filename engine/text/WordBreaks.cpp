@@ -50,7 +50,8 @@ std::vector<bool> boundaries(std::u32string_view text, Unit unit) {
     for (std::int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
         const auto index = static_cast<std::size_t>(at);
         // A boundary inside a surrogate pair cannot happen with valid text; it is not one between code points.
-        if (index < pointAt.size() && (index == 0 || pointAt[index] != pointAt[index - 1])) found[pointAt[index]] = true;
+        if (index < pointAt.size() && (index == 0 || pointAt[index] != pointAt[index - 1]))
+            found[pointAt[index]] = true;
     }
     // Not left holding the text, which goes now: an empty one that outlives every thread's iterator.
     static const icu::UnicodeString nothing;

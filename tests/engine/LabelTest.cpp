@@ -130,7 +130,7 @@ TEST_F(LabelTest, DrawsEmojiSequencesInTheirColours) {
     };
     const Case cases[] = {
         {"❤️", [](Color c) { return c.r > 180 && c.g < 100 && c.b < 100; }},  // red, not a white heart
-        {"👍🏽", [](Color c) { return c.r > c.b + 40 && c.r < 230; }},         // a brown thumb, not a yellow one
+        {"👍🏽", [](Color c) { return c.r > c.b + 40 && c.r < 230; }},        // a brown thumb, not a yellow one
     };
     for (const auto& [text, looksRight] : cases) {
         auto* label = put(Label::create(text, "Symbola.ttf", 100)).at(500, 500).in(stage());

@@ -91,7 +91,8 @@ TEST_F(RichTextTest, NoLineBreaksInsideAWordThatFits) {
         float width;
         const char* word;
     } cases[] = {
-        {"<div fontSize=\"42\" lineHeight=\"72\">趣味数学班（<span color=\"#FEFC00\">300205</span>）也在招新，要等老师审核；"
+        {"<div fontSize=\"42\" lineHeight=\"72\">趣味数学班（<span "
+         "color=\"#FEFC00\">300205</span>）也在招新，要等老师审核；"
          "六年级一班（600101）已经满员。</div>",
          1050, "六年级"},
         {"<div textAlign=\"left\" fontSize=\"42\"><p><span color=\"#FF0\">趣味数学故事</span></p>"

@@ -63,7 +63,7 @@ TEST(UTF8UtilsTest, DividesWhereWordsMeet) {
         {"12. 单元大挑战", {"12. 单元", "大挑战"}},
         {"3. 分数的意义", {"3. 分数的意义"}},
         {"12. 认识分数和小数的关系与运算", {"12. 认识分数", "和小数的关系与运算"}},  // the second is cut later
-        {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},                 // no break between words: by length
+        {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},  // no break between words: by length
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(wordLinesOf(text, 7.2f), lines) << text;
 }

@@ -122,7 +122,8 @@ void VHtml::appendString(std::string_view text, const NodeParam& style, float mi
     if (text.size() < given) markCut(style);
     plainText_ += text;
     if (text.empty()) return;
-    const TextStyle measure{.face = Fonts::typefaceNamed(style.fontName), .fontSize = style.fontSize, .box = {maxWidth_, 0}};
+    const TextStyle measure{
+        .face = Fonts::typefaceNamed(style.fontName), .fontSize = style.fontSize, .box = {maxWidth_, 0}};
     const auto lines = breakRun(text, measure, lineX_, lastCharacter_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto [begin, end] = lines[i];
