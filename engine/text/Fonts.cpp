@@ -108,6 +108,7 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
+    hb_buffer_destroy(buffer_);
     for (const auto& opened : faces_) {
         if (opened && opened->shaper) hb_font_destroy(opened->shaper);
     }
@@ -155,14 +156,32 @@ Typeface Fonts::findFace(Typeface preferred, char32_t character, Presentation pr
     return Typeface::Regular;
 }
 
+// A text is often a character alone, in a label of its own or between characters of other faces: its glyphs are kept,
+// as few as there are characters in use.
 void Fonts::shape(Typeface typeface, std::span<const char32_t> characters, std::span<const std::uint32_t> clusters,
                   std::vector<Shaped>& glyphs) {
+    if (characters.size() != 1) return shapeRun(typeface, characters, clusters, glyphs);
+    const auto [entry, isNew] = alone_.try_emplace(static_cast<std::uint64_t>(typeface) << 32 | characters[0]);
+    if (isNew) {
+        const std::uint32_t first = 0;
+        shapeRun(typeface, characters, {&first, 1}, entry->second);
+    }
+    for (Shaped glyph : entry->second) {
+        glyph.cluster = clusters[0];
+        glyphs.push_back(glyph);
+    }
+}
+
+void Fonts::shapeRun(Typeface typeface, std::span<const char32_t> characters, std::span<const std::uint32_t> clusters,
+                     std::vector<Shaped>& glyphs) {
     const Face& source = face(typeface);
     if (!source.shaper) {
         for (const std::uint32_t cluster : clusters) glyphs.push_back({{typeface, 0}, 1, {}, cluster});
         return;
     }
-    hb_buffer_t* buffer = hb_buffer_create();
+    if (!buffer_) buffer_ = hb_buffer_create();
+    hb_buffer_t* buffer = buffer_;
+    hb_buffer_clear_contents(buffer);
     hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
     for (std::size_t i = 0; i < characters.size(); ++i) hb_buffer_add(buffer, characters[i], clusters[i]);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
@@ -186,7 +205,6 @@ void Fonts::shape(Typeface typeface, std::span<const char32_t> characters, std::
                  infos[i].cluster});
         }
     }
-    hb_buffer_destroy(buffer);
 }
 
 Rect Fonts::ink(GlyphId glyph) {

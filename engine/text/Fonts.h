@@ -13,6 +13,7 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 struct hb_font_t;
+struct hb_buffer_t;
 
 namespace qm {
 
@@ -61,10 +62,14 @@ private:
     const Face& face(Typeface typeface);
     Typeface findFace(Typeface preferred, char32_t character, Presentation presentation);
     Bitmap renderEmoji(GlyphId glyph, float pixelsPerEm);
+    void shapeRun(Typeface typeface, std::span<const char32_t> characters, std::span<const std::uint32_t> clusters,
+                  std::vector<Shaped>& glyphs);
 
     FT_LibraryRec_* library_ = nullptr;
     std::array<std::optional<Face>, kTypefaceCount> faces_;
     std::unordered_map<std::uint64_t, Typeface> choices_;
+    std::unordered_map<std::uint64_t, std::vector<Shaped>> alone_;  // the glyphs of a character shaped alone
+    hb_buffer_t* buffer_ = nullptr;                                 // kept between runs, with the room that it grew to
 };
 
 }  // namespace qm

@@ -53,6 +53,15 @@ Fonts::Presentation presentationOf(std::u32string_view sequence) {
     return asksForEmoji ? Presentation::Emoji : Presentation::Usual;
 }
 
+// Whether some code points of the text might make one character together. Most texts are letters, digits and Chinese,
+// which never do, and need not be asked of the grapheme rules.
+bool mayJoin(std::u32string_view text) {
+    return !std::ranges::all_of(text, [](char32_t code) {
+        return code < 0x300 || within(code, 0x3000, 0x3029) || within(code, 0x3030, 0x3098) ||
+               within(code, 0x309B, 0x9FFF) || within(code, 0xFF01, 0xFF5E);
+    });
+}
+
 // Joiners, variation selectors and tags only steer the face that draws their sequence.
 bool onlySteers(char32_t code) {
     return within(code, 0x200B, 0x200F) || within(code, 0xFE00, 0xFE0F) || code == 0xFEFF ||
@@ -89,7 +98,8 @@ public:
     }
 
     Shaped run() {
-        const auto boundaries = characterBoundaries(codes_);
+        const auto boundaries =
+            mayJoin(codes_) ? characterBoundaries(codes_) : std::vector<bool>(codes_.size() + 1, true);
         auto* fonts = Fonts::getInstance();
         for (std::size_t at = 0; at < codes_.size();) {
             std::size_t end = at + 1;
