@@ -128,9 +128,9 @@ inline constexpr int kStyleNodes = 10'000;
 inline constexpr std::int64_t kStyleActionRuns = 100'000;
 // The bytes of text, placeholders expanded, that one build writes into texts, names, frame names and conditions. The
 // project's styles, whose files are under 4 KB, write a few hundred (a user's name, a number, a title); 64 KiB, a
-// hundred times as much, built and shown as one label takes 10 to 18 ms (shaped as one run) and 4 to 6 MiB. Without it "{$p}" 4,000 times with a
-// 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a template used 10,000 times copied
-// its texts as often.
+// hundred times as much, built and shown as one label takes 10 to 18 ms (shaped as one run) and 4 to 6 MiB. Without
+// it "{$p}" 4,000 times with a 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a
+// template used 10,000 times copied its texts as often.
 inline constexpr std::size_t kStyleTextBytes = std::size_t{64} << 10;
 // The nodes that a phonics script may hold; those beyond are left out, as an unknown type is. The project's scripts
 // hold at most 20 (a game of sections with their prompts), so this leaves room for a stage fifty times as long, and a
