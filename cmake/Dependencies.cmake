@@ -11,8 +11,9 @@ endfunction()
 
 qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer libwebp libwebpdemux libjpeg spng glesv2 freetype2 fontconfig tinyxml2)
 target_link_libraries(qm_engine_libraries INTERFACE gif deflate)
-# Where labels may break a line: word boundaries, with the dictionaries for Chinese and Japanese.
-qm_dependency(qm_text_libraries icu-uc icu-i18n)
+# Where labels may break a line: word boundaries, with the dictionaries for Chinese and Japanese; and the shaping of
+# runs of text, which joins emoji sequences and kerns.
+qm_dependency(qm_text_libraries icu-uc icu-i18n harfbuzz)
 qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2)
 qm_dependency(qm_http_server cpp-httplib)
 qm_dependency(qm_media_libraries libavformat libavcodec libswscale libswresample libavutil soundtouch sdl2)

@@ -79,7 +79,8 @@ inline constexpr std::int64_t kAnimationLeastStepPixels = 1 << 18;
 // What one markup lays out, in characters (a newline too) and elements together, as much as a question may: beyond
 // it the text is cut, with "…" where it ends, and elements are left out. No notice, rule text or letter comes near,
 // and a hostile markup would otherwise take seconds and hundreds of MiB. bench hostile, each within it: 60,000
-// pictures 43 ms and 27 MiB, 512,000 lines 10 ms and 5 MiB, 1 MB of text at width 0 11 ms and 3 MiB.
+// pictures 43 ms and 27 MiB, 512,000 lines 10 ms and 5 MiB, 1 MB of text at width 0 (shaped, and broken where words
+// meet, a few characters a line) 20 ms and 4 MiB.
 inline constexpr int kMarkupLaidOut = 12'000;
 // The narrowest that lines of markup wrap at, so that a line holds more than one character of a common size rather
 // than each character being a line and a label of its own.
@@ -143,9 +144,9 @@ inline constexpr int kStyleNodes = 10'000;
 inline constexpr std::int64_t kStyleActionRuns = 100'000;
 // The bytes of text, placeholders expanded, that one build writes into texts, names, frame names and conditions. The
 // project's styles, whose files are under 4 KB, write a few hundred (a user's name, a number, a title); 64 KiB, a
-// hundred times as much, built and shown as one label takes 4 ms and 3 MiB. Without it "{$p}" 4,000 times with a
-// 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a template used 10,000 times copied
-// its texts as often.
+// hundred times as much, built and shown as one label takes 10 to 18 ms (shaped as one run) and 4 to 6 MiB. Without
+// it "{$p}" 4,000 times with a 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a
+// template used 10,000 times copied its texts as often.
 inline constexpr std::size_t kStyleTextBytes = std::size_t{64} << 10;
 // The nodes that a phonics script may hold; those beyond are left out, as an unknown type is. The project's scripts
 // hold at most 20 (a game of sections with their prompts), so this leaves room for a stage fifty times as long, and a

@@ -247,6 +247,8 @@ TEST_F(ExerciseJourney, LeavingEarlySendsTheAnswersAndPaysNothing) {
     startStage(1102);
     const int coinsBefore = coins();
     pupil.tap("marktime_magic").waitFor("时之刻印");
+    EXPECT_TRUE(pupil.sees("穿越时空的神奇魔力，")) << "its line breaks between words";
+    pupil.wait(0.3f).picture("exercise-magic-first");
     EXPECT_EQ(pupil.read("marktime > number"), "3");
     answer("rw");
     pupil.tap("back");

@@ -63,6 +63,8 @@ TEST_F(NavigationJourney, StageUnlockedWithGemsStaysOpenOffline) {
     startOnMap();
     const int gemsBefore = gems();
     pupil.wait(2).picture("stages-map");
+    // A name of two lines breaks where words meet.
+    EXPECT_TRUE(pupil.sees("与带分数")) << "假分数与带分数 on its plate";
     // The trap hangs below the path, down to the bands of the sections, which leave it room all round.
     for (int index = 0; pupil.sees(format("band_%d", index)); ++index) {
         const Node* band = pupil.look(format("band_%d", index));
