@@ -6,6 +6,7 @@
 #include "rewards/bottle/ExpBottlePanel.h"
 #include "rewards/envelope/QiangHongBaoPanel.h"
 #include "rewards/envelope/Wallet.h"
+#include "rewards/task/DailyTask.h"
 #include "rewards/task/DailyTaskPanel.h"
 #include "tests/support/Road.h"
 #include "ui/screen/Opening.h"
@@ -89,6 +90,32 @@ TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
     Player::me()->act({{"type", "buy_by_id"}, {"id", 101}}, {}, nullptr);
     pupil.waitFor("panel > 95");
     EXPECT_EQ(Player::me()->getProcessString("daily_task_default_style"), "hero");
+}
+
+// A check-in made on a stage's result has brought its gems already: the task panel shows the stamp, and no gem flies.
+TEST_F(RewardsJourney, ACheckInMadeOnAResultFliesNoGemToTheMenuLater) {
+    startSignedIn();
+    openProduct("小学数学");
+    openChapter("认识分数");
+    startStage(1101);
+    for (int i = 0; i < 5; ++i) submitAnswer(true);
+    pupil.waitFor("share_task").wait(1).tap("share_task");
+    answerShare();
+    pupil.waitUntil([] { return statusOf(Player::me()->getTask()) == DailyTaskStatus::CheckedIn; }, "the check-in");
+    pupil.tap("next");
+    awaitScene<StageScene>();
+    pupil.back().wait(1).back();
+    awaitNavigation();
+    const std::string balance = std::to_string(Player::me()->getProfile()["gems"].asInt());
+    pupil.wait(2);
+    ASSERT_EQ(pupil.read("panel > gems"), balance);
+
+    openPanel<DailyTaskPanel>({{"loaddata", 1}});
+    pupil.waitFor("继续学习").wait(0.4f).picture("rewards-task-checked-in-before");
+    for (int tenth = 0; tenth < 40; ++tenth) {
+        EXPECT_EQ(pupil.wait(0.1f).read("panel > gems"), balance) << tenth;
+        EXPECT_LE(pupil.findAll("+5").size(), 1u) << "only the reward's own line; " << tenth;
+    }
 }
 
 TEST_F(RewardsJourney, AFailedCheckInReleasesTheMenu) {

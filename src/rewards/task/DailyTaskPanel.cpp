@@ -95,7 +95,8 @@ void DailyTaskPanel::willEnter() {
     const bool refreshed = intent["refresh"].asInt() > 0;
     setIntent("refresh", 0);
     if (!refreshed) playEntrance();
-    playPendingChange(refreshed ? 0 : 0.4f);
+    // Only the panel's own actions open it refreshed; its check-in held the menu's numbers back for the gem.
+    playPendingChange(refreshed ? 0 : 0.4f, refreshed);
 }
 
 void DailyTaskPanel::willExit() {
@@ -213,7 +214,7 @@ void DailyTaskPanel::playEntrance() {
     throb(frame_->find("times"), 0.6f);
 }
 
-void DailyTaskPanel::playPendingChange(float wait) {
+void DailyTaskPanel::playPendingChange(float wait, bool menuHoldsGems) {
     // Several changes may have waited; there is one reward, so only the last is shown.
     Json before;
     const auto take = [&before](const Json& change) {
@@ -223,7 +224,7 @@ void DailyTaskPanel::playPendingChange(float wait) {
     if (!VMessage::getInstance()->addListenerOnce("task_change", take)) return;
 
     if (statusOf(record()) == DailyTaskStatus::Done) growTick(frame_->child("tick"), wait);
-    if (statusOf(record()) == DailyTaskStatus::CheckedIn) playCheckInShow(this, frame_, before, wait);
+    if (statusOf(record()) == DailyTaskStatus::CheckedIn) playCheckInShow(this, frame_, before, wait, menuHoldsGems);
 }
 
 void DailyTaskPanel::changeTask() {
