@@ -1,4 +1,5 @@
 #include "data/player/Player.h"
+#include "engine/render/ProgressTimer.h"
 #include "engine/io/Files.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "navigation/stages/StageScene.h"
@@ -236,8 +237,17 @@ TEST_F(RewardsJourney, TheBottleIsCollected) {
     const int gathered = Player::me()->getExpBottle()["experiences"].asInt();
     pupil.wait(2).picture("rewards-bottle");
     pupil.tap("bottleBottom").wait(0.7f).picture("rewards-bottle-collected");
+    const auto* bar = pupil.look<ProgressTimer>("panel > experience");
+    const float filled = bar->getPercentage();
     pupil.tap("bottleBottom").waitFor("+" + std::to_string(gathered));
     EXPECT_EQ(service.records("sign").size(), 1) << "an empty bottle gives nothing";
+    // The bar grows to what the pupil now has, and the level rides on its end.
+    const Json& profile = Player::me()->getProfile();
+    const float after = profile["current_experiences"].asFloat() * 100 / profile["levelup_experiences"].asFloat();
+    ASSERT_GT(after, filled + 10);
+    pupil.wait(2);
+    EXPECT_NEAR(bar->getPercentage(), after, 0.1f);
+    EXPECT_NEAR(pupil.look("panel > level")->x(), 418 + after * 130 / 100, 0.5f);
     EXPECT_EQ(service.user()["profile"]["experiences"], before + gathered);
 
     clock.advance(86400 / 4);

@@ -47,7 +47,10 @@ void MenuFragment::award(int coins, int gems, int stars, int exps) {
     for (const auto& [counter, gain] : {std::pair{"coins", coins}, {"gems", gems}, {"stars", stars}}) {
         if (gain > 0) bar_->rollUp(counter, instanceData["profile_display"][counter].asInt(), gain);
     }
-    if (exps > 0) bar_->showExperienceGain(exps);
+    if (exps > 0) {
+        bar_->showExperienceGain(exps);
+        bar_->growExperience(Player::me()->getProfile());
+    }
 }
 
 }  // namespace qm
