@@ -9,7 +9,8 @@ void MenuFragment::addProfileBar() {
     const Json& profile = Player::me()->getProfile();
     setInstanceData("profile_display", profile);
     const auto openDress = [] { openPanel<MallPanel>({{"from", "avatar"}, {"target", 1}}); };
-    bar_ = put(makeRef<ProfileBar>(profile, openDress)).at(50, screenHeight() - 160).named("panel").in(root);
+    // Where the fly-in lands, so that a screen shows the bar in one place whether it flew in or not.
+    bar_ = put(makeRef<ProfileBar>(profile, openDress)).at(0, screenHeight() - 160).named("panel").in(root);
 
     listen("reset_profile", [this](const Json&) { onProfileChanged(); });
     listen("menu_lock_change", [this](const Json&) { setInstanceData("lock_change", 1); });
