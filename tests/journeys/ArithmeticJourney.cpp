@@ -1,6 +1,7 @@
 #include "base/Text.h"
 #include "data/player/Player.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Stage.h"
 #include "products/arithmetic/KsExerciseScene.h"
 #include "products/arithmetic/KsStageScene.h"
 #include "tests/support/Answering.h"
@@ -109,6 +110,7 @@ TEST_F(ArithmeticJourney, APupilFailsARoundPassesTheNextAndWinsAGadget) {
     pupil.picture("arithmetic-unlocked");
 
     pupil.tap("map").wait(0.3f).picture("arithmetic-map");
+    EXPECT_GE(pupil.look("gadgets_backing")->worldBounds().height, windowSize().height) << "the whole column";
     EXPECT_EQ(pupil.findAll("owned").size(), 1);
     EXPECT_FALSE(pupil.look<VButton>("flag_3")->isEnabled());
     pupil.tap("flag_2");
