@@ -98,6 +98,8 @@ TEST_F(ArithmeticJourney, APupilFailsARoundPassesTheNextAndWinsAGadget) {
 
     pupil.tap("stage-4021 > get_clip").waitFor("flying_chip").wait(0.4f).picture("arithmetic-claim");
     pupil.waitFor("指南针").wait(1.6f).picture("arithmetic-gadget");
+    const Rect board = pupil.look("gadget_board")->worldBounds(), gadget = pupil.look("gadget_card")->worldBounds();
+    EXPECT_TRUE(board.contains(gadget.origin()) && board.contains({gadget.right(), gadget.top()})) << "on its board";
     pupil.tap("confirm").waitFor("指南针转起来了");
     readLines(2);
     EXPECT_FALSE(pupil.sees("stage-4022 > lock"));
