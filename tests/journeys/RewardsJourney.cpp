@@ -10,6 +10,7 @@
 #include "rewards/task/DailyTask.h"
 #include "rewards/task/DailyTaskPanel.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestPictures.h"
 #include "ui/screen/Opening.h"
 
 namespace qm::test {
@@ -56,6 +57,12 @@ protected:
         awaitPanel<DailyTaskPanel>();
         EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
     }
+    // Just right of the task's name the row shows through: the name keeps clear of the icon beside it.
+    void expectTheGoalClearOfItsIcon() {
+        const Rect goal = pupil.look("goal")->worldBounds();
+        const Color row = pupil.colorAt({goal.x - 30, goal.center().y});
+        EXPECT_TRUE(looksLike(pupil.colorAt({goal.right() + 6, goal.center().y}), row));
+    }
     static void answerShare(int code = 0) { host::onWeixinResult(code, WeixinResultType::Share, "", "{}"); }
     std::size_t withdrawals() const { return service.actions("pocket_draw").size(); }
     // As on a phone: WeChat asks to send a message and the pupil allows it; the app's notice of it leads to WeChat,
@@ -74,6 +81,7 @@ TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
     skipWelcomeWait();
     openFinishedTask();
     pupil.tap("hero").picture("rewards-task");
+    expectTheGoalClearOfItsIcon();
     pupil.tap("打卡到微信");
     answerShare();
     pupil.waitFor("继续学习").wait(1.2f).picture("rewards-task-checked-in");
@@ -135,6 +143,8 @@ TEST_F(RewardsJourney, TheTaskIsChangedAndLeadsToItsStage) {
     startSignedIn();
     pupil.waitFor("今日任务").wait(3).tapAt(pupil.look("rolling")->worldBounds().center() + Vec2{400, 0});
     const std::string first = pupil.read("goal");
+    pupil.wait(kPopIn);
+    expectTheGoalClearOfItsIcon();
     pupil.tap("ts_change").waitUntil([&] { return pupil.read("goal") != first; }, "another task");
     pupil.tap("去完成");
     EXPECT_EQ(awaitScene<StageScene>()->intent["target_stage_id"], 1201);

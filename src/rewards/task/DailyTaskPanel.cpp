@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kLeftX = 403;
 constexpr float kRightX = 1215;
+constexpr float kTickScale = 0.8f;  // of the task row's tick
 constexpr const char* kNoStages = "这一章还没有关卡";
 
 struct Theme {
@@ -39,7 +40,7 @@ void growTick(Node* tick, float wait) {
     if (!tick) return;
     tick->stopAllActions();
     tick->setScale(0);
-    tick->runAction(sequence(delay(wait), ease(Ease::BounceOut, scaleTo(0.6f, 1))));
+    tick->runAction(sequence(delay(wait), ease(Ease::BounceOut, scaleTo(0.6f, kTickScale))));
 }
 
 void openStageMap(const Json& task, bool withTarget) {
@@ -153,7 +154,8 @@ void DailyTaskPanel::addTaskRow() {
     putLabel(goal, 42).anchored(anchor::kRight).at(1580, y).named("goal").in(frame_);
 
     if (statusOf(record()) > DailyTaskStatus::ToDo) {
-        putSprite("g_gou.png").at(1620, y).named("tick").in(frame_);
+        // Smaller than elsewhere, so that it keeps clear of the name, which ends 40 units to its left.
+        putSprite("g_gou.png").at(1620, y).scaled(kTickScale).named("tick").in(frame_);
     } else {
         putButton("ts_change", [this] { changeTask(); }).sized(120, 120).at(1615, y).in(frame_);
     }
