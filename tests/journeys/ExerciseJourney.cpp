@@ -365,8 +365,8 @@ TEST_F(ExerciseJourney, TheCheckInIsAskedForAgainOnceAndThenRecorded) {
     EXPECT_FALSE(pupil.sees("share_task"));
 }
 
-// Today's task done is a day of the streak: the check-in that shares it says so, and counts it no second time.
-TEST_F(ExerciseJourney, ANewPupilsFirstCheckInSharesTheDayOfTheTaskJustDone) {
+// The streak counts the days checked in: the check-in that shares today counts today, and once.
+TEST_F(ExerciseJourney, ANewPupilsFirstCheckInSharesTheDayItChecksIn) {
     startAsNewcomer();
     openProduct("小学数学");
     openChapter("认识分数");

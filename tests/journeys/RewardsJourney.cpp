@@ -1,6 +1,6 @@
 #include "data/player/Player.h"
-#include "engine/render/ProgressTimer.h"
 #include "engine/io/Files.h"
+#include "engine/render/ProgressTimer.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "navigation/stages/StageScene.h"
 #include "platform/host/HostCallbacks.h"
@@ -83,8 +83,10 @@ TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
     pupil.tap("hero").picture("rewards-task");
     expectTheGoalClearOfItsIcon();
     pupil.tap("打卡到微信");
+    EXPECT_EQ(host.calls(host::weixin::kShare).at(0)[3].asString(), "小岚已在晴岚屋坚持学习7天") << "today among them";
     answerShare();
     pupil.waitFor("继续学习").wait(1.2f).picture("rewards-task-checked-in");
+    EXPECT_EQ(pupil.read("days"), "7天");
     EXPECT_EQ(pupil.read("panel > gems"), "120") << "held until the gem has flown there";
 
     pupil.waitFor("top_remind").wait(kPopIn).picture("rewards-envelope");

@@ -1,8 +1,8 @@
 // The stage map: opening and unlocking stages, and the replay of what an exercise changed.
 
 #include "base/Text.h"
-#include "engine/scene/Stage.h"
 #include "community/share/WeixinSharePanel.h"
+#include "engine/scene/Stage.h"
 #include "navigation/stages/CategoryScene.h"
 #include "navigation/stages/KnowledgeScene.h"
 #include "navigation/stages/StageScene.h"

@@ -72,11 +72,7 @@ void countExercise(Call& call, const Json& data) {
     const int stageId = todaysTask(call).stageId;
     const bool passed = data["stage_id"] == stageId && data["completed"].asInt() > 0 &&
                         stageOf(call, stageId)["me"]["stars"].asInt() > 0;
-    // The day counts towards the streak once today's task is done; the check-in that follows shares it.
-    if (passed && !progress(call)["done"].isTrue()) {
-        progress(call).at("done") = true;
-        addTo(call.profile(), "days", 1);
-    }
+    if (passed) progress(call).at("done") = true;
     sendTask(call);
 }
 
@@ -85,6 +81,7 @@ void checkIn(Call& call, const Json& /*data*/) {
     if (!state["shared"].isTrue()) {
         state.at("shared") = true;
         if (addTo(state, "check_ins", 1) == kCheckInsPerEnvelope) addTo(state, "pockets", 1);
+        addTo(call.profile(), "days", 1);
         call.grant({.gems = kGems});
     }
     sendTask(call);
