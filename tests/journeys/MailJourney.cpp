@@ -80,7 +80,8 @@ TEST_F(CommunityJourney, ALetterReadOfflineStaysReadThroughAFetchOfTheMail) {
     pupil.back().back().wait(1);
     ASSERT_EQ(Player::me()->getUnreads(), 3);
     bool fetched = false;
-    Player::me()->preload({{"type", "messages"}}, [&](bool, const std::string&) { fetched = true; }, this, true);
+    Player::me()->preload(
+        {{"type", "messages"}}, [&](bool, const std::string&) { fetched = true; }, this, true);
     pupil.waitUntil([&] { return fetched; }, "the mail");
     EXPECT_EQ(Player::me()->getUnreads(), 3);
     EXPECT_EQ(pupil.read("email_btn"), "3");
