@@ -168,6 +168,15 @@ TEST_F(ReadingJourney, TheBackKeyCancelsTheDownloadAndLeavesTheSettingsAlone) {
     flipSetting("switch_repeat");
     expectSilence();
     EXPECT_FALSE(pupil.sees("selection"));
+
+    // Back closes what is open over the book before it leaves the book.
+    pupil.tap("btn_mode").wait(0.7f).back().wait(0.7f);
+    EXPECT_FALSE(pupil.sees("btn_liandu"));
+    pupil.tap("btn_catelog").wait(0.3f).back().wait(0.5f);
+    EXPECT_FALSE(pupil.sees("catelog_layer"));
+    EXPECT_NE(dynamic_cast<DianduPlayScene*>(VDirector::getInstance()->getCurrentScene()), nullptr);
+    pupil.back();
+    awaitNavigation();
 }
 
 TEST_F(ReadingJourney, AFailedDownloadAndADamagedBookCanBeFetchedAgain) {

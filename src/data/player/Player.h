@@ -266,6 +266,9 @@ public:
     const Json& getMessages();
     int getUnreads();
     void viewMessageLocal(int messageId);
+    // Mail that a reply brings is as the service had it: the letters read here since, whose records still wait,
+    // are read again.
+    void keepWaitingReads();
 
 private:
     // PlayerRequests.cpp

@@ -94,6 +94,7 @@ private:
     void store(const std::string& key);
     void storeCategories(const std::string& key);
     void storeStages(const std::string& key);
+    void storeMessages(const std::string& key);
     void storeTask(const std::string& key);
     void patchStageMe(const std::string& key);
     void replaceStage(const std::string& key);
@@ -124,7 +125,7 @@ const Player::ItemApplier::Row* Player::ItemApplier::rowOf(std::string_view type
     constexpr std::array kTextbook{"grade_id", "course_id", "version_id"};
     static constexpr Row kRows[] = {
         {"profile", &A::store, {}, "reset_profile", Data},
-        {"messages", &A::store, {}, "reset_messages", Data},
+        {"messages", &A::storeMessages, {}, "reset_messages", Data},
         {"items", &A::store, {}, "reset_items", Data},
         {"clan", &A::store, {}, "reset_clan", Data},
         {"banji", &A::store, {}, "reset_banji", Data},
@@ -233,6 +234,11 @@ void Player::ItemApplier::storeCategories(const std::string& key) {
 void Player::ItemApplier::storeStages(const std::string& key) {
     store(key);
     player_.getCateStages(categoryId());
+}
+
+void Player::ItemApplier::storeMessages(const std::string& key) {
+    store(key);
+    player_.keepWaitingReads();
 }
 
 void Player::ItemApplier::storeTask(const std::string& key) {

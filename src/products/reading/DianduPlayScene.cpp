@@ -159,6 +159,18 @@ void DianduPlayScene::addControls() {
         });
     }
 
+    // Back closes what is open over the book before it leaves the book.
+    keyPress = [this, modes](int key) {
+        if (key != KEY_BACK) return false;
+        if (modes && modes->tag() != 0) {
+            setModeBtnVisible(false);
+            return true;
+        }
+        if (!isCatalogueShown()) return false;
+        setCatelogVisible(false);
+        return true;
+    };
+
     playPause_ = dynamic_cast<VSwitch*>(put(style()->loadNode("play_pause")).hidden().in(playLayer_));
     if (!playPause_) return;
     playPause_->statusCallback = [](bool on) {
