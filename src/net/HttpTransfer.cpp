@@ -344,7 +344,8 @@ void performDownload(VDataRequestTask& task) {
 
     const bool written = file.close();
     // A reply of another kind than the file's name says is an error that was sent as a file.
-    const bool rightKind = file.size() == 0 || holdsTheKindItsNameSays(task.localPath, file.head(kKindHeadBytes));
+    const bool rightKind =
+        file.size() == 0 || holdsTheKindItsNamesSay(task.localPath, task.url, file.head(kKindHeadBytes));
     const bool hasFile = file.size() > 0 || mayStoreNothing(task, verdict);
     // The file at the local path is replaced only by a whole new one, and stays when anything fails.
     task.ok = verdict.accepted && written && rightKind && hasFile && file.moveTo(task.localPath);

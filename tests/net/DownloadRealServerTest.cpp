@@ -422,6 +422,18 @@ TEST_F(DownloadRealServerTest, AReplyIsStoredOnlyWhenItHoldsTheKindThatItsNameSa
              std::string(500, 'v'),
          "kept.mp4", true},
         {"an archive", std::string("PK\3\4\x14\0", 6) + std::string(500, 'z'), "kept.zip", true},
+        {"an MP3 after zeros of padding", std::string(1500, '\0') + "\xFF\xFB\x90\x64" + std::string(500, 's'),
+         "kept.mp3", true},
+        {"zeros alone for a sound", std::string(5000, '\0'), "kept.mp3", false},
+        {"AAC with a header of its own", "ADIF" + std::string(500, 'a'), "kept.aac", true},
+        {"an archive that opens with the marker of a split one",
+         std::string("PK\7\x08PK\3\4\x14\0", 10) + std::string(500, 'z'), "kept.zip", true},
+        {"a fragmented video",
+         std::string("\0\0\0\x18"
+                     "stypmsdh",
+                     12) +
+             std::string(500, 'v'),
+         "kept.mp4", true},
         {"a name that says no kind", notice, "kept.json", true},
     };
     for (const auto& [what, bytes, name, stored] : cases) {
@@ -451,6 +463,19 @@ TEST_F(DownloadRealServerTest, AReplyIsStoredOnlyWhenItHoldsTheKindThatItsNameSa
     settle();
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(files::read(cache->getFile(url)) == png, true);
+
+    // A picture CDN is asked with a query, which leaves the local name without an extension: the URL's path tells.
+    web.put("files/resized.png", error);
+    const std::string resized = web.url("/files/resized.png?x-oss-process=image/resize,w_200");
+    cache->download(resized, answer, this);
+    settle();
+    EXPECT_EQ(answers.back(), false);
+    EXPECT_EQ(cache->getFile(resized), "");
+    web.put("files/resized.png", png);
+    cache->download(resized, answer, this);
+    settle();
+    EXPECT_EQ(answers.back(), true);
+    EXPECT_EQ(files::read(cache->getFile(resized)) == png, true);
 }
 
 TEST_F(DownloadRealServerTest, AnEmptyReplyBecomesAFileOnlyWhereThereIsNone) {
