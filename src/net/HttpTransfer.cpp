@@ -127,7 +127,14 @@ void performRequest(VDataRequestTask& task) {
     const TextList headers = cookieHeader(task);
     const Handle handle = openHandle(task, isPost ? task.url : addressWithQuery(task.url, query));
     CURL* curl = handle.get();
-    if (isPost) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.c_str());
+    if (isPost) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.c_str());
+        // A form may change what the service holds (an answer, a purchase, a code redeemed), so it never goes out
+        // twice. curl sends a request again on a new connection when a kept one closes before the reply, though the
+        // server may have taken it; on a connection of its own, which nothing else uses after it, it is sent once.
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (task.captureCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");

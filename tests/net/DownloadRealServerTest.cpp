@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -121,6 +122,100 @@ private:
     std::string tag_;
     std::string modified_;
     std::vector<std::string> ranges_;
+};
+
+// A server that keeps each connection open for the next request, as servers do, and closes a kept one as a form
+// arrives on it, without an answer, as a proxy or server at the end of its keep-alive time does: the form has been
+// taken all the same. A thread for each connection.
+class ClosingServer {
+public:
+    ClosingServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in where{.sin_family = AF_INET, .sin_port = 0};
+        ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+        socklen_t length = sizeof where;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(listener_, 16) != 0)
+            throw std::runtime_error("the closing server cannot listen");
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
+        port_ = ntohs(where.sin_port);
+        listening_ = std::thread([this] { serve(); });
+    }
+    ~ClosingServer() {
+        stopping_ = true;
+        listening_.join();
+        for (auto& thread : connections_) thread.join();
+        ::close(listener_);
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // The request lines received, with the body of each form.
+    std::vector<std::string> received() const {
+        const std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            pollfd waiting{.fd = listener_, .events = POLLIN};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            connections_.emplace_back([this, connection] {
+                keep(connection);
+                ::close(connection);
+            });
+        }
+    }
+
+    // False when the peer closed or the server stops.
+    bool receive(int connection, std::string& bytes) {
+        char buffer[4096];
+        while (!stopping_) {
+            pollfd waiting{.fd = connection, .events = POLLIN};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) return false;
+            bytes.append(buffer, static_cast<size_t>(count));
+            return true;
+        }
+        return false;
+    }
+
+    void keep(int connection) {
+        std::string bytes;
+        for (int served = 0;; ++served) {
+            size_t end = 0;
+            while ((end = bytes.find("\r\n\r\n")) == std::string::npos) {
+                if (!receive(connection, bytes)) return;
+            }
+            const std::string head = bytes.substr(0, end);
+            size_t length = 0;
+            for (const auto& line : split(head, '\n')) {
+                if (lowered(line).starts_with("content-length:")) length = std::stoul(trimmed(line.substr(15)));
+            }
+            while (bytes.size() < end + 4 + length) {
+                if (!receive(connection, bytes)) return;
+            }
+            const std::string body = bytes.substr(end + 4, length);
+            bytes.erase(0, end + 4 + length);
+            {
+                const std::lock_guard lock(mutex_);
+                received_.push_back(head.substr(0, head.find('\r')) + (length > 0 ? " " + body : ""));
+            }
+            if (head.starts_with("POST") && served > 0) return;
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+            if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(reply.size()))
+                return;
+        }
+    }
+
+    int listener_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::thread listening_;
+    std::vector<std::thread> connections_;  // made by the listening thread
+    std::vector<std::string> received_;
 };
 
 class DownloadRealServerTest : public ServiceTest {
@@ -544,6 +639,19 @@ TEST_F(DownloadRealServerTest, AScreenOfPicturesSharesAFewConnectionsAndTheirTls
     Deployment::current().trustedCertificates.clear();
     EXPECT_EQ(finish(queue()->get(secure.secureUrl("/files/p00.png"), {}, {}, this))->curlCode,
               CURLE_PEER_FAILED_VERIFICATION);
+}
+
+// A form is sent once, whatever becomes of the connection that it would have gone on; a read may be sent again.
+TEST_F(DownloadRealServerTest, AFormIsNeverSentTwice) {
+    ClosingServer server;
+    EXPECT_TRUE(finish(queue()->get(server.url("/first"), {}, {}, this))->ok);
+    const auto form = finish(queue()->post(server.url("/answer"), {{"choice", "B"}}, {}, this));
+    EXPECT_TRUE(form->ok);
+    EXPECT_EQ(form->body, "ok");
+    EXPECT_TRUE(finish(queue()->get(server.url("/after"), {}, {}, this))->ok);
+    const auto received = server.received();
+    EXPECT_EQ(std::ranges::count(received, "POST /answer HTTP/1.1 choice=B&"), 1) << join(received, "\n");
+    EXPECT_EQ(received.back(), "GET /after HTTP/1.1");
 }
 
 TEST_F(DownloadRealServerTest, CookiesCaughtByOneRequestGoWithNoOther) {
