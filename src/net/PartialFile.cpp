@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "base/Text.h"
 #include "engine/io/Files.h"
 
 namespace qm {
@@ -17,13 +20,16 @@ PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
     if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
     if (stream_) size_ = initialSize_;
     if (!stream_ || initialSize_ == 0) return;
-    const std::string tag = files::read(tagPath()).value_or("");
-    const size_t lineBreak = tag.find('\n');
-    if (lineBreak == std::string::npos) {
-        validator_ = tag;
-    } else {
-        source_ = tag.substr(0, lineBreak);
-        validator_ = tag.substr(lineBreak + 1);
+    const std::vector<std::string> lines = split(files::read(tagPath()).value_or(""), '\n');
+    if (lines.size() == 1) {
+        validator_ = lines[0];
+    } else if (lines.size() >= 2) {
+        source_ = lines[0];
+        validator_ = lines[1];
+    }
+    if (lines.size() >= 3 && !lines[2].empty() && lines[2].find_first_not_of("0123456789") == std::string::npos &&
+        lines[2].size() < 19) {
+        wholeLength_ = std::stoll(lines[2]);
     }
 }
 
@@ -69,13 +75,16 @@ bool PartialFile::close() {
     return std::fclose(std::exchange(stream_, nullptr)) == 0 && sound;
 }
 
-bool PartialFile::restart(const std::string& url, const std::string& validator) {
+bool PartialFile::restart(const std::string& url, const std::string& validator, int64_t wholeLength) {
     // Emptied first: bytes beside a version they do not belong to would be resumed as that version.
     if (::ftruncate(::fileno(stream_), 0) != 0) return false;
+    const bool known = !validator.empty() && wholeLength >= 0;
     size_ = 0;
     source_ = url;
-    validator_ = validator;
-    return validator.empty() ? files::remove(tagPath()) : files::writeAtomically(tagPath(), url + "\n" + validator);
+    validator_ = known ? validator : std::string();
+    wholeLength_ = known ? wholeLength : -1;
+    return known ? files::writeAtomically(tagPath(), url + "\n" + validator + "\n" + std::to_string(wholeLength))
+                 : files::remove(tagPath());
 }
 
 bool PartialFile::moveTo(const std::string& path) {

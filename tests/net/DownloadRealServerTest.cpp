@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +31,21 @@ using State = VDataRequestTask::State;
 
 constexpr long kFirstVersion = 1'700'000'000;
 constexpr int64_t kEnoughToCancel = 200'000;
+
+std::string gzipped(const std::string& bytes) {
+    z_stream stream{};
+    constexpr int kGzipWindow = 16 + MAX_WBITS;
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, bytes.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
 
 std::string randomBytes(size_t count, unsigned seed) {
     std::mt19937 random(seed);
@@ -274,7 +290,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(files::read(dataPath("big")), first);
         const auto resumed = web.requests(prefix + "big.bin", 2).back();
         EXPECT_EQ(resumed.range, "bytes=" + std::to_string(kept) + "-");
-        EXPECT_EQ(tag, web.url(prefix + "big.bin") + "\n" + resumed.ifRange);
+        EXPECT_EQ(tag, web.url(prefix + "big.bin") + "\n" + resumed.ifRange + "\n" + std::to_string(first.size()));
         EXPECT_EQ(resumed.status, 206);
         EXPECT_FALSE(files::isFile(dataPath("big.tmp.tag")));
 
@@ -286,27 +302,67 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(web.requests(prefix + "big.bin", 4).back().status, 200);
         web.put("files/big.bin", first, kFirstVersion);
     }
+
+    // A date names a version to the second: a file replaced within it by one of another length is another version,
+    // whose range the server sends all the same.
+    cancelPartWay("/dated/big.bin");
+    const std::string longer = randomBytes(first.size() + 300'000, 4);
+    web.put("files/big.bin", longer, kFirstVersion);
+    EXPECT_TRUE(finish(downloadFile("/dated/big.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == longer, true) << "the old head and the new tail";
+    const auto seen = web.requests("/dated/big.bin", 7);
+    ASSERT_EQ(seen.size(), 7);
+    EXPECT_EQ(seen[5].status, 206) << "If-Range holds";
+    EXPECT_EQ(seen[6].status, 200) << "then the whole file";
+}
+
+// A CDN of precompressed files sends them gzip-encoded to every client. What is stored is the file, decoded; a range
+// continues the file's own bytes and asks for no encoding.
+TEST_F(DownloadRealServerTest, AnEncodedFileIsStoredDecoded) {
+    const std::string words = R"({"words":[)" + std::string(20'000, ' ') + R"("cat","dog"]})";
+    web.put("files/words.json", words);
+    web.put("files/words.json.gz", gzipped(words));
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "a file download" : "a download");
+        const std::string url = web.url("/packed/words.json");
+        const auto task = finish(large ? queue()->downloadFile(url, dataPath("words.json"), {}, this)
+                                       : queue()->download(url, dataPath("words.json"), {}, this));
+        EXPECT_TRUE(task->ok);
+        EXPECT_EQ(files::read(dataPath("words.json")), words);
+        files::remove(dataPath("words.json"));
+    }
+    EXPECT_NE(web.requests("/packed/words.json", 2).back().acceptEncoding.find("gzip"), std::string::npos);
+
+    const int64_t kept = cancelPartWay("/files/big.bin");
+    EXPECT_TRUE(finish(downloadFile("/files/big.bin"))->ok);
+    const auto resumed = web.requests("/files/big.bin", 2).back();
+    EXPECT_EQ(resumed.range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_EQ(resumed.acceptEncoding, "identity");
+    EXPECT_EQ(files::read(dataPath("big")) == first, true);
 }
 
 TEST_F(DownloadRealServerTest, ARangeOfAnotherVersionIsNotJoinedToThePartialFile) {
     CarelessServer careless;
-    const std::string second = randomBytes(first.size(), 2);
     constexpr int64_t kKept = 1'000'000;
     const struct {
         const char* what;
         const char* oldTag;
         const char* newTag;
+        size_t newLength;
     } cases[] = {
-        {"named by an ETag", "\"v1\"", "\"v2\""},
-        {"named by its date alone", "", ""},
+        {"named by an ETag", "\"v1\"", "\"v2\"", first.size()},
+        {"named by its date alone", "", "", first.size()},
+        {"of the same ETag and another length", "\"v1\"", "\"v1\"", first.size() + 200'000},
     };
-    for (const auto& [what, oldTag, newTag] : cases) {
+    for (const auto& [what, oldTag, newTag, newLength] : cases) {
         SCOPED_TRACE(what);
+        const std::string second = randomBytes(newLength, 2);
         const std::string oldDate = "Tue, 14 Nov 2023 22:13:20 GMT";
         // What an earlier transfer of the first version left.
         files::writeAtomically(dataPath("big.tmp"), first.substr(0, kKept));
-        files::writeAtomically(dataPath("big.tmp.tag"),
-                               careless.url() + "\n" + (*oldTag ? std::string(oldTag) : oldDate));
+        files::writeAtomically(
+            dataPath("big.tmp.tag"),
+            careless.url() + "\n" + (*oldTag ? std::string(oldTag) : oldDate) + "\n" + std::to_string(first.size()));
         careless.hold(second, newTag, "Wed, 15 Nov 2023 08:00:00 GMT");
         const size_t asked = careless.ranges().size();
         const auto task = finish(queue()->downloadFile(careless.url(), dataPath("big"), {}, this));
@@ -322,9 +378,10 @@ TEST_F(DownloadRealServerTest, ARangeOfAnotherVersionIsNotJoinedToThePartialFile
 
         // The same version resumes as before.
         files::writeAtomically(dataPath("big.tmp"), second.substr(0, kKept));
-        files::writeAtomically(
-            dataPath("big.tmp.tag"),
-            careless.url() + "\n" + (*newTag ? std::string(newTag) : "Wed, 15 Nov 2023 08:00:00 GMT"));
+        files::writeAtomically(dataPath("big.tmp.tag"),
+                               careless.url() + "\n" +
+                                   (*newTag ? std::string(newTag) : "Wed, 15 Nov 2023 08:00:00 GMT") + "\n" +
+                                   std::to_string(second.size()));
         EXPECT_TRUE(finish(queue()->downloadFile(careless.url(), dataPath("big"), {}, this))->ok);
         EXPECT_EQ(files::read(dataPath("big")) == second, true);
         EXPECT_EQ(careless.ranges().size(), asked + 3);
@@ -344,7 +401,7 @@ TEST_F(DownloadRealServerTest, APartialFileIsResumedOnlyFromItsOwnUrl) {
     cancelPartWay("/dated/big.bin");
     const std::string tag = *files::read(dataPath("big.tmp.tag"));
     ASSERT_TRUE(tag.starts_with(web.url("/dated/big.bin") + "\n"));
-    files::writeAtomically(dataPath("big.tmp.tag"), tag.substr(tag.find('\n') + 1));
+    files::writeAtomically(dataPath("big.tmp.tag"), split(tag, '\n')[1]);
     EXPECT_TRUE(finish(downloadFile("/dated/big.bin"))->ok);
     EXPECT_EQ(files::read(dataPath("big")) == first, true);
     const auto fetched = web.requests("/dated/big.bin", 3).back();
