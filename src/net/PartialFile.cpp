@@ -87,13 +87,23 @@ bool PartialFile::restart(const std::string& url, const std::string& validator, 
                  : files::remove(tagPath());
 }
 
+// Whether the path still names the file held: a folder removed meanwhile takes the file with it, and a new download
+// to the same path may have made another there.
+bool PartialFile::holdsItsPath() const {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(lockedFile_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+           named.st_dev == held.st_dev;
+}
+
 bool PartialFile::moveTo(const std::string& path) {
-    if (std::rename(path_.c_str(), path.c_str()) != 0) return false;
+    if (!holdsItsPath() || std::rename(path_.c_str(), path.c_str()) != 0) return false;
     files::remove(tagPath());
     return true;
 }
 
 void PartialFile::discard() {
+    if (!holdsItsPath()) return;
     std::remove(path_.c_str());
     files::remove(tagPath());
 }

@@ -44,12 +44,13 @@ public:
     // False when any byte failed to reach the file.
     bool close();
 
-    // Replaces the file at `path`, and forgets the version.
+    // Replaces the file at `path`, and forgets the version. Neither touches another file that now has its name.
     bool moveTo(const std::string& path);
     void discard();
 
 private:
     bool lock();
+    bool holdsItsPath() const;
     std::string tagPath() const { return path_ + ".tag"; }
 
     std::string path_;

@@ -674,6 +674,24 @@ TEST_F(FileServerTest, AGroupWhoseArchiveHoldsNothingFinishes) {
     EXPECT_EQ(inPack("c.zip"), std::nullopt);
 }
 
+// A screen that finds its pack spoilt removes its folder while an earlier download of it is still unpacking. The
+// unpacking ends first, and makes nothing of the folder again.
+TEST_F(FileServerTest, RemovingAGroupsFolderEndsItsUnpacking) {
+    std::vector<demo::ZipEntry> entries;
+    for (int entry = 0; entry < 3000; ++entry) entries.push_back({format("old/%d", entry), "old"});
+    const std::string folder = server()->getGroupPath("pack");
+    files::writeAtomically(folder + "c.zip", makeZip(entries));
+    startGroup(Json::array({listed("c.zip", "")}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!inPack("old/0") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    server()->removeFileByGroup("pack");
+    EXPECT_FALSE(files::isDirectory(folder));
+    EXPECT_EQ(outcome(), "") << "a download that was removed";
+    EXPECT_FALSE(files::isDirectory(folder));
+    EXPECT_FALSE(server()->isGroupDownloaded("pack"));
+}
+
 TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {
     files::makeDirectories(server()->getGroupPath("pack") + "__dl.info/taken");
     startGroup(Json::array({listed("a", "a")}));

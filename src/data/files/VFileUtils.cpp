@@ -1,6 +1,7 @@
 #include "data/files/VFileUtils.h"
 
 #include <minizip/unzip.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unicode/ucnv.h>
 #include <unistd.h>
@@ -214,6 +215,16 @@ bool copyCurrent(unzFile archive, const Entry& entry, const std::string& target,
     return unzCloseCurrentFile(archive) == UNZ_OK && whole && out;
 }
 
+// The folders of `name` up to its last "/", made below the destination and never the destination itself: once that
+// has gone (its group was removed), an unpacking that is still on its way makes nothing of it again.
+bool makeFoldersOf(const std::string& destination, std::string_view name) {
+    for (size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1)) {
+        const std::string folder = destination + std::string(name.substr(0, slash));
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
 bool unpackCurrent(unzFile archive, const std::string& destination, const std::atomic<bool>* stop) {
     const auto entry = currentEntry(archive);
     if (!entry) return false;
@@ -221,12 +232,12 @@ bool unpackCurrent(unzFile archive, const std::string& destination, const std::a
     if (name == "./") return true;
     if (!isSafeRelativePath(name)) return false;
     const std::string target = destination + name;
-    if (name.ends_with('/')) return files::makeDirectories(target);
+    if (!makeFoldersOf(destination, name)) return false;
+    if (name.ends_with('/')) return true;
 
-    files::makeDirectories(std::filesystem::path(target).parent_path());
     // Under a name of its own until it is whole, so that neither a look-up nor a later attempt meets a torn file.
     const std::string partial = target + ".unzip" + std::to_string(gettid());
-    if (copyCurrent(archive, *entry, partial, stop) && files::rename(partial, target)) return true;
+    if (copyCurrent(archive, *entry, partial, stop) && !isRaised(stop) && files::rename(partial, target)) return true;
     files::remove(partial);
     return false;
 }
@@ -252,7 +263,7 @@ bool VFileUtils::unzip(const std::string& zipPath, const std::string& destinatio
     if (!archive && holdsNothing(zipPath)) return true;
     unz_global_info64 info{};
     if (!archive || unzGetGlobalInfo64(archive.get(), &info) != UNZ_OK) return false;
-    if (!fits(archive.get(), info.number_entry, destination)) return false;
+    if (!fits(archive.get(), info.number_entry, destination) || !files::makeDirectories(destination)) return false;
     for (ZPOS64_T index = 0; index < info.number_entry; ++index) {
         if (isRaised(stop) || (index > 0 && unzGoToNextFile(archive.get()) != UNZ_OK)) return false;
         if (!unpackCurrent(archive.get(), destination, stop)) return false;
