@@ -58,7 +58,8 @@ std::optional<std::string_view> extraField(std::string_view extra, std::uint16_t
     return std::nullopt;
 }
 
-// GBK, as Chinese Windows writes names, in UTF-8; empty when it is no GBK.
+// GBK, as Chinese Windows writes names, in UTF-8, with ICU's substitute for what is no GBK; empty when it cannot be
+// converted.
 std::string fromGbk(std::string_view bytes) {
     UErrorCode error = U_ZERO_ERROR;
     std::string text(bytes.size() * 3 / 2 + 4, '\0');
