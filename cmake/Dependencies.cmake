@@ -14,7 +14,8 @@ target_link_libraries(qm_engine_libraries INTERFACE gif deflate)
 # Where labels may break a line: word boundaries, with the dictionaries for Chinese and Japanese; and the shaping of
 # runs of text, which joins emoji sequences and kerns.
 qm_dependency(qm_text_libraries icu-uc icu-i18n harfbuzz)
-qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2)
+# icu-uc reads the names of archives that Chinese Windows wrote in GBK.
+qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2 icu-uc)
 qm_dependency(qm_http_server cpp-httplib)
 qm_dependency(qm_media_libraries libavformat libavcodec libswscale libswresample libavutil soundtouch sdl2)
 # These macros shape the library's classes, so its one user must see those it was built with.

@@ -21,6 +21,7 @@
 #include "data/cache/Cache.h"
 #include "data/files/VFileUtils.h"
 #include "demo/service/DemoService.h"
+#include "engine/core/Budgets.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/render/Image.h"
@@ -766,12 +767,15 @@ TEST_F(Fuzz, Zips) {
         for (const auto& part : parts) contents.push_back(part.bytes);
     }
     const std::string archive = dataPath("fuzz.zip"), destination = dataPath("unpacked/");
-    // A disk of its own, seen by this thread alone, with room for 64 MiB in 4,096 files and folders: an archive
-    // may take a gigabyte and 65,536 of them on a disk that has them, which would take seconds, and here the room is
-    // what refuses the largest.
+    // A disk of its own, seen by this thread alone, with room for 64 MiB in 4,096 files and folders besides the
+    // reserve that unpacking leaves: an archive may take all that a disk has, which would take seconds, and here the
+    // room is what refuses the largest.
     files::makeDirectories(destination);
+    const std::string disk =
+        format("size=%llu,nr_inodes=%llu", static_cast<unsigned long long>((64 << 20) + budget::kArchiveReserveBytes),
+               static_cast<unsigned long long>(4096 + budget::kArchiveReserveNodes));
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", destination.c_str(), "tmpfs", 0, "size=64m,nr_inodes=4096") != 0) {
+        mount("tmpfs", destination.c_str(), "tmpfs", 0, disk.c_str()) != 0) {
         GTEST_SKIP() << "cannot mount a disk of its own here";
     }
     run({"zip", seeds,
