@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include "engine/render/decode/Bmp.h"
 #include "engine/render/decode/Bytes.h"
 #include "engine/render/decode/Jpeg.h"
+#include "engine/render/decode/Orientation.h"
 #include "engine/render/decode/Png.h"
 #include "engine/render/decode/Shrinker.h"
 #include "engine/render/decode/Webp.h"
@@ -34,13 +37,92 @@ void startCodecs() {
     std::call_once(started, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
 }
 
-Image read(std::span<const std::uint8_t> bytes, const Image::Shown& shown) {
-    if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP")) return decodeWebp(bytes, shown);
-    if (startsWith(bytes, 0, "\x89PNG")) return holds(pngHeader(bytes), bytes) ? decodePng(bytes, shown) : Image();
-    if (startsWith(bytes, 0, "\xFF\xD8\xFF"))
-        return holds(jpegHeader(bytes), bytes) ? decodeJpeg(bytes, shown) : Image();
-    if (startsWith(bytes, 0, "BM")) return decodeBmp(bytes, shown);
-    return {};
+enum class Kind { None, Png, Jpeg, Webp, Bmp, Gif };
+
+Kind kindOf(std::span<const std::uint8_t> bytes) {
+    if (startsWith(bytes, 0, "\x89PNG")) return Kind::Png;
+    if (startsWith(bytes, 0, "\xFF\xD8\xFF")) return Kind::Jpeg;
+    if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP")) return Kind::Webp;
+    if (startsWith(bytes, 0, "BM")) return Kind::Bmp;
+    if (startsWith(bytes, 0, "GIF8")) return Kind::Gif;
+    return Kind::None;
+}
+
+Header headerOf(std::span<const std::uint8_t> head) {
+    switch (kindOf(head)) {
+        case Kind::Png: return pngHeader(head);
+        case Kind::Jpeg: return jpegHeader(head);
+        case Kind::Webp: return webpHeader(head);
+        case Kind::Bmp: return bmpHeader(head);
+        default: return {.readable = false};
+    }
+}
+
+// The shown size in the file's own orientation.
+Image::Shown asStored(Image::Shown shown, const Header& header) {
+    if (swapsSides(header.orientation)) std::swap(shown.width, shown.height);
+    return shown;
+}
+
+// What a decode of that header at that size costs.
+struct Cost {
+    std::int64_t madePixels = 0;
+    std::int64_t bytes = 0;  // the picture that it makes and what its decoder keeps beside it
+};
+
+Cost costOf(const Header& header, const Image::Shown& shown) {
+    const auto width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    const auto [decodedWidth, decodedHeight] = Image::decodedSize(width, height, asStored(shown, header));
+    Cost cost{header.width * header.height, std::int64_t{4} * decodedWidth * decodedHeight + header.workBytes};
+    if (header.scalesInEighths) {
+        const int eighths = jpegEighths(width, height, decodedWidth, decodedHeight);
+        cost.madePixels = (header.width * eighths + 7) / 8 * ((header.height * eighths + 7) / 8);
+    }
+    return cost;
+}
+
+// Why a file of that header and length is not decoded at that size, before anything is allocated; said in the log
+// when it is for a budget.
+Image::Refusal judge(const Header& header, std::uint64_t fileBytes, const Image::Shown& shown) {
+    if (!header.readable || header.width <= 0 || header.height <= 0) return Image::Refusal::NotAPicture;
+    if (header.width > INT_MAX || header.height > INT_MAX || header.leastFile > fileBytes)
+        return Image::Refusal::Damaged;
+    const Cost cost = costOf(header, shown);
+    const auto refuse = [&](const char* why, double figure, double budget, const char* name) {
+        std::fprintf(stderr, "A picture of %lld x %lld is not shown: %s %.0f M, over budget::%s (%.0f M).\n",
+                     static_cast<long long>(header.width), static_cast<long long>(header.height), why, figure / 1e6,
+                     name, budget / 1e6);
+        return Image::Refusal::OverBudget;
+    };
+    if (cost.madePixels > budget::kDecodeMadePixels)
+        return refuse("its decoder would make pixels:", static_cast<double>(cost.madePixels),
+                      static_cast<double>(budget::kDecodeMadePixels), "kDecodeMadePixels");
+    if (cost.bytes > budget::kMostDecodingBytes)
+        return refuse("decoding it would hold bytes:", static_cast<double>(cost.bytes),
+                      static_cast<double>(budget::kMostDecodingBytes), "kMostDecodingBytes");
+    return Image::Refusal::None;
+}
+
+Image read(std::span<const std::uint8_t> bytes, const Image::Shown& shown, const std::atomic<bool>* cancelled,
+           Image::Refusal& refusal) {
+    const Kind kind = kindOf(bytes);
+    Request request{bytes, headerOf(bytes), shown, cancelled};
+    refusal = judge(request.header, bytes.size(), shown);
+    if (refusal != Image::Refusal::None) return {};
+    request.shown = asStored(shown, request.header);
+    Image image;
+    switch (kind) {
+        case Kind::Png: image = decodePng(request); break;
+        case Kind::Jpeg: image = decodeJpeg(request); break;
+        case Kind::Webp: image = decodeWebp(request); break;
+        case Kind::Bmp: image = decodeBmp(request); break;
+        default: break;
+    }
+    if (image.isEmpty()) {
+        refusal = request.isCancelled() ? Image::Refusal::Cancelled : request.refusal;
+        return {};
+    }
+    return turnUpright(std::move(image), request.header.orientation);
 }
 
 }  // namespace
@@ -66,15 +148,12 @@ bool Image::initWithFile(const std::string& path, const Shown& shown) {
     return initWithData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, shown);
 }
 
-bool Image::initWithData(std::span<const std::uint8_t> bytes, const Shown& shown) {
+bool Image::initWithData(std::span<const std::uint8_t> bytes, const Shown& shown, const std::atomic<bool>* cancelled) {
     const auto declared = declaredSize(bytes);
-    if (startsWith(bytes, 0, "\x89PNG") && !holds(pngHeader(bytes), bytes)) {
-        releaseData();
-        return false;
-    }
     // The sheets take the quick road: full size, in one texture.
     if (startsWith(bytes, 0, "\x89PNG") && declared &&
-        decodedSize(declared->first, declared->second, shown) == *declared) {
+        decodedSize(declared->first, declared->second, shown) == *declared &&
+        pngHeader(bytes).leastFile <= bytes.size()) {
         if (auto png = decodeQuickPng(bytes, budget::kMaxTextureSide)) {
             *this = Image();
             width_ = sourceWidth_ = png->width;
@@ -84,53 +163,83 @@ bool Image::initWithData(std::span<const std::uint8_t> bytes, const Shown& shown
             return true;
         }
     }
-    *this = read(bytes, shown);
+    Refusal refusal = Refusal::None;
+    *this = read(bytes, shown, cancelled, refusal);
+    refusal_ = refusal;
     if (declared && !isEmpty()) std::tie(sourceWidth_, sourceHeight_) = *declared;
     return !isEmpty();
 }
-
-namespace {
-
-Header headerOf(std::span<const std::uint8_t> head) {
-    if (startsWith(head, 0, "\x89PNG")) return pngHeader(head);
-    if (startsWith(head, 0, "\xFF\xD8")) return jpegHeader(head);
-    if (startsWith(head, 0, "RIFF") && startsWith(head, 8, "WEBP")) return webpHeader(head);
-    if (startsWith(head, 0, "BM")) return bmpHeader(head);
-    return {};
-}
-
-}  // namespace
 
 std::optional<std::pair<int, int>> Image::declaredSize(std::span<const std::uint8_t> head) {
     const Header header = headerOf(head);
     // Every header but a JPEG's ends within this; a JPEG's is found by walking.
     constexpr std::size_t kLongestHeader = 30;
-    if (head.size() < kLongestHeader) return std::nullopt;
+    if ((kindOf(head) != Kind::Jpeg && head.size() < kLongestHeader) || !header.readable) return std::nullopt;
     if (header.width <= 0 || header.height <= 0 || std::max(header.width, header.height) > INT_MAX) return std::nullopt;
-    return std::pair{static_cast<int>(header.width), static_cast<int>(header.height)};
-}
-
-std::optional<std::int64_t> Image::decodingBytes(std::span<const std::uint8_t> head, const Shown& shown) {
-    const auto declared = declaredSize(head);
-    if (!declared) return std::nullopt;
-    const auto [width, height] = *declared;
-    if (!fits(width, height)) return 0;
-    const auto [decodedWidth, decodedHeight] = decodedSize(width, height, shown);
-    std::int64_t bytes = std::int64_t{4} * decodedWidth * decodedHeight;
-    if (headerOf(head).keepsWhole) bytes += std::min(std::int64_t{4} * width * height, budget::kMaxDecodeWorkBytes);
-    return bytes;
+    const auto width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    return swapsSides(header.orientation) ? std::pair{height, width} : std::pair{width, height};
 }
 
 namespace {
 
-// Enough of a file to find its declared size in.
+// The header of a file of `fileBytes` of which `head` is the start.
+Header headerOfFile(std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
+    Header header = headerOf(head);
+    // Whether a PNG's data fills its picture is known from the whole file alone.
+    if (kindOf(head) == Kind::Png && head.size() < fileBytes) header.leastFile = 0;
+    return header;
+}
+
+std::optional<std::int64_t> decodingBytesOf(std::span<const std::uint8_t> head, std::uint64_t fileBytes,
+                                            const Image::Shown& shown) {
+    if (!Image::declaredSize(head)) return std::nullopt;
+    const Header header = headerOfFile(head, fileBytes);
+    if (judge(header, fileBytes, shown) != Image::Refusal::None) return 0;
+    return costOf(header, shown).bytes;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> Image::decodingBytes(std::span<const std::uint8_t> head, const Shown& shown) {
+    return decodingBytesOf(head, UINT64_MAX, shown);
+}
+
+namespace {
+
+// Enough of a file to find any header but a JPEG's in, which is walked to.
 constexpr std::size_t kHeadSize = 64 << 10;
 
-std::string headOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string head(kHeadSize, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+// A file's head, which for a JPEG is its start, its EXIF and its frame header wherever they lie; and its length.
+struct FileHead {
+    std::string bytes;
+    std::uint64_t fileBytes = 0;
+};
+
+FileHead headOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    FileHead head{std::string(kHeadSize, '\0'), static_cast<std::uint64_t>(std::max<std::streamoff>(file.tellg(), 0))};
+    file.seekg(0);
+    file.read(head.bytes.data(), static_cast<std::streamsize>(head.bytes.size()));
+    head.bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    if (kindOf({reinterpret_cast<const std::uint8_t*>(head.bytes.data()), head.bytes.size()}) != Kind::Jpeg)
+        return head;
+    // The segments are walked through a window of the file, read again only where a segment leads past it, so that
+    // a file of many small segments is read once and one of a few large ones in a few reads.
+    std::string window = head.bytes;
+    std::uint64_t windowAt = 0;
+    const auto read = [&](std::uint64_t at, std::size_t length) -> std::span<const std::uint8_t> {
+        if (at < windowAt || at + length > windowAt + window.size()) {
+            window.assign(std::max(length, kHeadSize), '\0');
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(at));
+            file.read(window.data(), static_cast<std::streamsize>(window.size()));
+            window.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+            windowAt = at;
+        }
+        const std::size_t from = std::min<std::size_t>(at - windowAt, window.size());
+        return {reinterpret_cast<const std::uint8_t*>(window.data()) + from, std::min(length, window.size() - from)};
+    };
+    if (std::string walked = jpegHead(read); !walked.empty()) head.bytes = std::move(walked);
     return head;
 }
 
@@ -141,13 +250,21 @@ std::span<const std::uint8_t> bytesOf(const std::string& head) {
 }  // namespace
 
 std::int64_t Image::decodingBytesOfFile(const std::string& path, const Shown& shown) {
-    const std::string head = headOf(path);
-    if (const auto bytes = decodingBytes(bytesOf(head), shown)) return *bytes;
-    return head.size() < kHeadSize ? 0 : budget::kDecodingBytes;
+    const FileHead head = headOf(path);
+    return decodingBytesOf(bytesOf(head.bytes), head.fileBytes, shown).value_or(0);
 }
 
 std::optional<std::pair<int, int>> Image::declaredSizeOfFile(const std::string& path) {
-    return declaredSize(bytesOf(headOf(path)));
+    return declaredSize(bytesOf(headOf(path).bytes));
+}
+
+Image::Refusal Image::refusalOfFile(const std::string& path) {
+    const FileHead head = headOf(path);
+    const std::span<const std::uint8_t> bytes = bytesOf(head.bytes);
+    if (kindOf(bytes) == Kind::Gif) return Refusal::None;
+    if (!declaredSize(bytes)) return Refusal::NotAPicture;
+    // At its smallest, a decode costs least.
+    return judge(headerOfFile(bytes, head.fileBytes), head.fileBytes, {1, 1});
 }
 
 void Image::releaseData() {

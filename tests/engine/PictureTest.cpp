@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -158,13 +159,18 @@ TEST_F(PictureTest, PicturesAreToldByContentAndBadOnesRefused) {
     ASSERT_TRUE(image.initWithFile(dataPath("photo.png")));
     EXPECT_TRUE(looksLike(image.pixelAt(35, 10), kBlue));
 
-    Image(budget::kMaxPictureSide + 1, 1).saveToFile(dataPath("huge.png"));
-    Image(budget::kMaxPictureSide + 1, 1).saveToFile(dataPath("huge.jpg"));
+    // Longer than any texture, and no less a picture for that.
+    for (const char* name : {"long.png", "long.jpg"}) {
+        paintImage(20000, 8, [](int x, int) { return x < 10000 ? kRed : kBlue; }).saveToFile(dataPath(name));
+        ASSERT_TRUE(image.initWithFile(dataPath(name), {.longestSide = INT_MAX})) << name;
+        EXPECT_EQ(image.getWidth(), 20000) << name;
+        EXPECT_TRUE(looksLike(image.pixelAt(15000, 4), kBlue)) << name;
+    }
     files::writeAtomically(dataPath("cut.png"), files::read(dataPath("whole.png"))->substr(0, 60));
     files::writeAtomically(dataPath("page.png"), "<html>404</html>");
     files::writeAtomically(dataPath("empty.png"), "");
     writeGif(dataPath("moving.png"), 4, 4, {{0, 0, 4, 4, kRed}});
-    for (const char* name : {"huge.png", "huge.jpg", "cut.png", "page.png", "empty.png", "moving.png", "absent.png"}) {
+    for (const char* name : {"cut.png", "page.png", "empty.png", "moving.png", "absent.png"}) {
         EXPECT_FALSE(image.initWithFile(dataPath(name))) << name;
     }
 }
@@ -288,7 +294,7 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         } sizes[] = {
             {{130, 130}, 130 * std::max(each.width, each.height) / std::min(each.width, each.height)},
             {{}, std::min(budget::kMaxTextureSide, std::max(each.width, each.height))},
-            {{.width = 400, .height = 400, .longestSide = budget::kMaxPictureSide},
+            {{.width = 400, .height = 400, .longestSide = INT_MAX},
              400 * std::max(each.width, each.height) / std::min(each.width, each.height)},
         };
         for (const auto& [shown, longest] : sizes) {
@@ -355,7 +361,8 @@ std::string progressiveJpeg(int width, int height, bool fullColour) {
 }
 
 // A progressive JPEG keeps its coefficients and a lossless WebP its picture until the end: each is decoded while
-// that fits the decoder's budget and refused, before it takes more, when it does not.
+// that fits what one decode may hold, and refused, before it takes anything, when it does not. What the loader counts
+// for it covers what it takes.
 TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
     const std::string red = webp(paintImage(16, 16, [](int, int) { return kRed; }));
     const struct {
@@ -363,10 +370,11 @@ TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
         std::string file;
         bool decoded;
     } cases[] = {
-        {"progressive jpeg of 24 MP", progressiveJpeg(4000, 6000, false), true},
-        {"progressive jpeg of 20 MP in full colour", progressiveJpeg(4500, 4500, true), false},
-        {"lossless webp of 24 MP", withSides(red, 6000, 4000), true},
-        {"lossless webp of 27 MP", withSides(red, 6000, 4500), false},
+        {"progressive jpeg of 50 MP", progressiveJpeg(8160, 6120, false), true},
+        {"progressive jpeg of 24 MP in full colour", progressiveJpeg(6000, 4000, true), true},
+        {"progressive jpeg of 36 MP in full colour", progressiveJpeg(7200, 5000, true), false},
+        {"lossless webp of 48 MP", withSides(red, 8000, 6000), true},
+        {"lossless webp of 8192 x 6144", withSides(red, 8192, 6144), false},
     };
     for (const auto& each : cases) {
         Image image;
@@ -375,10 +383,15 @@ TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
         std::cout << each.name << ": " << (image.isEmpty() ? "refused" : "decoded") << ", peak " << peak / double(kMiB)
                   << " MiB\n";
         EXPECT_EQ(!image.isEmpty(), each.decoded) << each.name;
-        EXPECT_LT(peak, static_cast<std::size_t>(budget::kMaxDecodeWorkBytes) + 8 * kMiB) << each.name;
+        EXPECT_EQ(image.refusal(), each.decoded ? Image::Refusal::None : Image::Refusal::OverBudget) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(budget::kMostDecodingBytes) + 8 * kMiB) << each.name;
         const auto cost = Image::decodingBytes(bytes, {240, 240});
         ASSERT_TRUE(cost) << each.name;
-        EXPECT_GE(*cost, budget::kMaxDecodeWorkBytes / 2) << each.name;
+        if (each.decoded) {
+            EXPECT_GE(static_cast<std::size_t>(*cost) + 4 * kMiB, peak) << each.name;
+        } else {
+            EXPECT_EQ(*cost, 0) << each.name;
+        }
     }
 }
 

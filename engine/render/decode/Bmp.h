@@ -11,6 +11,6 @@ namespace qm::decode {
 // BMP of every depth, which SDL decodes whole.
 
 Header bmpHeader(std::span<const std::uint8_t> bytes);
-Image decodeBmp(std::span<const std::uint8_t> bytes, const Image::Shown& shown);
+Image decodeBmp(Request& request);
 
 }  // namespace qm::decode

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -29,12 +30,34 @@ struct Header {
     std::int64_t height = 0;
     // The fewest bytes of file that could hold that many pixels; a shorter file is damaged.
     std::uint64_t leastFile = 0;
-    // Whether its decoder keeps the whole picture of the file while it decodes, not a few rows.
-    bool keepsWhole = false;
+    // What its decoder holds besides the picture that it makes: a few rows of the file's picture for most, which
+    // count as nothing, all of it for some, and a progressive JPEG's coefficients.
+    std::int64_t workBytes = 0;
+    // Whether the decoder makes the picture at a scale of eighths of its sides (JPEG), or every pixel of it.
+    bool scalesInEighths = false;
+    // How the stored picture is turned to be upright, as EXIF numbers it: 1 as it is stored, 2 mirrored, 3 turned
+    // half round, 4 flipped, 5 mirrored across its diagonal, 6 turned a quarter clockwise, 7 mirrored across its other
+    // diagonal, 8 turned a quarter anticlockwise.
+    int orientation = 1;
+    // False for a kind of its format that is not decoded here.
+    bool readable = true;
 };
 
-inline bool holds(const Header& header, std::span<const std::uint8_t> bytes) {
-    return Image::fits(header.width, header.height) && header.leastFile <= bytes.size();
-}
+// What a decoder is asked, and why it gave nothing.
+struct Request {
+    std::span<const std::uint8_t> bytes;
+    Header header;
+    // In the file's own orientation.
+    Image::Shown shown;
+    const std::atomic<bool>* cancelled = nullptr;
+    Image::Refusal refusal = Image::Refusal::Damaged;
+
+    bool isCancelled() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
+    // Gives nothing, for that reason.
+    Image refuse(Image::Refusal why) {
+        refusal = why;
+        return {};
+    }
+};
 
 }  // namespace qm::decode

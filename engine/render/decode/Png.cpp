@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -69,38 +70,40 @@ private:
 
 Header pngHeader(std::span<const std::uint8_t> bytes) {
     Header header{numberAt(bytes, 16, 4, true), numberAt(bytes, 20, 4, true)};
-    header.keepsWhole = numberAt(bytes, 28, 1, true) != 0;  // interlaced
+    // Its passes fill the picture all over, so an interlaced one is kept whole.
+    if (numberAt(bytes, 28, 1, true) != 0) header.workBytes = 4 * header.width * header.height;
     constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
     const int colorType = numberAt(bytes, 25, 1, true);
     const std::uint64_t bits = numberAt(bytes, 24, 1, true) * (colorType < 7 ? kChannels[colorType] : 0);
-    // Left to the decoder to refuse.
+    // Left to the decoder to refuse, and one that makes too many pixels is refused before its data is looked at.
     if (!bits || !Image::fits(header.width, header.height)) return header;
     if (!pngDataCanFill(bytes, header.width * header.height * bits / 8)) header.leastFile = UINT64_MAX;
     return header;
 }
 
-Image decodePng(std::span<const std::uint8_t> bytes, const Image::Shown& shown) {
+Image decodePng(Request& request) {
+    const std::span<const std::uint8_t> bytes = request.bytes;
     const PngContext context(spng_ctx_new(0), spng_ctx_free);
     PngPictureStream stream(bytes);
     spng_ihdr header{};
-    if (!context || spng_set_image_limits(context.get(), budget::kMaxPictureSide, budget::kMaxPictureSide) ||
+    // The sides were judged from the header already; these are the largest that the format allows.
+    constexpr std::uint32_t kLargestSide = INT32_MAX;
+    if (!context || spng_set_image_limits(context.get(), kLargestSide, kLargestSide) ||
         // No chunk that it reads can be larger than the file, nor all that it keeps of them; and the decoder
         // refuses a cache smaller than the largest chunk.
         spng_set_chunk_limits(context.get(), bytes.size(), bytes.size()) ||
         spng_set_png_stream(context.get(), PngPictureStream::read, &stream) || spng_get_ihdr(context.get(), &header))
         return {};
+    if (header.width != request.header.width || header.height != request.header.height) return {};
     const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
-    if (!Image::fits(width, height)) return {};
-    Target target(width, height, shown);
+    Target target(width, height, request.shown);
     Shrinker shrinker(width, height, target.image);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const auto add = [&](std::uint8_t* row) {
         premultiply(row, width);
         shrinker.add(row);
     };
-    // Its passes fill the picture all over, so it is kept whole.
     if (header.interlace_method != SPNG_INTERLACE_NONE) {
-        if (static_cast<std::int64_t>(rowBytes) * height > budget::kMaxDecodeWorkBytes) return {};
         std::vector<std::uint8_t> whole(rowBytes * height);
         if (spng_decode_image(context.get(), whole.data(), whole.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return {};
         for (int y = 0; y < height; ++y) add(whole.data() + rowBytes * y);
@@ -110,6 +113,7 @@ Image decodePng(std::span<const std::uint8_t> bytes, const Image::Shown& shown) 
         return {};
     std::vector<std::uint8_t> row(rowBytes);
     for (int status = 0; status != SPNG_EOI;) {
+        if (request.isCancelled()) return request.refuse(Image::Refusal::Cancelled);
         status = spng_decode_row(context.get(), row.data(), row.size());
         if (status != 0 && status != SPNG_EOI) return {};
         add(row.data());

@@ -11,6 +11,6 @@ namespace qm::decode {
 // PNG of every depth and colour type, read row by row unless it is interlaced.
 
 Header pngHeader(std::span<const std::uint8_t> bytes);
-Image decodePng(std::span<const std::uint8_t> bytes, const Image::Shown& shown);
+Image decodePng(Request& request);
 
 }  // namespace qm::decode

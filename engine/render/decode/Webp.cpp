@@ -15,7 +15,7 @@ namespace {
 constexpr int kLossyWebp = 1;
 
 Header webpFeatures(const WebPBitstreamFeatures& features) {
-    Header header{features.width, features.height};
+    Header header{.width = features.width, .height = features.height};
     if (features.format == kLossyWebp) header.leastFile = ((header.width + 15) / 16) * ((header.height + 15) / 16) / 4;
     return header;
 }
@@ -25,11 +25,14 @@ Header webpFeatures(const WebPBitstreamFeatures& features) {
 // The canvas that the first chunk declares.
 Header webpHeader(std::span<const std::uint8_t> bytes) {
     // Either kind may lie behind the extended header; the lossless one keeps the whole picture.
+    const auto whole = [](std::int64_t width, std::int64_t height) {
+        return Header{.width = width, .height = height, .workBytes = 4 * width * height};
+    };
     if (startsWith(bytes, 12, "VP8X"))
-        return {numberAt(bytes, 24, 3, false) + 1, numberAt(bytes, 27, 3, false) + 1, 0, true};
+        return whole(numberAt(bytes, 24, 3, false) + 1, numberAt(bytes, 27, 3, false) + 1);
     if (startsWith(bytes, 12, "VP8L") && numberAt(bytes, 20, 1, false) == 0x2F) {
         const std::uint32_t sides = numberAt(bytes, 21, 4, false);
-        return {(sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1, 0, true};
+        return whole((sides & 0x3FFF) + 1, (sides >> 14 & 0x3FFF) + 1);
     }
     if (startsWith(bytes, 12, "VP8 ") && startsWith(bytes, 23, "\x9D\x01\x2A"))
         return {numberAt(bytes, 26, 2, false) & 0x3FFF, numberAt(bytes, 28, 2, false) & 0x3FFF};
@@ -37,15 +40,18 @@ Header webpHeader(std::span<const std::uint8_t> bytes) {
 }
 
 // Decoded straight into the picture's own pixels, which the decoder premultiplies.
-Image decodeWebp(std::span<const std::uint8_t> bytes, const Image::Shown& shown) {
+Image decodeWebp(Request& request) {
+    const std::span<const std::uint8_t> bytes = request.bytes;
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK)
         return {};
     const WebPBitstreamFeatures& features = config.input;
-    if (features.has_animation || !holds(webpFeatures(features), bytes)) return {};
-    if (features.format != kLossyWebp &&
-        std::int64_t{features.width} * features.height * 4 > budget::kMaxDecodeWorkBytes)
+    // An animation is played as such, or not at all.
+    if (features.has_animation) return request.refuse(Image::Refusal::NotAPicture);
+    const Header found = webpFeatures(features);
+    if (found.width != request.header.width || found.height != request.header.height || found.leastFile > bytes.size())
         return {};
+    const Image::Shown& shown = request.shown;
     Target target(features.width, features.height, shown);
     Image& image = target.image;
     const std::size_t size = static_cast<std::size_t>(image.getWidth()) * image.getHeight() * 4;

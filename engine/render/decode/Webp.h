@@ -12,6 +12,6 @@ namespace qm::decode {
 
 // The canvas that the first chunk declares.
 Header webpHeader(std::span<const std::uint8_t> bytes);
-Image decodeWebp(std::span<const std::uint8_t> bytes, const Image::Shown& shown);
+Image decodeWebp(Request& request);
 
 }  // namespace qm::decode
