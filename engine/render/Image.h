@@ -82,6 +82,12 @@ public:
     // declares, OverBudget for one that no budget decodes even at its smallest, and None for a picture (a GIF too),
     // which may yet fail to decode. A file is worth fetching again only in the first two cases.
     static Refusal refusalOfFile(const std::string& path);
+    // Whether a file that gave no picture is worth fetching again: its bytes are of no picture (a server's error
+    // page), or cut short. One refused for what decoding it costs is the same at every fetch.
+    static bool isWorthFetchingAgain(const std::string& path) {
+        const Refusal refusal = refusalOfFile(path);
+        return refusal == Refusal::NotAPicture || refusal == Refusal::Damaged;
+    }
     void releaseData();
 
     // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.

@@ -2,6 +2,7 @@
 
 #include "data/files/FileServer.h"
 #include "engine/render/GifSprite.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
@@ -99,8 +100,9 @@ void VImage::showDownloaded(const std::string& downloaded) {
         [this, path, url = url_](RefPtr<Node> picture) {
             if (!picture) picture = GifSprite::create(path);
             if (picture) return showPicture(picture);
-            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
-            FileServer::getInstance()->removeFile(url);
+            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again;
+            // one refused for its cost would be fetched again at every showing, to no end.
+            if (Image::isWorthFetchingAgain(path)) FileServer::getInstance()->removeFile(url);
             showPlaceholder();
         },
         this);
