@@ -581,13 +581,15 @@ const std::vector<HostileCase>& hostileCases() {
              applyReply(run, "stageids", Json::array({replyItem("stages", list, {{"category_id", 11}})}),
                         replyText(items));
          }},
-        avatarCase("jpeg_200mp", "a phone's 200 MP baseline photo (16320 x 12240)", 1000, 50,
+        avatarCase("jpeg_200mp", "a phone's 200 MP baseline photo (16320 x 12240)", 1500, 50,
                    [] { return test::makeJpeg({.width = 16320, .height = 12240}); }),
         avatarCase("jpeg_progressive_50mp", "a 50 MP progressive 4:2:0 photo (8160 x 6120)", 2000, 200,
                    [] { return test::makeJpeg({.width = 8160, .height = 6120, .progressive = true}); }),
         avatarCase("jpeg_scans", "187 KB of scans of empty blocks over 4096 x 4096", 100, 50,
                    [] { return test::emptyScansJpeg(4096, 4096, 187'000); }),
-        avatarCase("jpeg_scans_1mb", "1 MB of scans of empty blocks over 4096 x 4096", 100, 50,
+        // Its work is bounded by its bytes, at about what a real progressive photo costs a byte
+        // (jpeg_progressive_50mp).
+        avatarCase("jpeg_scans_1mb", "1 MB of scans of empty blocks over 4096 x 4096", 200, 50,
                    [] { return test::emptyScansJpeg(4096, 4096, 1'000'000); }),
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {

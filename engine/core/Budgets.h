@@ -19,10 +19,10 @@ namespace qm::budget {
 // a line in the log that names the budget. Every cost is known from the header before anything is allocated.
 //
 // The worker time of a decode, as the pixels that its decoder makes: a JPEG scales in eighths while it decodes, so at
-// an avatar's size a 200 MP photo makes a 64th of its pixels, 3.1 MP, and takes 0.5 s, its file read once (bench
-// hostile: jpeg_200mp); PNG, WebP and BMP make every pixel. Here a PNG of 50 MP read row by row takes 0.75 s, so this
-// is about 2 s of a worker: a 1080 x 20000 screenshot makes 21.6 MP, while a 67-byte PNG that declares 65535 x 65535
-// (4.3 G pixels, an hour) is refused.
+// an avatar's size a 200 MP photo makes a 64th of its pixels, 3.1 MP, and takes 0.5 to 1.2 s, its file read once
+// (bench hostile: jpeg_200mp); PNG, WebP and BMP make every pixel. Here a PNG of 50 MP read row by row takes 0.75 s, so
+// this is about 2 s of a worker: a 1080 x 20000 screenshot makes 21.6 MP, while a PNG of 65 bytes that declares
+// 65535 x 65535 (4.3 G pixels, an hour) is refused.
 inline constexpr std::int64_t kDecodeMadePixels = std::int64_t{1} << 27;
 // The memory that one decode may hold at most, decoding alone (kDecodingBytes): the picture that it makes and what
 // its decoder keeps beside it. Baseline JPEG, lossy WebP and PNG keep a few rows of the file's picture; lossless WebP
@@ -35,9 +35,11 @@ inline constexpr std::int64_t kMostDecodingBytes = std::int64_t{192} << 20;
 // it codes, however little it codes for them, so a file of one DC scan and thousands of scans of empty blocks took 6 s
 // of a worker for 187 KB and over 15 s for 1 MB (bench hostile: jpeg_scans). A decode may walk its blocks this many
 // times over, which takes every real file (a progressive photo walks them some 4 to 10 times), and besides
-// kScanBlocksPerByte blocks for each byte of the file; past both it stops, refused.
+// kScanBlocksPerByte blocks for each byte of the file, some 50 ns of a worker a byte here, as much as a real
+// progressive photo costs (a 50 MP one of 20.7 MB, 1.1 s); past both it stops, refused: the file of 187 KB after
+// 0.05 s, the one of 1 MB after 0.11 s.
 inline constexpr std::int64_t kScanPasses = 16;
-inline constexpr std::int64_t kScanBlocksPerByte = 64;
+inline constexpr std::int64_t kScanBlocksPerByte = 4;
 // One texture: what the GPUs of many phones still in use take (GL_MAX_TEXTURE_SIZE). A picture that is shown larger
 // than that, such as a long one in a shop's description, is kept in several textures that keep it sharp.
 inline constexpr int kMaxTextureSide = 4096;

@@ -88,18 +88,17 @@ Image::Refusal judge(const Header& header, std::uint64_t fileBytes, const Image:
     if (header.width > INT_MAX || header.height > INT_MAX || header.leastFile > fileBytes)
         return Image::Refusal::Damaged;
     const Cost cost = costOf(header, shown);
-    const auto refuse = [&](const char* why, double figure, double budget, const char* name) {
-        std::fprintf(stderr, "A picture of %lld x %lld is not shown: %s %.0f M, over budget::%s (%.0f M).\n",
-                     static_cast<long long>(header.width), static_cast<long long>(header.height), why, figure / 1e6,
-                     name, budget / 1e6);
+    const auto refuse = [&](const char* what, std::int64_t figure, std::int64_t budget, const char* name) {
+        std::fprintf(stderr,
+                     "A picture of %lld x %lld is not shown: decoding it would %s %.1f M, past budget::%s (%.1f M).\n",
+                     static_cast<long long>(header.width), static_cast<long long>(header.height), what,
+                     static_cast<double>(figure) / 1e6, name, static_cast<double>(budget) / 1e6);
         return Image::Refusal::OverBudget;
     };
     if (cost.madePixels > budget::kDecodeMadePixels)
-        return refuse("its decoder would make pixels:", static_cast<double>(cost.madePixels),
-                      static_cast<double>(budget::kDecodeMadePixels), "kDecodeMadePixels");
+        return refuse("make pixels:", cost.madePixels, budget::kDecodeMadePixels, "kDecodeMadePixels");
     if (cost.bytes > budget::kMostDecodingBytes)
-        return refuse("decoding it would hold bytes:", static_cast<double>(cost.bytes),
-                      static_cast<double>(budget::kMostDecodingBytes), "kMostDecodingBytes");
+        return refuse("hold bytes:", cost.bytes, budget::kMostDecodingBytes, "kMostDecodingBytes");
     return Image::Refusal::None;
 }
 
