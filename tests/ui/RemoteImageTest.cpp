@@ -148,6 +148,35 @@ TEST_F(RemoteImageTest, APictureRefusedForItsCostStaysCached) {
     EXPECT_EQ(loads, 0);
 }
 
+// A picture that leaves the screen before its decode ends lets its worker go at once, rather than after the whole
+// decode: in a ranking that scrolls by, the pictures that are shown are not kept waiting.
+TEST_F(RemoteImageTest, APictureThatLeavesStopsItsDecode) {
+    // Every pixel is made, some 100 MP.
+    files::writeAtomically(cachedFile, greyPngFile(10000, 10000));
+    const auto timeUntilIdle = [this](bool leaves) {
+        auto image = makeImage(kUrl);
+        stage()->addChild(image);
+        advance(1 / 60.f);
+        EXPECT_TRUE(PictureLoader::getInstance()->isLoading());
+        const auto start = std::chrono::steady_clock::now();
+        if (leaves) {
+            image->removeFromParent();
+            image.reset();
+        }
+        awaitPictures();
+        if (image) image->removeFromParent();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double whole = timeUntilIdle(false);
+    EXPECT_EQ(loads, 1);
+    // Decoded anew: a file written again is another picture.
+    files::writeAtomically(cachedFile, greyPngFile(10000, 10001));
+    const double left = timeUntilIdle(true);
+    std::cout << "decoded whole in " << whole << " s, stopped after " << left << " s\n";
+    EXPECT_EQ(loads, 1);
+    EXPECT_LT(left, whole / 4);
+}
+
 // A phone stores a portrait photo as a landscape one and says in its EXIF that it is turned a quarter (exiftool writes
 // it as the camera does); it shows upright, at its own size and in a box.
 TEST_F(RemoteImageTest, APortraitPhotoShowsUpright) {
