@@ -36,8 +36,8 @@ inline constexpr std::int64_t kMostDecodingBytes = std::int64_t{192} << 20;
 // of a worker for 187 KB and over 15 s for 1 MB (bench hostile: jpeg_scans). A decode may walk its blocks this many
 // times over, which takes every real file (a progressive photo walks them some 4 to 10 times), and besides
 // kScanBlocksPerByte blocks for each byte of the file, some 50 ns of a worker a byte here, as much as a real
-// progressive photo costs (a 50 MP one of 20.7 MB, 1.1 s); past both it stops, refused: the file of 187 KB after
-// 0.05 s, the one of 1 MB after 0.11 s.
+// progressive photo costs (a 50 MP one of 20.7 MB, 1.1 to 1.3 s); past both it stops, refused: in two runs the file
+// of 187 KB after 0.05 and 0.08 s, the one of 1 MB after 0.11 and 0.08 s.
 inline constexpr std::int64_t kScanPasses = 16;
 inline constexpr std::int64_t kScanBlocksPerByte = 4;
 // One texture: what the GPUs of many phones still in use take (GL_MAX_TEXTURE_SIZE). A picture that is shown larger
