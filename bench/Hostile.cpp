@@ -37,6 +37,7 @@
 #include "question/Parser.h"
 #include "question/Question.h"
 #include "tests/support/DeflatedZip.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/TestPictures.h"
@@ -442,6 +443,25 @@ std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string
     return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
 }
 
+// A picture from outside decoded for an avatar, as the loader's worker decodes it.
+HostileCase avatarCase(const std::string& name, const std::string& what, double limitMs, double limitMib,
+                       std::function<std::string()> make) {
+    return {name,
+            {{name + "_ms", limitMs, what + " decoded for an avatar"},
+             {name + "_mib", limitMib, "the resident peak that it adds"}},
+            [name, make](CaseRun& run) {
+                const std::string file = make();
+                run.note(format("%s: %.1f MB", name.c_str(), static_cast<double>(file.size()) / 1e6));
+                run.measuring();
+                bool decoded = false;
+                run.measure(name, [&] {
+                    decoded = Image().initWithData({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()},
+                                                   {240, 240});
+                });
+                run.note(name + (decoded ? ": decoded" : ": refused"));
+            }};
+}
+
 const std::vector<HostileCase>& hostileCases() {
     static const std::vector<HostileCase> cases{
         {"nbsp", timeAndMemory("nbsp", "\"&nbsp;\" 300,000 times in a question text"),
@@ -639,6 +659,16 @@ const std::vector<HostileCase>& hostileCases() {
              applyReply(run, "stageids", Json::array({replyItem("stages", list, {{"category_id", 11}})}),
                         replyText(items));
          }},
+        avatarCase("jpeg_200mp", "a phone's 200 MP baseline photo (16320 x 12240)", 1500, 50,
+                   [] { return test::makeJpeg({.width = 16320, .height = 12240}); }),
+        avatarCase("jpeg_progressive_50mp", "a 50 MP progressive 4:2:0 photo (8160 x 6120)", 2000, 200,
+                   [] { return test::makeJpeg({.width = 8160, .height = 6120, .progressive = true}); }),
+        avatarCase("jpeg_scans", "187 KB of scans of empty blocks over 4096 x 4096", 100, 50,
+                   [] { return test::emptyScansJpeg(4096, 4096, 187'000); }),
+        // Its work is bounded by its bytes, at about what a real progressive photo costs a byte
+        // (jpeg_progressive_50mp).
+        avatarCase("jpeg_scans_1mb", "1 MB of scans of empty blocks over 4096 x 4096", 200, 50,
+                   [] { return test::emptyScansJpeg(4096, 4096, 1'000'000); }),
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;

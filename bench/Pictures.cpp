@@ -13,6 +13,7 @@
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "products/phonics/steps/PdScriptScene.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/TestPictures.h"
 #include "ui/images/VImage.h"
 
@@ -36,6 +37,16 @@ std::string writePhoto(const std::string& filename, int seed) {
     const std::string path = folder + filename;
     test::paintPhoto(kPhotoWidth, kPhotoHeight, seed).saveToFile(path + ".jpg");
     std::rename((path + ".jpg").c_str(), path.c_str());
+    return path;
+}
+
+// The same photo as an editor saves it: a print profile of 187 KB, then the camera's EXIF and an XMP packet, all before
+// the frame header.
+std::string writeEditedPhoto(const std::string& filename, int seed) {
+    const std::string path = writePhoto(filename, seed);
+    const std::string photo = files::read(path).value_or("");
+    files::writeAtomically(path, test::withSegments(photo, test::profileSegments(187'000) + test::exifSegment(1) +
+                                                               test::xmpSegment(8'000)));
     return path;
 }
 
@@ -115,6 +126,17 @@ void measurePictures(Report& report) {
     }
     report.add({"pack_picture_frame_ms", slowestPack, 33,
                 "slowest frame while a 12 MP picture of a pack arrives, placed by a phonics step, worst of 3 tries"});
+
+    double slowestEdited = 0;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string name = format("pack_edited_%d.jpg", attempt);
+        writeEditedPhoto(name, attempt);
+        const double time = tour.slowestPackArrival(name);
+        report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
+        slowestEdited = std::max(slowestEdited, time);
+    }
+    report.add({"pack_profile_frame_ms", slowestEdited, 33,
+                "the same with a 187 KB print profile, EXIF and XMP before its frame header, worst of 3 tries"});
 }
 
 }  // namespace qm::bench

@@ -13,25 +13,41 @@
 namespace qm::budget {
 
 // Pictures.
-// Every picture is shown, scaled to what the screen needs, up to the 50 MP of a phone's best camera (8192 x 6144 here)
-// and a shop's long picture of 16384 on its long side. A header past these is taken for hostile, and its file is
-// refused before anything is allocated. Decoding at the shown size keeps memory to the shown pixels, so these bound
-// its time, on a worker: here a 50 MP JPEG takes 0.04 s at an avatar's size and 0.5 s at a whole texture's with
-// libjpeg-turbo's scaling, and a PNG of 50 MP read row by row 0.75 s (pictures of few colours; a photo's detail adds).
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{8192} * 6144;
+// A picture is shown whatever its sides and pixels: a phone's 200 MP photo, a scrolling screenshot of 1080 x 20000, a
+// shop's long picture. It is decoded no larger than it is shown, so its memory is that of the shown pixels, and what
+// its decoding costs besides is bounded by the budgets below; only a file that no budget can decode is refused, with
+// a line in the log that names the budget. Every cost is known from the header before anything is allocated.
+//
+// The worker time of a decode, as the pixels that its decoder makes: a JPEG scales in eighths while it decodes, so at
+// an avatar's size a 200 MP photo makes a 64th of its pixels, 3.1 MP, and takes 0.5 to 1.2 s, its file read once
+// (bench hostile: jpeg_200mp); PNG, WebP and BMP make every pixel. Here a PNG of 50 MP read row by row takes 0.75 s, so
+// this is about 2 s of a worker: a 1080 x 20000 screenshot makes 21.6 MP, while a PNG of 65 bytes that declares
+// 65535 x 65535 (4.3 G pixels, an hour) is refused.
+inline constexpr std::int64_t kDecodeMadePixels = std::int64_t{1} << 27;
+// The memory that one decode may hold at most, decoding alone (kDecodingBytes): the picture that it makes and what
+// its decoder keeps beside it. Baseline JPEG, lossy WebP and PNG keep a few rows of the file's picture; lossless WebP
+// and an interlaced PNG all of it at 4 bytes a pixel, BMP twice that, and a progressive JPEG every coefficient, 2 bytes
+// for each sample: 3 bytes a pixel at 4:2:0, 6 at 4:4:4. The most that phones' and editors' progressive photos take:
+// 143 MiB for 50 MP at 4:2:0 (bench hostile: jpeg_progressive_50mp), 137 MiB for 24 MP at 4:4:4; a progressive file of
+// 108 MP (309 MiB) is refused, a baseline one shown.
+inline constexpr std::int64_t kMostDecodingBytes = std::int64_t{192} << 20;
+// The work of a progressive JPEG's scans, bounded by its bytes: each scan walks every block of the components that
+// it codes, however little it codes for them, so a file of one DC scan and thousands of scans of empty blocks took 6 s
+// of a worker for 187 KB and over 15 s for 1 MB (bench hostile: jpeg_scans). A decode may walk its blocks this many
+// times over, which takes every real file (a progressive photo walks them some 4 to 10 times), and besides
+// kScanBlocksPerByte blocks for each byte of the file, some 50 ns of a worker a byte here, as much as a real
+// progressive photo costs (a 50 MP one of 20.7 MB, 1.1 to 1.3 s); past both it stops, refused: in two runs the file
+// of 187 KB after 0.05 and 0.08 s, the one of 1 MB after 0.11 and 0.08 s.
+inline constexpr std::int64_t kScanPasses = 16;
+inline constexpr std::int64_t kScanBlocksPerByte = 4;
 // One texture: what the GPUs of many phones still in use take (GL_MAX_TEXTURE_SIZE). A picture that is shown larger
 // than that, such as a long one in a shop's description, is kept in several textures that keep it sharp.
 inline constexpr int kMaxTextureSide = 4096;
 // The most that one decoded picture keeps, in one texture or several: a 12 MP photo at full size, 48 MiB.
 inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{4096} * 3072;
-// What a decoder may hold besides the picture that it makes. Baseline JPEG, lossy WebP and PNG need a few rows of
-// the file's picture; lossless WebP, an interlaced PNG and BMP need all of it at 4 bytes a pixel, and a progressive
-// JPEG its coefficients, 3 bytes a pixel in the usual 4:2:0. This takes a 24 MP photo (6000 x 4000) of either kind.
-inline constexpr std::int64_t kMaxDecodeWorkBytes = std::int64_t{96} << 20;
 // What the pictures being decoded at once by one loader (the screens' pictures and sheets, the pictures from outside)
 // may take between them, by Image::decodingBytes, so that a burst of large ones waits its turn rather than taking the
-// memory of all at once. A larger one decodes alone.
+// memory of all at once. A larger one decodes alone, within kMostDecodingBytes.
 inline constexpr std::int64_t kDecodingBytes = std::int64_t{128} << 20;
 // How many pictures one loader decodes at once, each on a worker of its own. Two keep a screen's pictures coming
 // while a phone's other cores stay with the main thread, sound and downloads; kDecodingBytes bounds their memory.

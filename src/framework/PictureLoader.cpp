@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -59,6 +60,8 @@ struct PictureLoader::Decode {
     // The bytes of its textures at the size wanted, when the room left made it smaller; 0 when it is whole.
     std::size_t wholeBytes = 0;
     std::atomic<bool> done = false;
+    // Set when nobody waits for it any more, which stops its decoding.
+    std::atomic<bool> cancelled = false;
 
     void run(const std::string& path) {
         if (animation) {
@@ -77,7 +80,7 @@ struct PictureLoader::Decode {
             }
         }
         Image picture;
-        if (picture.initWithData(bytes, shown)) {
+        if (picture.initWithData(bytes, shown, &cancelled)) {
             sourceWidth = picture.sourceWidth();
             sourceHeight = picture.sourceHeight();
             for (Image& tile : cutIntoTiles(std::move(picture), columns)) {
@@ -134,7 +137,9 @@ void PictureLoader::load(const std::string& path, Size shown, Callback callback,
     if (const auto found = kept_.find(key);
         found != kept_.end() && !(found->second.wholeBytes > 0 && hasRoomFor(found->second.wholeBytes)))
         return callback(nodeOf(found->second));
-    auto job = std::ranges::find(jobs_, key, &Job::key);
+    // A decode that nobody waited for any more is stopping: one that is wanted again starts anew.
+    auto job = std::ranges::find_if(
+        jobs_, [&](const Job& each) { return each.key == key && !(each.decode && each.decode->cancelled); });
     if (job == jobs_.end()) job = jobs_.insert(jobs_.end(), Job{key, path, shown, nullptr, {}});
     job->waiters.push_back({owner, std::move(callback)});
 }
@@ -145,6 +150,8 @@ void PictureLoader::cancel(const void* owner) {
         for (Waiter& waiter : job.waiters) {
             if (waiter.owner == owner) waiter.callback = nullptr;
         }
+        const auto isAwaited = [](const Waiter& waiter) { return waiter.callback != nullptr; };
+        if (job.decode && std::ranges::none_of(job.waiters, isAwaited)) job.decode->cancelled = true;
     }
     if (delivering_) {
         for (Delivery& each : *delivering_) {
@@ -159,9 +166,9 @@ RefPtr<Sprite> PictureLoader::placeNow(const std::string& path) {
     if (Texture* cached = cache->getTextureForKey(path)) return Sprite::createWithFrame(SpriteFrame::create(cached));
     const auto declared = Image::declaredSizeOfFile(path);
     if (!declared) return Sprite::tryFile(path);
-    // Refused at once, as the decoder would: too large, or too short for the pixels it declares.
+    // Refused at once, as the decoder would: past what any budget holds, or too short for the pixels it declares.
     const std::int64_t cost = Image::decodingBytesOfFile(path, {});
-    if (cost == 0 || !Image::fits(declared->first, declared->second)) return nullptr;
+    if (cost == 0) return nullptr;
     const auto [width, height] = Image::decodedSize(declared->first, declared->second, {});
     auto texture = Texture::createArriving(width, height);
     if (!texture) return nullptr;
@@ -261,8 +268,9 @@ void PictureLoader::start(Job& job) {
     // Shown at its own size, its short side need be no longer than the screen's long side.
     const Size shown = job.shown.empty() ? Size(screenSide, screenSide) : job.shown;
     auto decode = std::make_shared<Decode>();
-    decode->shown = {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)),
-                     budget::kMaxPictureSide, budget::kMaxDecodedPixels};
+    // As long as it is, in several textures: its pixels bound it.
+    decode->shown = {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)), INT_MAX,
+                     budget::kMaxDecodedPixels};
     decode->animation = Movie::isAnimationFile(job.path);
     if (!job.cost) {
         job.cost = static_cast<std::size_t>(decode->animation ? budget::kAnimationBytes

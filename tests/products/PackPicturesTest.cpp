@@ -13,6 +13,7 @@
 #include "framework/PictureLoader.h"
 #include "products/arithmetic/AdventureParts.h"
 #include "products/phonics/steps/PdScriptScene.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
@@ -122,6 +123,29 @@ TEST_P(PackPicturesTest, LargePictureReachesTheScreenOverFramesThatKeepTheirTime
         EXPECT_NEAR(shown.g, thirds[third].g, 8) << third;
         EXPECT_NEAR(shown.b, thirds[third].b, 8) << third;
     }
+}
+
+// As an editor saves a phone's portrait photo: a print profile of 187 KB, the camera's EXIF, which says it is turned a
+// quarter, and an XMP packet, all before the frame header. Its header is found however far it lies, so that it too
+// takes its upright size at once and its pixels from a worker.
+TEST_P(PackPicturesTest, AnEditedPhotoIsPlacedUprightAndDecodedOnAWorker) {
+    paintPhoto(kPhotoWidth, kPhotoHeight, 0).saveToFile(folder() + "plain.jpg");
+    const std::string plain = files::read(folder() + "plain.jpg").value();
+    files::writeAtomically(folder() + "edited.jpg",
+                           withSegments(plain, profileSegments(187'000) + exifSegment(6) + xmpSegment(8'000)));
+    RefPtr<Node> placed;
+    const double spent = leastProcessorTime([&] { placed = GetParam().place("edited.jpg"); }, 1);
+    ASSERT_TRUE(placed);
+    EXPECT_LT(spent, kFrameMs) << "ms of the main thread";
+    const float scale = Stage::getInstance()->contentScale();
+    EXPECT_EQ(placed->size(), Size(kPhotoHeight / scale, kPhotoWidth / scale));
+    const Texture* texture = textureOf(placed);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->hasArrived());
+    awaitLoader();
+    EXPECT_TRUE(texture->hasArrived());
+    EXPECT_EQ(texture->getPixelsWide(), kPhotoHeight);
+    EXPECT_EQ(texture->getPixelsHigh(), kPhotoWidth);
 }
 
 TEST_P(PackPicturesTest, WhatIsNoPictureIsRefusedAndABrokenOneStaysBlank) {

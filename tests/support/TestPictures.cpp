@@ -1,6 +1,7 @@
 #include "tests/support/TestPictures.h"
 
 #include <gif_lib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -19,6 +20,35 @@ Image paintImage(int width, int height, const std::function<Color(int, int)>& co
         }
     }
     return image;
+}
+
+std::string greyPngFile(int width, int height) {
+    const auto bigEndian = [](std::uint32_t number) {
+        return std::string{static_cast<char>(number >> 24), static_cast<char>(number >> 16 & 0xFF),
+                           static_cast<char>(number >> 8 & 0xFF), static_cast<char>(number & 0xFF)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + body +
+               bigEndian(static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::string row(static_cast<std::size_t>(width) + 1, '\0'), data, out(1 << 16, '\0');
+    for (int y = 0; y < height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
+            data.append(out.data(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\0\0\0\0", 5);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
 Image paintPhoto(int width, int height, int seed) {

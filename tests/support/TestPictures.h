@@ -18,6 +18,8 @@ Image paintImage(int width, int height, const std::function<Color(int x, int y)>
 // Shades under a fine grain of noise, which a JPEG codes in as many bytes as a photo of a phone's camera (some 5 MB
 // at 12 MP); each seed gives another.
 Image paintPhoto(int width, int height, int seed);
+// A PNG of one grey, its rows deflated as they are made, so that a picture of any size costs only its file.
+std::string greyPngFile(int width, int height);
 // Registers the picture as a sprite frame of one pixel to the design unit.
 void addFrame(const std::string& name, Image image);
 

@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestPictures.h"
@@ -76,6 +77,13 @@ protected:
             for (const auto& tile : child->children()) add(*tile);
         }
         return textures;
+    }
+
+    // A picture written by its encoder, as a file.
+    std::string makeFile(const Image& picture, const std::string& name) {
+        const std::string path = FileServer::getInstance()->getGroupPath("") + name;
+        picture.saveToFile(path);
+        return path;
     }
 
     std::string cachedFile = cachedFileOf(kUrl);
@@ -177,6 +185,72 @@ TEST_F(RemoteImageTest, WithoutAPictureTheDefaultStaysAndTheSpinnerGoes) {
     EXPECT_EQ(loads, 0);
 }
 
+// A picture refused for what decoding it would cost is the same picture at every fetch: it stays in the cache, where
+// removing it would fetch it again at every showing, in every row of a list.
+TEST_F(RemoteImageTest, APictureRefusedForItsCostStaysCached) {
+    std::string huge = files::read(makeFile(Image(64, 64), "small.png")).value();
+    huge.replace(16, 8, std::string("\0\0\xFF\xFF\0\0\xFF\xFF", 8));
+    const std::pair<const char*, std::string> cases[] = {
+        {"png that declares 65535 x 65535", huge},
+        {"progressive jpeg of 108 MP", makeJpeg({.width = 12000, .height = 9000, .progressive = true, .grain = false})},
+        {"jpeg of 187 KB of scans of empty blocks", emptyScansJpeg(4096, 4096, 187'000)},
+    };
+    for (const auto& [name, file] : cases) {
+        files::writeAtomically(cachedFile, file);
+        auto* image = put(makeImage(kUrl)).in(stage());
+        awaitPictures();
+        EXPECT_EQ(image->size(), Size(50, 50)) << name;
+        EXPECT_TRUE(files::isFile(cachedFile)) << name;
+        image->removeFromParent();
+    }
+    EXPECT_EQ(loads, 0);
+}
+
+// A picture that leaves the screen before its decode ends lets its worker go at once, rather than after the whole
+// decode: in a ranking that scrolls by, the pictures that are shown are not kept waiting.
+TEST_F(RemoteImageTest, APictureThatLeavesStopsItsDecode) {
+    // Every pixel is made, some 100 MP.
+    files::writeAtomically(cachedFile, greyPngFile(10000, 10000));
+    const auto timeUntilIdle = [this](bool leaves) {
+        auto image = makeImage(kUrl);
+        stage()->addChild(image);
+        advance(1 / 60.f);
+        EXPECT_TRUE(PictureLoader::getInstance()->isLoading());
+        const auto start = std::chrono::steady_clock::now();
+        if (leaves) {
+            image->removeFromParent();
+            image.reset();
+        }
+        awaitPictures();
+        if (image) image->removeFromParent();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double whole = timeUntilIdle(false);
+    EXPECT_EQ(loads, 1);
+    // Decoded anew: a file written again is another picture.
+    files::writeAtomically(cachedFile, greyPngFile(10000, 10001));
+    const double left = timeUntilIdle(true);
+    std::cout << "decoded whole in " << whole << " s, stopped after " << left << " s\n";
+    EXPECT_EQ(loads, 1);
+    EXPECT_LT(left, whole / 4);
+}
+
+// A phone stores a portrait photo as a landscape one and says in its EXIF that it is turned a quarter (exiftool writes
+// it as the camera does); it shows upright, at its own size and in a box.
+TEST_F(RemoteImageTest, APortraitPhotoShowsUpright) {
+    paintImage(400, 300, [](int, int y) { return y < 150 ? kRed : kBlue; }).saveToFile(cachedFile + ".jpg");
+    ASSERT_EQ(std::system(("exiftool -q -n -overwrite_original -Orientation=6 '" + cachedFile + ".jpg'").c_str()), 0);
+    files::rename(cachedFile + ".jpg", cachedFile);
+    auto* natural = put(makeImage(kUrl)).in(stage());
+    auto* boxed = put(makeImage(kUrl)).sized(60, 80).in(stage());
+    awaitPictures();
+    EXPECT_EQ(natural->size(), Size(300, 400) / Stage::getInstance()->contentScale());
+    const std::vector<const Texture*> textures = texturesOf(*boxed);
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_LT(textures[0]->getPixelsWide(), textures[0]->getPixelsHigh());
+    EXPECT_EQ(loads, 2);
+}
+
 TEST_F(RemoteImageTest, DeferredPictureWaitsUntilItIsNearTheScreen) {
     Image(8, 8).saveToFile(cachedFile);
     auto* image = put(makeImage(kUrl, VImage::kDeferOffScreen)).sized(100, 100).at(2360, 500).in(stage());
@@ -196,8 +270,10 @@ TEST_F(RemoteImageTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         Size box;  // empty for the picture's own size
         std::size_t textures;
     } cases[] = {
-        {4608, 2592, {130, 130}, 1}, {4160, 3120, {130, 130}, 1}, {4000, 6000, {240, 240}, 1},
-        {750, 5000, {400, 400}, 1},  {750, 5000, {}, 2},          {750, 16384, {}, 4},
+        // A phone's scrolling screenshot, longer than any one texture, first while the budget of textures is free.
+        {1080, 20000, {400, 400}, 2}, {4608, 2592, {130, 130}, 1}, {4160, 3120, {130, 130}, 1},
+        {4000, 6000, {240, 240}, 1},  {750, 5000, {400, 400}, 1},  {750, 5000, {}, 2},
+        {750, 16384, {}, 4},
     };
     const float pixelsPerUnit = Stage::getInstance()->pixelsPerUnit();
     int index = 0;
@@ -224,7 +300,7 @@ TEST_F(RemoteImageTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         }
         image->removeFromParent();
     }
-    EXPECT_EQ(loads, 6);
+    EXPECT_EQ(loads, 7);
 }
 
 // A picture that arrives while its image fades, or after, takes the image's opacity, in one texture or several, still

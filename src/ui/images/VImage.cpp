@@ -1,6 +1,7 @@
 #include "ui/images/VImage.h"
 
 #include "data/files/FileServer.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
@@ -95,10 +96,11 @@ void VImage::showDownloaded(const std::string& downloaded) {
     const Size shown = width() > 0 ? PictureLoader::pixelsShown(*this, size()) : Size();
     PictureLoader::getInstance()->load(
         path, shown,
-        [this, url = url_](RefPtr<Node> picture) {
+        [this, path, url = url_](RefPtr<Node> picture) {
             if (picture) return showPicture(picture);
-            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
-            FileServer::getInstance()->removeFile(url);
+            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again;
+            // one refused for its cost would be fetched again at every showing, to no end.
+            if (Image::isWorthFetchingAgain(path)) FileServer::getInstance()->removeFile(url);
             showPlaceholder();
         },
         this);
