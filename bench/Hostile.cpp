@@ -338,31 +338,33 @@ std::string shortName(int number) {
 }
 
 // A chain of templates, each naming the next with a parameter of its own, that ends in a label of `placeholders`
-// "{$x}", a name that no level gives. The first is "t".
+// "{$x}", a name that no level gives. The first is "0".
 Json templateChain(int levels, int placeholders) {
     std::string text = "{";
-    const auto nameOf = [](int level) { return level == 0 ? std::string("t") : shortName(level); };
     for (int level = 0; level < levels; ++level) {
-        text += format(R"("%s": {"type": "template", "value": "%s", "params": {"p": "v"}},)", nameOf(level),
-                       nameOf(level + 1));
+        text += format(R"("%s": {"type": "template", "value": "%s", "params": {"p": "v"}},)", shortName(level),
+                       shortName(level + 1));
     }
-    text += format(R"("%s": {"type": "label", "text": "%s"}})", nameOf(levels), repeated("{$x}", placeholders));
+    text += format(R"("%s": {"type": "label", "text": "%s"}})", shortName(levels), repeated("{$x}", placeholders));
     return Json::parse(text);
 }
 
-// A chain of 20,000 templates that ends in a label of 100,000 placeholders, built and shown.
+// A chain of templates that ends in a label of 100,000 placeholders, built and shown: 20,000 of them, and 1,000,
+// which a build may nest whole.
 void placeholderChain(CaseRun& run) {
-    Json entries = templateChain(20'000, 100'000);
-    run.note(format("placeholder_chain: a style of %.2f MB", static_cast<double>(entries.dump().size()) / 1e6));
-    Magician style(std::move(entries), 1920, 1080);
-    run.measuring();
-    run.measure("placeholder_chain", [&] {
-        const auto node = style.loadNode(Json("t"));
-        put(node).in(run.onStage());
-        run.frame(1 / 60.f);
-        if (node) node->removeFromParent();
-        run.frame(1 / 60.f);
-    });
+    for (const auto& [name, levels] : {std::pair{"placeholder_chain", 20'000}, {"placeholder_chain_whole", 1000}}) {
+        Json entries = templateChain(levels, 100'000);
+        run.note(format("%s: a style of %.2f MB", name, static_cast<double>(entries.dump().size()) / 1e6));
+        Magician style(std::move(entries), 1920, 1080);
+        run.measuring();
+        run.measure(name, [&] {
+            const auto node = style.loadNode(Json("0"));
+            put(node).in(run.onStage());
+            run.frame(1 / 60.f);
+            if (node) node->removeFromParent();
+            run.frame(1 / 60.f);
+        });
+    }
 }
 
 // The stack that `work` takes on a thread of its own, in KiB: its stack is painted before and read after.
@@ -395,8 +397,8 @@ double stackKibibytes(const std::function<void()>& work) {
 void templateDepth(CaseRun& run) {
     Magician style(templateChain(15'000, 0), 1920, 1080);
     run.measuring();
-    run.measure("template_depth", [&] { style.loadNode(Json("t")); });
-    run.figure("template_depth_stack_kib", stackKibibytes([&] { style.loadNode(Json("t")); }));
+    run.measure("template_depth", [&] { style.loadNode(Json("0")); });
+    run.figure("template_depth_stack_kib", stackKibibytes([&] { style.loadNode(Json("0")); }));
 }
 
 // The reply of the service that holds these items, as text.
@@ -662,7 +664,10 @@ const std::vector<HostileCase>& hostileCases() {
                  replyText(Json::array({item})));
          }},
         {"placeholder_chain",
-         timeAndMemory("placeholder_chain", "a chain of 20,000 templates ending in a label of 100,000 placeholders"),
+         {{"placeholder_chain_ms", 100, "a chain of 20,000 templates ending in a label of 100,000 placeholders"},
+          {"placeholder_chain_mib", 50, "the resident peak that it adds"},
+          {"placeholder_chain_whole_ms", 100, "the same of 1,000 templates, which a build nests whole"},
+          {"placeholder_chain_whole_mib", 50, "the resident peak that it adds"}},
          placeholderChain},
         {"template_depth",
          {{"template_depth_ms", 100, "a chain of 15,000 templates built"},

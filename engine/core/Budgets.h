@@ -131,6 +131,15 @@ inline constexpr std::int64_t kStyleActionRuns = 100'000;
 // 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a template used 10,000 times copied
 // its texts as often.
 inline constexpr std::size_t kStyleTextBytes = std::size_t{64} << 10;
+// How deep one build may nest, each node inside another and each template level counting one: builders recurse, and
+// the levels must fit the stack of the main thread, which on a phone may be 1 MiB besides what the engine around them
+// takes. A level takes at most 320 bytes of stack in the optimised build (bench hostile, template_depth: a template
+// within a template 208, a node within a node's children about 320), and this leaves room for a compiler that inlines
+// less; a sanitizer's frames take several times as much. The project's styles nest 6 levels, a question's JSON at most
+// 15; 15,000 templates in a chain overflowed 8 MiB under a sanitizer, and beyond the depth a build makes nothing.
+inline constexpr std::size_t kStyleLevelStackBytes = 512;
+inline constexpr std::size_t kStyleStackBytes = std::size_t{512} << 10;
+inline constexpr int kStyleDepth = static_cast<int>(kStyleStackBytes / kStyleLevelStackBytes);
 // The nodes that a phonics script may hold; those beyond are left out, as an unknown type is. The project's scripts
 // hold at most 20 (a game of sections with their prompts), so this leaves room for a stage fifty times as long, and a
 // repeat of interval 0 over all of them costs under 0.1 ms in its slowest frame; held whole, 30 MB of script took
