@@ -436,6 +436,17 @@ Json replyItem(const char* type, Json data, std::initializer_list<vjson::Field> 
     return item;
 }
 
+// A refresh that prolongs `count` cached exercises of `bytes` each.
+void prolongExercises(CaseRun& run, const std::string& name, int count, std::size_t bytes) {
+    Json exercises = Json::array(), keys = Json::array();
+    for (int i = 0; i < count; ++i) {
+        exercises.PushBack(replyItem("exercise", std::string(bytes, 'q'), {{"stage_id", i}}));
+        keys.PushBack(format("exercise-%d", i));
+    }
+    const Json refresh = Json::array({replyItem("refresh", {{"keys", keys}}, {{"expire", 1}})});
+    applyReply(run, name, exercises, replyText(refresh));
+}
+
 struct CaseFigure {
     std::string key;
     double limit;
@@ -663,6 +674,17 @@ const std::vector<HostileCase>& hostileCases() {
                  Json::array({replyItem("categories", list, {{"grade_id", 1}, {"course_id", 2}, {"version_id", 3}})}),
                  replyText(Json::array({item})));
          }},
+        {"refresh",
+         {{"refresh_ms", 100, "a refresh that prolongs 400 exercises of 5 KB, as a grade holds them"},
+          {"refresh_mib", 50, "the resident peak that it adds"},
+          {"refresh_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) { prolongExercises(run, "refresh", 400, 5000); }},
+        {"fullest",
+         {{"fullest_ms", 100,
+           "a refresh that prolongs 950 entries of 4 KB, about the most that a small reply may write"},
+          {"fullest_mib", 50, "the resident peak that it adds"},
+          {"fullest_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) { prolongExercises(run, "fullest", 950, 4000); }},
         {"placeholder_chain",
          {{"placeholder_chain_ms", 100, "a chain of 20,000 templates ending in a label of 100,000 placeholders"},
           {"placeholder_chain_mib", 50, "the resident peak that it adds"},
