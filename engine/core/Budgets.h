@@ -115,9 +115,9 @@ inline constexpr std::size_t kKeptConnections = 8;
 // clock and a logout that it asks for.
 inline constexpr std::uint64_t kReplyLeastWriteBytes = std::uint64_t{8} << 20;
 inline constexpr std::uint64_t kReplyWritePerByte = 16;
-// The room that applying a reply leaves on the disk, for the records that the pupil makes after it and the files
-// that are replaced through a copy: a reply whose entries would take more of the free space is refused.
-inline constexpr std::uint64_t kReplyDiskReserve = std::uint64_t{16} << 20;
+// The room that applying a reply leaves on the disk for the records that the pupil makes after it, a thousand of
+// some 1 KB each: a reply whose entries would take more of the free space is refused, one that writes nothing never.
+inline constexpr std::uint64_t kReplyDiskReserve = std::uint64_t{1} << 20;
 
 // Styles, scripts and scenes.
 //

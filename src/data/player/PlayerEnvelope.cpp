@@ -448,7 +448,8 @@ bool Player::costsTooMuch(const Json& reply, CacheBase* group) {
         if (cost.total() > allowed) return true;
     }
     const auto room = (group ? *group : static_cast<CacheBase&>(*Cache::getInstance())).freeBytes();
-    return room && cost.written() + budget::kReplyDiskReserve > *room;
+    // One that writes nothing needs no room.
+    return room && cost.written() > 0 && cost.written() + budget::kReplyDiskReserve > *room;
 }
 
 bool Player::refusesLoginReply(const Json& reply) {

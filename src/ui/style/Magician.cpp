@@ -74,13 +74,6 @@ const Json* Magician::entry(std::string_view name) const {
     return byName_.empty() ? entries_.find(name) : lookUp(byName_, name);
 }
 
-const Json* Magician::member(const Json& object, std::string_view name) const {
-    if (object.size() <= kFewEntries) return object.find(name);
-    auto [index, added] = indexes_.try_emplace(&object);
-    if (added) index->second = indexOf(object);
-    return lookUp(index->second, name);
-}
-
 bool Magician::hasValue(const std::string& name) const {
     return entry(name) != nullptr;
 }

@@ -89,9 +89,7 @@ private:
         explicit BuildScope(const Magician& style) : style_(style) {
             if (style_.building_++ == 0) style_.budget_ = {};
         }
-        ~BuildScope() {
-            if (--style_.building_ == 0) style_.indexes_.clear();
-        }
+        ~BuildScope() { --style_.building_; }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
@@ -104,8 +102,6 @@ private:
     static const Json* lookUp(const NameIndex& index, std::string_view name);
 
     const Json* entry(std::string_view name) const;
-    // The member of an object that the build reads, through an index of its names when it has many.
-    const Json* member(const Json& object, std::string_view name) const;
     const Json& resolve(const Json& spec) const;
     RefPtr<Node> loadTemplate(const Json& spec);
     std::string_view paramValue(std::string_view name) const;
@@ -127,9 +123,6 @@ private:
     int depth_ = 0;
     mutable Budget budget_;
     mutable int building_ = 0;
-    // The indexes of the large objects that the build looks names up in again and again, such as a template's
-    // parameters for each placeholder; they go when the build ends, with the objects they point into.
-    mutable std::unordered_map<const Json*, NameIndex> indexes_;
 };
 
 }  // namespace qm

@@ -258,7 +258,7 @@ TEST_F(PlayerEnvelope, AReplyIsRefusedForWhatApplyingItCostsNotForItsEntries) {
 TEST_F(PlayerEnvelope, AReplyLeavesRoomOnTheDisk) {
     const std::string group = dataPath(format("ncache/u_%d/", player().userId()));
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", group.c_str(), "tmpfs", 0, "size=24m") != 0) {
+        mount("tmpfs", group.c_str(), "tmpfs", 0, "size=8m") != 0) {
         GTEST_SKIP() << "cannot mount a disk of its own here";
     }
     const auto entries = [](const char* what, int count) {
@@ -267,11 +267,11 @@ TEST_F(PlayerEnvelope, AReplyLeavesRoomOnTheDisk) {
             items.PushBack(item("any", std::string(100'000, 'x'), {{"key", format("%s-%d", what, i)}}));
         return Json{{"data", {{"timestamp", what}, {"items", items}}}};
     };
-    // 4 MB of 24 MiB, and then 6 more, which would leave less than the reserve.
-    EXPECT_TRUE(player().dealServerData(entries("fits", 40)));
+    // 2 MB of 8 MiB, and then 6 more, which would leave less than the reserve.
+    EXPECT_TRUE(player().dealServerData(entries("fits", 20)));
     EXPECT_TRUE(player().dealServerData(entries("more", 60)));
     EXPECT_EQ(player().getRuntime("timestamp"), "fits");
-    EXPECT_TRUE(player().hasCache("fits-39"));
+    EXPECT_TRUE(player().hasCache("fits-19"));
     EXPECT_FALSE(player().hasCache("more-0"));
     player().addPlays(1);
     EXPECT_TRUE(player().hasSyncData());
