@@ -383,6 +383,82 @@ void endlessRepeat(CaseRun& run) {
     run.figure("script_mib", mebibytes);
 }
 
+// A name of at most three letters for each number below 46,656, so that the names of a chain fit the text that a
+// build may write.
+std::string shortName(int number) {
+    constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name;
+    do {
+        name += kLetters[number % 36];
+        number /= 36;
+    } while (number > 0);
+    return name;
+}
+
+// A chain of templates, each naming the next with a parameter of its own, that ends in a label of `placeholders`
+// "{$x}", a name that no level gives. The first is "0".
+Json templateChain(int levels, int placeholders) {
+    std::string text = "{";
+    for (int level = 0; level < levels; ++level) {
+        text += format(R"("%s": {"type": "template", "value": "%s", "params": {"p": "v"}},)", shortName(level),
+                       shortName(level + 1));
+    }
+    text += format(R"("%s": {"type": "label", "text": "%s"}})", shortName(levels), repeated("{$x}", placeholders));
+    return Json::parse(text);
+}
+
+// A chain of templates that ends in a label of 100,000 placeholders, built and shown: 20,000 of them, and 1,000,
+// which a build may nest whole.
+void placeholderChain(CaseRun& run) {
+    for (const auto& [name, levels] : {std::pair{"placeholder_chain", 20'000}, {"placeholder_chain_whole", 1000}}) {
+        Json entries = templateChain(levels, 100'000);
+        run.note(format("%s: a style of %.2f MB", name, static_cast<double>(entries.dump().size()) / 1e6));
+        Magician style(std::move(entries), 1920, 1080);
+        run.measuring();
+        run.measure(name, [&] {
+            const auto node = style.loadNode(Json("0"));
+            put(node).in(run.onStage());
+            run.frame(1 / 60.f);
+            if (node) node->removeFromParent();
+            run.frame(1 / 60.f);
+        });
+    }
+}
+
+// The stack that `work` takes on a thread of its own, in KiB: its stack is painted before and read after.
+double stackKibibytes(const std::function<void()>& work) {
+    constexpr std::size_t kStack = std::size_t{256} << 20;
+    constexpr unsigned char kPaint = 0xA5;
+    std::vector<unsigned char> stack(kStack, kPaint);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack.data(), stack.size());
+    pthread_t thread;
+    auto* job = new std::function<void()>(work);
+    pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            auto* run = static_cast<std::function<void()>*>(argument);
+            (*run)();
+            delete run;
+            return nullptr;
+        },
+        job);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    std::size_t untouched = 0;
+    while (untouched < stack.size() && stack[untouched] == kPaint) ++untouched;
+    return static_cast<double>(stack.size() - untouched) / 1024;
+}
+
+// A chain of 15,000 templates that ends in a plain node, built: its time, memory and the stack that it takes.
+void templateDepth(CaseRun& run) {
+    Magician style(templateChain(15'000, 0), 1920, 1080);
+    run.measuring();
+    run.measure("template_depth", [&] { style.loadNode(Json("0")); });
+    run.figure("template_depth_stack_kib", stackKibibytes([&] { style.loadNode(Json("0")); }));
+}
+
 // The reply of the service that holds these items, as text.
 std::string replyText(const Json& items) {
     return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
@@ -416,6 +492,17 @@ Json replyItem(const char* type, Json data, std::initializer_list<vjson::Field> 
     Json item{{"type", type}, {"data", std::move(data)}};
     for (const auto& [name, value] : ids) item.at(name) = value;
     return item;
+}
+
+// A refresh that prolongs `count` cached exercises of `bytes` each.
+void prolongExercises(CaseRun& run, const std::string& name, int count, std::size_t bytes) {
+    Json exercises = Json::array(), keys = Json::array();
+    for (int i = 0; i < count; ++i) {
+        exercises.PushBack(replyItem("exercise", std::string(bytes, 'q'), {{"stage_id", i}}));
+        keys.PushBack(format("exercise-%d", i));
+    }
+    const Json refresh = Json::array({replyItem("refresh", {{"keys", keys}}, {{"expire", 1}})});
+    applyReply(run, name, exercises, replyText(refresh));
 }
 
 struct CaseFigure {
@@ -669,6 +756,54 @@ const std::vector<HostileCase>& hostileCases() {
         // (jpeg_progressive_50mp).
         avatarCase("jpeg_scans_1mb", "1 MB of scans of empty blocks over 4096 x 4096", 200, 50,
                    [] { return test::emptyScansJpeg(4096, 4096, 1'000'000); }),
+        {"mistakes",
+         {{"mistakes_ms", 100, "a mistake category of 3,000 members merged into 10,000 elements sharing its id"},
+          {"mistakes_mib", 50, "the resident peak that it adds"},
+          {"mistakes_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) {
+             Json list = Json::array();
+             for (int i = 0; i < 10'000; ++i) list.PushBack(Json{{"id", 4}, {"name", "分数"}});
+             const std::string reply =
+                 replyText(Json::array({replyItem("m_category", Json::parse(membersText(3000)),
+                                                  {{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}})}));
+             applyReply(run, "mistakes",
+                        Json::array({replyItem("m_categories", list, {{"grade_id", 1}, {"course_id", 2}})}), reply);
+         }},
+        {"udkeys", timeAndMemory("udkeys", "a category's \"me\" of 1,000 members, its list named 100,000 times"),
+         [](CaseRun& run) {
+             const Json list = Json::array({Json{{"id", 5}, {"name", "分数"}}});
+             Json names = Json::array();
+             for (int i = 0; i < 100'000; ++i) names.PushBack("categories-1-2-3");
+             Json item = replyItem("category_me", Json::parse(membersText(1000)),
+                                   {{"grade_id", 1}, {"course_id", 2}, {"version_id", 3}, {"category_id", 5}});
+             item.at("udkeys") = std::move(names);
+             applyReply(
+                 run, "udkeys",
+                 Json::array({replyItem("categories", list, {{"grade_id", 1}, {"course_id", 2}, {"version_id", 3}})}),
+                 replyText(Json::array({item})));
+         }},
+        {"refresh",
+         {{"refresh_ms", 100, "a refresh that prolongs 400 exercises of 5 KB, as a grade holds them"},
+          {"refresh_mib", 50, "the resident peak that it adds"},
+          {"refresh_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) { prolongExercises(run, "refresh", 400, 5000); }},
+        {"fullest",
+         {{"fullest_ms", 100,
+           "a refresh that prolongs 950 entries of 4 KB, about the most that a small reply may write"},
+          {"fullest_mib", 50, "the resident peak that it adds"},
+          {"fullest_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) { prolongExercises(run, "fullest", 950, 4000); }},
+        {"placeholder_chain",
+         {{"placeholder_chain_ms", 100, "a chain of 20,000 templates ending in a label of 100,000 placeholders"},
+          {"placeholder_chain_mib", 50, "the resident peak that it adds"},
+          {"placeholder_chain_whole_ms", 100, "the same of 1,000 templates, which a build nests whole"},
+          {"placeholder_chain_whole_mib", 50, "the resident peak that it adds"}},
+         placeholderChain},
+        {"template_depth",
+         {{"template_depth_ms", 100, "a chain of 15,000 templates built"},
+          {"template_depth_mib", 50, "the resident peak that it adds"},
+          {"template_depth_stack_kib", 1024, "the stack that building it takes"}},
+         templateDepth},
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;

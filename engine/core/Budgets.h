@@ -135,14 +135,21 @@ inline constexpr std::size_t kMostArchiveNameBytes = 512;
 inline constexpr std::size_t kKeptConnections = 8;
 
 // Replies of the service.
-// The entries that one reply may write, each a file of its own that takes at least a disk block and some 0.1 ms to
-// write: counted are those of its items, the lists that its patches name, a pack's records and the refresh stamp. The
-// largest replies of the demo service in the journeys, the sync after a round, write 12 (profile, items, messages,
-// task, boards, the stage list and the three chapter lists that name the chapter); a batch of ten rounds in as many
-// chapters would write some 25, and the items of a real reply name at most a grade's courses and chapters, a few
-// dozen. At 256 a reply writes at most about 1 MiB of blocks in 30 ms; one that would write more is refused whole,
-// as a reply that is not the service's.
-inline constexpr int kReplyEntries = 256;
+// What applying one reply may write and copy on the main thread: each entry that its items store or change counts
+// once, at the size in which they leave it, in whole blocks with a block more for its file (kArchiveBlockBytes), and
+// each byte that they copy into entries counts besides, so that a merge into many elements of one id counts each copy.
+// Any reply may write the first, and beyond it the second times its own length as JSON, which it took as long to
+// receive and read. Real replies write a few times their length: the sync after a round in the journeys 12 entries, a
+// refresh that prolongs a grade's 400 exercises of 5 KB 4.8 MB of blocks in 27 ms (bench hostile: refresh), and 950
+// entries of 4 KB, about the most that a small reply may write, take 51 ms (fullest). Counted, a mistake category of
+// 3,000 members merged into 10,000 elements of its id (a 50 KB reply that copied 2 GB in 5.8 s and 2 GiB) and 100,000
+// entries of a number each (800 MB of blocks) are refused in 1 and 37 ms. A reply past it is refused whole, after its
+// clock and a logout that it asks for.
+inline constexpr std::uint64_t kReplyLeastWriteBytes = std::uint64_t{8} << 20;
+inline constexpr std::uint64_t kReplyWritePerByte = 16;
+// The room that applying a reply leaves on the disk for the records that the pupil makes after it, a thousand of
+// some 1 KB each: a reply whose entries would take more of the free space is refused, one that writes nothing never.
+inline constexpr std::uint64_t kReplyDiskReserve = std::uint64_t{1} << 20;
 
 // Styles, scripts and scenes.
 //
@@ -163,6 +170,15 @@ inline constexpr std::int64_t kStyleActionRuns = 100'000;
 // it "{$p}" 4,000 times with a 1,000-byte parameter made a 4 MB label from a 17 KB style (340 ms, 179 MiB), and a
 // template used 10,000 times copied its texts as often.
 inline constexpr std::size_t kStyleTextBytes = std::size_t{64} << 10;
+// How deep one build may nest, each node inside another and each template level counting one: builders recurse, and
+// the levels must fit the stack of the main thread, which on a phone may be 1 MiB besides what the engine around them
+// takes. A level takes at most 320 bytes of stack in the optimised build (bench hostile, template_depth: a template
+// within a template 208, a node within a node's children about 320), and this leaves room for a compiler that inlines
+// less; a sanitizer's frames take several times as much. The project's styles nest 6 levels, a question's JSON at most
+// 15; 15,000 templates in a chain overflowed 8 MiB under a sanitizer, and beyond the depth a build makes nothing.
+inline constexpr std::size_t kStyleLevelStackBytes = 512;
+inline constexpr std::size_t kStyleStackBytes = std::size_t{512} << 10;
+inline constexpr int kStyleDepth = static_cast<int>(kStyleStackBytes / kStyleLevelStackBytes);
 // The nodes that a phonics script may hold; those beyond are left out, as an unknown type is. The project's scripts
 // hold at most 20 (a game of sections with their prompts), so this leaves room for a stage fifty times as long, and a
 // repeat of interval 0 over all of them costs under 0.1 ms in its slowest frame; held whole, 30 MB of script took
