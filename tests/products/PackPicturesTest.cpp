@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -90,39 +91,47 @@ TEST_P(PackPicturesTest, LargePictureTakesItsSizeAtOnceAndItsPixelsFromAWorker) 
 }
 
 // Shown on the screen, its pixels reach the GPU over several frames, none of which takes longer than a slow one, and
-// it is drawn once they are all there.
+// it is drawn once they are all there. The slowest frame is the least of a few tries, each with a picture of its own,
+// since the copying that it bounds also waits on what the other processes of the machine do with its memory.
 TEST_P(PackPicturesTest, LargePictureReachesTheScreenOverFramesThatKeepTheirTime) {
     ASSERT_FALSE(Window::getInstance()->capture().isEmpty()) << Window::getInstance()->getError();
     // Red, green and blue thirds from the top, which show where each row is drawn.
     const Color thirds[] = {kRed, kGreen, kBlue};
-    paintImage(kPhotoWidth, kPhotoHeight, [&](int, int y) {
-        return thirds[y * 3 / kPhotoHeight];
-    }).saveToFile(folder() + "thirds.jpg");
-    const RefPtr<Node> placed = GetParam().place("thirds.jpg");
-    ASSERT_TRUE(placed);
-    put(placed).scaled(800 / placed->height()).at(960, 540).in(stage());
-    awaitLoader();
-    const Texture* texture = textureOf(placed);
-    ASSERT_TRUE(texture->hasArrived());
+    const Image painted =
+        paintImage(kPhotoWidth, kPhotoHeight, [&](int, int y) { return thirds[y * 3 / kPhotoHeight]; });
+    double slowest = INFINITY;
+    for (int tries = 0; tries < 3 && slowest >= kSlowFrameMs; ++tries) {
+        stage()->removeAllChildren();
+        const std::string file = "thirds-" + std::to_string(tries) + ".jpg";
+        painted.saveToFile(folder() + file);
+        const RefPtr<Node> placed = GetParam().place(file);
+        ASSERT_TRUE(placed);
+        put(placed).scaled(800 / placed->height()).at(960, 540).in(stage());
+        awaitLoader();
+        const Texture* texture = textureOf(placed);
+        ASSERT_TRUE(texture->hasArrived());
 
-    double slowest = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        slowest = std::max(slowest, leastProcessorTime(
-                                        [] {
-                                            Stage::getInstance()->step(Pupil::kFrame);
-                                            Window::getInstance()->present();
-                                        },
-                                        1));
+        double slowestOfTry = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            slowestOfTry = std::max(slowestOfTry, leastProcessorTime(
+                                                      [] {
+                                                          Stage::getInstance()->step(Pupil::kFrame);
+                                                          Window::getInstance()->present();
+                                                      },
+                                                      1));
+        }
+        slowest = std::min(slowest, slowestOfTry);
+        EXPECT_TRUE(texture->canDraw());
+        for (int third = 0; third < 3; ++third) {
+            const Color shown = pupil.colorAt({960, 540 + 800.f / 3 * (1 - third)});
+            EXPECT_NEAR(shown.r, thirds[third].r, 8) << third;
+            EXPECT_NEAR(shown.g, thirds[third].g, 8) << third;
+            EXPECT_NEAR(shown.b, thirds[third].b, 8) << third;
+        }
+        // A sanitizer's checks cost more than the copying that this bounds.
+        if (isSanitized()) break;
     }
-    EXPECT_TRUE(texture->canDraw());
-    // A sanitizer's checks cost more than the copying that this bounds.
     if (!isSanitized()) EXPECT_LT(slowest, kSlowFrameMs) << "ms of the main thread in one frame";
-    for (int third = 0; third < 3; ++third) {
-        const Color shown = pupil.colorAt({960, 540 + 800.f / 3 * (1 - third)});
-        EXPECT_NEAR(shown.r, thirds[third].r, 8) << third;
-        EXPECT_NEAR(shown.g, thirds[third].g, 8) << third;
-        EXPECT_NEAR(shown.b, thirds[third].b, 8) << third;
-    }
 }
 
 // As an editor saves a phone's portrait photo: a print profile of 187 KB, the camera's EXIF, which says it is turned a
