@@ -2,7 +2,6 @@
 #include <malloc.h>
 // clang-format off
 #include <cstdio>  // before the JPEG library, which uses it
-#include <jpeglib.h>
 // clang-format on
 #include <unistd.h>
 #include <webp/encode.h>
@@ -338,36 +337,6 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
     EXPECT_LT(peak, 2 * kMiB);
 }
 
-// A progressive JPEG of one grey, its colours sampled at full resolution or at half in each direction.
-std::string progressiveJpeg(int width, int height, bool fullColour) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &output, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    for (int component = 0; component < 3; ++component) {
-        info.comp_info[component].h_samp_factor = component == 0 && !fullColour ? 2 : 1;
-        info.comp_info[component].v_samp_factor = component == 0 && !fullColour ? 2 : 1;
-    }
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
-    JSAMPROW rows = row.data();
-    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, &rows, 1);
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(output), size);
-    std::free(output);
-    return bytes;
-}
-
 // A progressive JPEG keeps its coefficients and a lossless WebP its picture until the end: each is decoded while
 // that fits what one decode may hold, and refused, before it takes anything, when it does not. What the loader counts
 // for it covers what it takes.
@@ -378,9 +347,12 @@ TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
         std::string file;
         bool decoded;
     } cases[] = {
-        {"progressive jpeg of 50 MP", progressiveJpeg(8160, 6120, false), true},
-        {"progressive jpeg of 24 MP in full colour", progressiveJpeg(6000, 4000, true), true},
-        {"progressive jpeg of 36 MP in full colour", progressiveJpeg(7200, 5000, true), false},
+        {"progressive jpeg of 50 MP", makeJpeg({.width = 8160, .height = 6120, .progressive = true, .grain = false}),
+         true},
+        {"progressive jpeg of 24 MP in full colour",
+         makeJpeg({.width = 6000, .height = 4000, .progressive = true, .fullColour = true, .grain = false}), true},
+        {"progressive jpeg of 36 MP in full colour",
+         makeJpeg({.width = 7200, .height = 5000, .progressive = true, .fullColour = true, .grain = false}), false},
         {"lossless webp of 48 MP", withSides(red, 8000, 6000), true},
         {"lossless webp of 8192 x 6144", withSides(red, 8192, 6144), false},
     };
