@@ -54,24 +54,45 @@ std::string randomBytes(size_t count, unsigned seed) {
     return bytes;
 }
 
+// A socket listening on a free port of loopback, closed with it.
+class Listener {
+public:
+    explicit Listener(const char* server) : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in where{.sin_family = AF_INET, .sin_port = 0};
+        ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+        socklen_t length = sizeof where;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(socket_, 16) != 0)
+            throw std::runtime_error(std::string(server) + " cannot listen");
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&where), &length);
+        port_ = ntohs(where.sin_port);
+    }
+    ~Listener() { ::close(socket_); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // A connection that arrives within 20 ms, or -1.
+    int accept() const {
+        pollfd waiting{.fd = socket_, .events = POLLIN};
+        if (::poll(&waiting, 1, 20) <= 0) return -1;
+        return ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
 // A server that honours ranges but ignores If-Range, as some servers and CDNs do: it sends the asked range of
 // whatever version of its one file it holds now. One request a connection, on a thread of its own.
 class CarelessServer {
 public:
-    CarelessServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in where{.sin_family = AF_INET, .sin_port = 0};
-        ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
-        socklen_t length = sizeof where;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(listener_, 16) != 0)
-            throw std::runtime_error("the careless server cannot listen");
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
-        port_ = ntohs(where.sin_port);
+    CarelessServer() : listener_("the careless server") {
         thread_ = std::thread([this] { serve(); });
     }
     ~CarelessServer() {
         stopping_ = true;
         thread_.join();
-        ::close(listener_);
     }
 
     // An empty tag sends none, which leaves the date to name the version.
@@ -81,7 +102,7 @@ public:
         tag_ = std::move(tag);
         modified_ = std::move(modified);
     }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+    std::string url() const { return listener_.url("/file"); }
     // The Range header of each request so far, empty where it had none.
     std::vector<std::string> ranges() const {
         const std::lock_guard lock(mutex_);
@@ -91,9 +112,7 @@ public:
 private:
     void serve() {
         while (!stopping_) {
-            pollfd waiting{.fd = listener_, .events = POLLIN};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int connection = listener_.accept();
             if (connection < 0) continue;
             answer(connection);
             ::close(connection);
@@ -129,8 +148,7 @@ private:
         }
     }
 
-    int listener_;
-    int port_ = 0;
+    Listener listener_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     mutable std::mutex mutex_;
@@ -145,24 +163,16 @@ private:
 // taken all the same. A thread for each connection.
 class ClosingServer {
 public:
-    ClosingServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in where{.sin_family = AF_INET, .sin_port = 0};
-        ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
-        socklen_t length = sizeof where;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(listener_, 16) != 0)
-            throw std::runtime_error("the closing server cannot listen");
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
-        port_ = ntohs(where.sin_port);
+    ClosingServer() : listener_("the closing server") {
         listening_ = std::thread([this] { serve(); });
     }
     ~ClosingServer() {
         stopping_ = true;
         listening_.join();
         for (auto& thread : connections_) thread.join();
-        ::close(listener_);
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return listener_.url(path); }
     // The request lines received, with the body of each form.
     std::vector<std::string> received() const {
         const std::lock_guard lock(mutex_);
@@ -172,9 +182,7 @@ public:
 private:
     void serve() {
         while (!stopping_) {
-            pollfd waiting{.fd = listener_, .events = POLLIN};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int connection = listener_.accept();
             if (connection < 0) continue;
             connections_.emplace_back([this, connection] {
                 keep(connection);
@@ -225,8 +233,7 @@ private:
         }
     }
 
-    int listener_;
-    int port_ = 0;
+    Listener listener_;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::thread listening_;
