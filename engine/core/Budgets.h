@@ -75,9 +75,12 @@ inline constexpr std::size_t kUploadBytesPerFrame = std::size_t{8} << 20;
 // keeps libwebp's decoder for that, two canvases of its own and the file. So the number and size of frames cost
 // time, never memory, and the main thread a frame's painting. A canvas is played when it leaves room for a frame
 // of its size decoded ahead beside it (a GIF of 4096 x 3072, 48 MiB, leaves 16), or, for a WebP, for the decoder's
-// canvases; a larger one would have its frames decoded on the main thread, and is refused. bench hostile: 3 frames
-// of 4096 x 3072 that restore hold 60 MiB, 62 frames of 1138 x 640 46 MiB (all kept), 300 frames of 1280 x 720
-// from ffmpeg 64 MiB (the first 60 kept, the others decoded ahead), 8 frames of 2048 x 1536 36 MiB.
+// canvases; a larger one would have its frames decoded on the main thread, and is refused. A GIF's records of its
+// frames and its two readers of the file are counted too, and a GIF whose records alone would outgrow the budget (a
+// million frames of a pixel in 29 MB) is refused as it is listed. bench hostile: 3 frames of 4096 x 3072 that
+// restore hold 60 MiB, 62 frames of 1138 x 640 46 MiB (all kept), 300 frames of 1280 x 720 from ffmpeg 63.3 MiB
+// (the first 71 kept, the others decoded ahead; 64.3 MiB resident while its records and readers went uncounted),
+// 8 frames of 2048 x 1536 36 MiB.
 inline constexpr std::int64_t kAnimationBytes = std::int64_t{64} << 20;
 // What decoding the frames that an animation keeps may produce, in pixels, on a worker as it loads: a frame costs
 // what its decoding produces, not what of it the canvas shows (a GIF's interlaced frame all its rows, one in order

@@ -90,6 +90,16 @@ TEST_F(MovieTest, WebpThatIsNoAnimationThatPlaysIsRefused) {
     EXPECT_FALSE(Movie::isAnimationFile(dataPath("still.webp")));
 }
 
+// The records of a GIF's frames are held within its budget too: a million frames of one pixel, 29 MB of file, would
+// list 96 MB of them before the first was shown. A real recording's 300 take 30 KB.
+TEST_F(MovieTest, TheRecordsOfFramesKeepToTheBudget) {
+    writeOversizedFrames(dataPath("many.gif"), 1'000'000, 1, 1);
+    std::unique_ptr<GifMovie> movie;
+    const std::size_t peak = peakMemoryOf([&] { movie = GifMovie::load(dataPath("many.gif")); });
+    EXPECT_FALSE(movie);
+    EXPECT_LT(peak, static_cast<std::size_t>(budget::kAnimationBytes));
+}
+
 // A frame costs what decoding it produces. An animation of a real tool keeps all the frames that fit; a canvas of one
 // pixel under interlaced frames of 16384 x 3072, which show a pixel each and decode 50 M, keeps no more of them than
 // that budget decodes, and has the others decoded ahead, one at a time, as they come.

@@ -23,6 +23,14 @@ namespace {
 constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
 constexpr std::size_t kReadBytes = 1 << 14;
 constexpr std::int64_t kPaletteBytes = 256 * sizeof(Color);
+// The allocator hands a frame's pixels out in whole pages, as it does every large block.
+constexpr std::int64_t kPageBytes = 4096;
+// What the library keeps of its own while it reads a file: its tables of 4,096 codes and the state around them.
+constexpr std::int64_t kLibraryReaderBytes = std::int64_t{32} << 10;
+
+std::int64_t inWholePages(std::int64_t bytes) {
+    return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
+}
 
 bool readExtension(GifFileType* gif, GraphicsControlBlock& control) {
     int code = 0;
@@ -196,7 +204,7 @@ struct GifMovie::Ahead {
     }
 };
 
-GifMovie::Listing GifMovie::listFrames(Decoder& decoder) {
+GifMovie::Listing GifMovie::listFrames(Decoder& decoder, std::int64_t bytes) {
     GifFileType* gif = decoder.gif;
     Listing listing;
     GraphicsControlBlock control = kNoControl;
@@ -208,6 +216,12 @@ GifMovie::Listing GifMovie::listFrames(Decoder& decoder) {
         const GifImageDesc& image = gif->Image;
         if (!Image::fits(image.Width, image.Height) || (!image.ColorMap && !gif->SColorMap)) break;
         if (!skipPixels(gif)) break;
+        // No frame plays when their records outgrow the budget, the list's growing included, which holds the records
+        // twice over beside the old ones.
+        const std::vector<Frame>& listed = listing.frames;
+        if (listed.size() == listed.capacity() &&
+            static_cast<std::int64_t>(3 * std::max<std::size_t>(listed.size(), 1) * sizeof(Frame)) > bytes)
+            return {};
         // By convention a delay under 0.02 s means 0.1 s.
         const float delay = control.DelayTime < 2 ? 0.1f : control.DelayTime / 100.f;
         // Rows in order are decoded no further than the canvas goes; interlaced ones all come before the last.
@@ -238,13 +252,17 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
         canvasBytes + canvasPixels + kPaletteBytes > budget::kAnimationBytes)
         return nullptr;
 
-    auto [frames, mostUnder, largestFrame] = listFrames(*decoder);
+    // Its records of the frames and its two readers of the file are held beside its pixels, within the whole budget.
+    const std::int64_t readers = 2 * (std::int64_t{sizeof(Decoder)} + std::int64_t{kReadBytes} + kLibraryReaderBytes);
+    auto [frames, mostUnder, largestFrame] = listFrames(*decoder, budget::kAnimationBytes - canvasBytes - readers);
     if (frames.empty()) return nullptr;
+    const std::int64_t records = static_cast<std::int64_t>(frames.size() * sizeof(Frame));
+    const std::int64_t forPixels = std::min(allowance, budget::kAnimationBytes - readers - records) - canvasBytes;
     std::unique_ptr<GifMovie> movie(new GifMovie(std::move(decoder), std::move(frames), gif->SWidth, gif->SHeight));
-    movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;
+    movie->keepsUnder_ = mostUnder <= forPixels;
     // Taken now, so that no step pays for fresh pages.
     if (movie->keepsUnder_) movie->under_.resize(mostUnder);
-    std::int64_t left = allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0);
+    std::int64_t left = forPixels - (movie->keepsUnder_ ? mostUnder : 0);
     // The frames that are not all kept are decoded ahead when a frame's worth fits, and kept in what is left after it.
     const bool ahead = keptWithin(movie->frames_, left) < movie->frames_.size() && largestFrame + kPaletteBytes <= left;
     if (ahead) left -= largestFrame + kPaletteBytes;
@@ -488,7 +506,7 @@ std::size_t GifMovie::keptWithin(const std::vector<Frame>& frames, std::int64_t 
     std::int64_t decoded = 0;
     std::size_t count = 0;
     for (const Frame& frame : frames) {
-        bytes -= frame.area.pixels() + kPaletteBytes;
+        bytes -= inWholePages(frame.area.pixels()) + kPaletteBytes;
         decoded += frame.decoded;
         if (bytes < 0 || decoded > budget::kAnimationKeptPixels) break;
         ++count;

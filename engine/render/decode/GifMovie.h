@@ -74,7 +74,8 @@ private:
     };
     // How many frames, from the first, fit `bytes` kept and budget::kAnimationKeptPixels decoded.
     static std::size_t keptWithin(const std::vector<Frame>& frames, std::int64_t bytes);
-    static Listing listFrames(Decoder& decoder);
+    // None when the records of its frames, growing, would take more than `bytes`.
+    static Listing listFrames(Decoder& decoder, std::int64_t bytes);
 
     bool moveOn(std::int64_t steps);
     std::int64_t stepCost() const;
