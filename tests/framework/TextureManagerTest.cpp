@@ -67,7 +67,8 @@ TEST_F(Textures, DecodesTwoAtATime) {
 // than may be decoded at a time, with as much data as could fill it; its checksums are wrong, so it fails at once.
 TEST_F(Textures, PicturesLargerThanTheBudgetDecodeOneAtATime) {
     const std::string header("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x10\0\0\0\x17\x70\x08\x06\0\0\1", 29);
-    const std::string data = std::string("\0\x02\0\0IDAT", 8) + std::string(128 << 10, '\0') + std::string(4, '\0');
+    std::string data("\0\x02\0\0IDAT", 8);
+    data.append((128 << 10) + 4, '\0');
     for (const char* name : {"big1.png", "big2.png", "big3.png"}) {
         files::writeAtomically(temporary.path(name), header + std::string(4, '\0') + data);
         manager()->addFrame(

@@ -131,7 +131,9 @@ TEST_P(PackPicturesTest, LargePictureReachesTheScreenOverFramesThatKeepTheirTime
         // A sanitizer's checks cost more than the copying that this bounds.
         if (isSanitized()) break;
     }
-    if (!isSanitized()) EXPECT_LT(slowest, kSlowFrameMs) << "ms of the main thread in one frame";
+    if (!isSanitized()) {
+        EXPECT_LT(slowest, kSlowFrameMs) << "ms of the main thread in one frame";
+    }
 }
 
 // As an editor saves a phone's portrait photo: a print profile of 187 KB, the camera's EXIF, which says it is turned a
