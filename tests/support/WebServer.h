@@ -27,6 +27,11 @@ namespace qm::test {
 //   /echo/NAME       the body of the request
 //   /token/NAME      the file www/token.json, setting the cookie gs_token=from-ADDRESS
 //   /secure/PATH     a 307 redirect to /PATH over https on the address asked (`Secure::Yes` only)
+//   /packed/NAME     www/files/NAME.gz as a CDN sends a precompressed file, with Content-Encoding: gzip whatever
+//                    the request accepts, and ranges of the compressed bytes
+//   /drop/NAME       nothing: the server takes the request and closes the connection, as a server or proxy that
+//                    ends a kept connection when a request arrives
+//   /oss/NAME        any name, answered 200 with an error in JSON, as an image CDN answers a query it refuses
 // Each of them sends at most `rate` bytes a second when the query holds rate=RATE (as "256k").
 class WebServer {
 public:
