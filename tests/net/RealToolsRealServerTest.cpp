@@ -90,7 +90,8 @@ TEST_F(RealToolsRealServerTest, APrecompressedFileIsStoredAsTheFileItself) {
     const std::string words = R"({"words":[)" + std::string(20'000, ' ') + R"("猫","狗"]})";
     // Base64 of noise, which gzip takes to three quarters: long enough to be paused part of the way.
     std::string book = R"({"pages":")";
-    for (unsigned char byte : randomBytes(3'000'000, 7)) book += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop"[byte % 42];
+    for (unsigned char byte : randomBytes(3'000'000, 7))
+        book += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop"[byte % 42];
     book += "\"}";
     files::writeAtomically(made + "words.json", words);
     files::writeAtomically(made + "book.json", book);
@@ -102,13 +103,13 @@ TEST_F(RealToolsRealServerTest, APrecompressedFileIsStoredAsTheFileItself) {
     std::string stored;
     server()->download(
         web.url("/packed/words.json"),
-        [&stored](bool ok, const std::string& path) { stored = ok ? files::read(path).value_or("") : "failed"; },
-        this);
+        [&stored](bool ok, const std::string& path) { stored = ok ? files::read(path).value_or("") : "failed"; }, this);
     settle();
     EXPECT_EQ(stored == words, true) << stored.substr(0, 40);
 
     // A group, whole; then again, paused part of the way and resumed.
-    const auto group = Json::array({listed("/packed/words.json", "words.json"), listed("/packed/book.json", "book.json")});
+    const auto group =
+        Json::array({listed("/packed/words.json", "words.json"), listed("/packed/book.json", "book.json")});
     startGroup(group);
     EXPECT_EQ(outcome(), "3");
     EXPECT_EQ(inPack("words.json") == words, true);
@@ -174,7 +175,8 @@ TEST_F(RealToolsRealServerTest, AFormIsNeverSentTwiceWhenItsKeptConnectionIsDrop
 TEST_F(RealToolsRealServerTest, AnErrorForAPictureWithAQueryIsNeverCachedAsThePicture) {
     const std::string url = web.url("/oss/face.png?x-oss-process=image/resize,w_200");
     std::vector<bool> answers;
-    server()->download(url, [&answers](bool ok, const std::string&) { answers.push_back(ok); }, this);
+    server()->download(
+        url, [&answers](bool ok, const std::string&) { answers.push_back(ok); }, this);
     settle();
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(server()->getFile(url), "");

@@ -56,11 +56,22 @@ def archive(path, mode, entries):
                 info.extra = struct.pack("<HH", 0x7075, len(unicode)) + unicode
             out.writestr(info, text.encode())
 
+def profile(size, path):
+    """A print profile of that size, as the larger ones of printers and presses are, of one private tag."""
+    white = struct.pack(">iii", 63190, 65536, 54061)
+    header = struct.pack(">I4sI4s4s4s6H4s4sI4s4sQI12s4s44s", size, b"none", 0x02100000, b"prtr", b"RGB ", b"XYZ ",
+                         2024, 5, 1, 12, 0, 0, b"acsp", b"none", 0, b"none", b"none", 0, 0, white, b"none", bytes(44))
+    table = struct.pack(">I4sII", 1, b"zzzz", 144, size - 144)
+    with open(path, "wb") as out:
+        out.write(header + table + bytes(size - 144))
+
 kind = sys.argv[1]
 if kind == "ppm":
     ppm(int(sys.argv[2]), int(sys.argv[3]))
 elif kind == "png":
     png(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
+elif kind == "icc":
+    profile(int(sys.argv[2]), sys.argv[3])
 else:
     archive(sys.argv[2], sys.argv[3], sys.argv[4:])
 )";

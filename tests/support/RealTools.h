@@ -15,6 +15,7 @@ namespace qm::test {
 //   python3 made.py ppm WIDTH HEIGHT        a picture as a PPM on its output, its top left quarter red, its top right
 //                                           green and its lower half blue, in as little memory as a row
 //   python3 made.py png WIDTH HEIGHT FILE   the same as an 8-bit PNG
+//   python3 made.py icc SIZE FILE           a print profile of SIZE bytes, which exiftool takes into a JPEG
 //   python3 made.py zip FILE MODE NAME=TEXT...  an archive as python's zipfile writes it (MODE "utf8"), as zip tools
 //                                           on Chinese Windows do (MODE "gbk": names in GBK, no UTF-8 flag, made on
 //                                           MS-DOS) or with the Unicode path extra field over GBK bytes made on Unix
