@@ -84,6 +84,46 @@ TEST_F(RealToolsRealServerTest, APackFromEveryZipToolUnpacksUnderItsOwnNames) {
     }
 }
 
+// Sounds and videos as ffmpeg writes them for a course, each downloaded in a group under its own name, whose kind the
+// download checks by the leading bytes.
+TEST_F(RealToolsRealServerTest, EveryMediaFileOfTheRealToolsIsStored) {
+    const std::string tone = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=0.5 ";
+    const std::string film = "ffmpeg -loglevel error -y -f lavfi -i testsrc=duration=2:size=64x64:rate=10 ";
+    const struct {
+        const char* what;
+        std::string command;  // writes the file in the folder
+        const char* file;     // its name there, and in the pack
+    } cases[] = {
+        {"MP3 with a tag", tone + "-c:a libmp3lame tagged.mp3", "tagged.mp3"},
+        {"MP3 without one", tone + "-c:a libmp3lame -id3v2_version 0 -write_xing 0 plain.mp3", "plain.mp3"},
+        {"WAV", tone + "voice.wav", "voice.wav"},
+        {"Vorbis", tone + "-c:a libvorbis voice.ogg", "voice.ogg"},
+        {"Opus in Ogg", tone + "-c:a libopus opus.ogg", "opus.ogg"},
+        {"AAC in M4A", tone + "-c:a aac voice.m4a", "voice.m4a"},
+        {"AAC in ADTS", tone + "-c:a aac -f adts voice.aac", "voice.aac"},
+        {"H.264 in MP4", film + "-c:v libx264 -pix_fmt yuv420p film.mp4", "film.mp4"},
+        {"H.264 in MOV", film + "-c:v libx264 -pix_fmt yuv420p film.mov", "film.mov"},
+        {"fragmented MP4", film + "-c:v libx264 -movflags +frag_keyframe+empty_moov+default_base_moof frag.mp4",
+         "frag.mp4"},
+        {"a DASH segment, which opens with styp",
+         film + "-c:v libx264 -g 10 -f dash -seg_duration 1 dash.mpd && cp chunk-stream0-00001.m4s segment.mp4",
+         "segment.mp4"},
+        {"VP8 in WebM", film + "-c:v libvpx -b:v 100k film.webm", "film.webm"},
+        {"Matroska", film + "-c:v libx264 film.mkv", "film.mkv"},
+        {"FLV", film + "-c:v flv film.flv", "film.flv"},
+    };
+    for (const auto& [what, command, file] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(runTool(made, command));
+        const std::string bytes = madeFile(file);
+        web.put(std::string("files/") + file, bytes);
+        server()->removeFileByGroup("pack");
+        startGroup(Json::array({listed(std::string("/files/") + file, file, static_cast<int64_t>(bytes.size()))}));
+        EXPECT_EQ(outcome(), "3");
+        EXPECT_EQ(inPack(file) == bytes, true);
+    }
+}
+
 // A CDN that serves a precompressed copy says so in Content-Encoding, whatever was asked; what is stored is the
 // file itself, whole or resumed.
 TEST_F(RealToolsRealServerTest, APrecompressedFileIsStoredAsTheFileItself) {
