@@ -60,6 +60,8 @@ TEST_F(RealToolsRealServerTest, APackFromEveryZipToolUnpacksUnderItsOwnNames) {
     } cases[] = {
         {"Info-ZIP", "cd tree && zip -q -r ../pack.zip .", true},
         {"Info-ZIP's zip64, sizes in the extra field", "cd tree && zip -q -r -fz ../pack.zip .", true},
+        {"Info-ZIP's split archive of one part, which opens with the spanning marker",
+         "cd tree && zip -q -r -s 1m ../pack.zip .", true},
         {"7-Zip", "cd tree && 7z a -tzip -bso0 -bsp0 ../pack.zip .", true},
         {"python's zipfile, with the UTF-8 flag", script + " zip pack.zip utf8" + named, true},
         {"a tool on Chinese Windows: GBK names, backslashes", script + " zip pack.zip gbk" + named, true},
