@@ -198,18 +198,30 @@ TEST_F(RealToolsRealServerTest, AFileReplacedWithinTheSameSecondIsNotJoinedToThe
 }
 
 // A server or proxy that closes a kept connection as a request arrives has taken the request: a form sent again on a
-// new connection is an answer, a purchase or a code submitted twice.
+// new connection is an answer, a purchase or a code submitted twice. One that closes each connection after a reply
+// takes every form once.
 TEST_F(RealToolsRealServerTest, AFormIsNeverSentTwiceWhenItsKeptConnectionIsDropped) {
     web.put("files/data.json", R"({"errcode":0})");
-    for (int round = 0; round < 2; ++round) {
-        // The connection that the form would be sent on, kept from a read of the same server.
-        queue()->get(web.url("/files/data.json"), {}, {}, this);
+    const struct {
+        const char* what;
+        const char* read;  // kept the connection that the form would be sent on, or closed it
+        const char* form;
+        bool ok;
+    } cases[] = {
+        {"dropped as the form arrives", "/files/data.json", "/drop/answer", false},
+        {"dropped again, on the next connection kept", "/files/data.json", "/drop/again", false},
+        {"closed after every reply", "/once/data.json", "/echo/answer", true},
+    };
+    for (const auto& [what, read, form, ok] : cases) {
+        SCOPED_TRACE(what);
+        queue()->get(web.url(read), {}, {}, this);
         settle();
-        const std::string target = format("/drop/answer%d", round);
-        const auto form = queue()->post(web.url(target), {{"answer", "42"}}, {}, this);
+        const auto sent = queue()->post(web.url(form), {{"answer", "42"}}, {}, this);
         settle();
-        EXPECT_FALSE(form->ok);
-        EXPECT_EQ(web.requests(target, 1).size(), 1u) << "the server received the form more than once";
+        EXPECT_EQ(sent->ok, ok);
+        const auto seen = web.requests(form, 1);
+        EXPECT_EQ(seen.size(), 1u) << "the server received the form more than once";
+        if (ok && !seen.empty()) EXPECT_EQ(seen[0].body, "answer=42&");
     }
 }
 

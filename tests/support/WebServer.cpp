@@ -89,6 +89,7 @@ http {
         location /echo/ { echo_read_request_body; echo_request_body; }
         location /packed/ { alias %1$s/www/files/; gzip_static always; }
         location /drop/ { return 444; }
+        location /once/ { alias %1$s/www/files/; keepalive_requests 1; }
         location /oss/ { default_type application/json; return 200 '{"Code":"InvalidArgument"}'; }
         location /token/ {
             add_header Set-Cookie "gs_token=from-$server_addr; Path=/";

@@ -31,6 +31,7 @@ namespace qm::test {
 //                    the request accepts, and ranges of the compressed bytes
 //   /drop/NAME       nothing: the server takes the request and closes the connection, as a server or proxy that
 //                    ends a kept connection when a request arrives
+//   /once/NAME       the same as /files/NAME, on a connection that the server closes after it
 //   /oss/NAME        any name, answered 200 with an error in JSON, as an image CDN answers a query it refuses
 // Each of them sends at most `rate` bytes a second when the query holds rate=RATE (as "256k").
 class WebServer {
