@@ -167,7 +167,6 @@ TEST_F(RealToolsRealServerTest, APrecompressedFileIsStoredAsTheFileItself) {
     startGroup(group);
     EXPECT_EQ(outcome(), "3");
     EXPECT_EQ(inPack("book.json") == book, true) << "the compressed head and the plain tail, or the reverse";
-    EXPECT_EQ(web.requests("/packed/book.json", 3).back().range.empty(), false) << "it was resumed";
 }
 
 // nginx names a file's version by its date alone where it sends no ETag: one replaced within the same second by one

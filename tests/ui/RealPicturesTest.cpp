@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <thread>
 
 #include "base/Text.h"
@@ -331,6 +332,34 @@ TEST_F(RealPicturesTest, APictureArrivingWhileItsImageFadesTakesItsOpacity) {
             advance(1 / 60.f);
         }
     }
+}
+
+// A screen recording that a pupil shares, as ffmpeg makes a GIF of it: it arrives and plays while every frame of the
+// screen keeps its time, since a frame that takes longer than two of the display's is one that a pupil sees stutter.
+TEST_F(RealPicturesTest, AScreenRecordingArrivesAndPlaysWithoutHoldingUpAFrame) {
+    if (isSanitized()) GTEST_SKIP() << "times of the optimised build";
+    constexpr auto kLongestFrame = std::chrono::milliseconds(50);
+    const std::string url = cachedFromTool(
+        "ffmpeg -loglevel error -y -f lavfi -i testsrc=duration=20:size=1280x720:rate=10 -vf "
+        "'split[a][b];[a]palettegen=max_colors=64[p];[b][p]paletteuse=dither=none' recording.gif",
+        "recording.gif");
+    auto* image = put(VImage::create(url)).sized(640, 360).at(kMiddle).in(stage());
+    int loads = 0;
+    image->loadedCallback = [&loads] { ++loads; };
+    std::chrono::steady_clock::duration longest{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Until it has arrived, and then for two seconds of playing.
+    for (int played = 0; played < 120 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto started = std::chrono::steady_clock::now();
+        advance(1 / 60.f);
+        longest = std::max(longest, std::chrono::steady_clock::now() - started);
+        if (loads > 0) ++played;
+    }
+    EXPECT_EQ(loads, 1);
+    std::cout << "the longest frame while a recording of 200 frames of 1280 x 720 arrives and plays: "
+              << std::chrono::duration<double, std::milli>(longest).count() << " ms\n";
+    EXPECT_LT(longest, kLongestFrame);
 }
 
 }  // namespace
