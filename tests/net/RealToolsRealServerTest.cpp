@@ -39,7 +39,7 @@ protected:
         return file;
     }
 
-    // The made file's bytes, with the tool's own output left out of the folder.
+    // The bytes of a file that a tool made in the folder.
     std::string madeFile(const std::string& name) const { return files::read(made + name).value_or(""); }
 
     WebServer web;
