@@ -19,25 +19,29 @@
 #include "bench/Measures.h"
 #include "bench/Resident.h"
 #include "bench/Stopwatch.h"
+#include "data/files/FileServer.h"
 #include "data/files/VFileUtils.h"
 #include "data/player/Player.h"
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "exercise/common/ExplanationPage.h"
 #include "exercise/common/QuestionView.h"
+#include "framework/PictureLoader.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "products/phonics/script/ScriptParser.h"
 #include "products/reading/Book.h"
 #include "question/Parser.h"
 #include "question/Question.h"
 #include "tests/support/DeflatedZip.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/TestPictures.h"
+#include "ui/images/VImage.h"
 #include "ui/style/Magician.h"
 #include "ui/text/VHtml.h"
 
@@ -213,51 +217,105 @@ std::string gifOfFrames(CaseRun& run, int width, int height, int frames, int del
     return path;
 }
 
-// Shows the movie as the app does, each frame as long as the one before took, up to a quarter of a second, and no
-// sooner than a display of 60 Hz shows the next, so that what is decoded ahead has the time that it has in the app:
-// the slowest frame while it shows, and the resident peak of loading and showing it.
+// Shows the movie as a screen does, from the download cache through a VImage, each frame as long as the one before
+// took, up to a quarter of a second, and no sooner than a display of 60 Hz shows the next, so that what is decoded
+// ahead has the time that it has in the app: the slowest frame on the main thread from its entering the stage while
+// it arrives and plays, and the resident peak of loading and showing it.
 constexpr int kShownFrames = 12;
+constexpr double kLongestArrivalMs = 20'000;
 
 struct MovieShape {
     int width = 4096, height = 4096, frames = 2, delay = 2, disposal = DISPOSAL_UNSPECIFIED;
 };
+
+void showMovie(CaseRun& run, const std::string& name, const std::string& file, int frames, float loop) {
+    const std::string url = "http://127.0.0.1:1/" + name;
+    const std::string folder = FileServer::getInstance()->getGroupPath("");
+    files::makeDirectories(folder);
+    std::filesystem::rename(file, folder + FileServer::urlToFilename(url));
+    run.frame(1 / 60.f);
+    run.measuring();
+    double slowest = 0;
+    const double mebibytes = peakGrowth([&] {
+        auto image = VImage::create(url);
+        bool shown = false;
+        image->loadedCallback = [&shown] { shown = true; };
+        const Stopwatch arriving(Kind::Wall);
+        run.onStage()->addChild(image);
+        float step = 1 / 60.f, played = 0;
+        const MovieSprite* sprite = nullptr;
+        int steps = 0, changes = 0;
+        for (; !sprite || steps < kShownFrames || played < loop; ++steps) {
+            const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
+            const int before = sprite ? sprite->getFrameIndex() : 0;
+            const Stopwatch watch(Kind::Thread);
+            Stage::getInstance()->step(step);
+            const double elapsed = watch.elapsed();
+            slowest = std::max(slowest, elapsed);
+            step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
+            if (sprite) {
+                played += step;
+                changes += sprite->getFrameIndex() != before;
+            } else if (shown) {
+                sprite = dynamic_cast<const MovieSprite*>(image->children().at(0).get());
+                if (!sprite) return run.note(name + ": shown still");
+                run.note(format("%s: shown %.1f ms after entering, in %d frames", name, arriving.elapsed(), steps + 1));
+                steps = 0;
+            } else if (arriving.elapsed() > kLongestArrivalMs || !PictureLoader::getInstance()->isLoading()) {
+                return run.note(name + ": refused");
+            }
+            std::this_thread::sleep_until(due);
+        }
+        run.note(format("%s: at frame %d of %d after %d steps, %d frames shown", name, sprite->getFrameIndex(), frames,
+                        steps, changes));
+        image->removeFromParent();
+        run.frame(1 / 60.f);
+    });
+    run.figure(name + "_frame_ms", slowest);
+    run.figure(name + "_mib", mebibytes);
+}
 
 void playMovie(CaseRun& run, const std::string& name, const MovieShape& shape) {
     const std::string path = gifOfFrames(run, shape.width, shape.height, shape.frames, shape.delay, shape.disposal);
     run.note(format("%s: %d frames of %d x %d%s, %.1f KB", name, shape.frames, shape.width, shape.height,
                     shape.disposal == DISPOSE_PREVIOUS ? " that restore" : "",
                     static_cast<double>(std::filesystem::file_size(path)) / 1000));
-    run.frame(1 / 60.f);
-    run.measuring();
-    double slowest = 0;
-    const double mebibytes = peakGrowth([&] {
-        const Stopwatch loading(Kind::Thread);
-        const auto sprite = GifSprite::create(path);
-        if (!sprite) return run.note(name + ": refused");
-        run.note(format("%s: loaded in %.1f ms", name, loading.elapsed()));
-        run.onStage()->addChild(sprite);
-        // A round and a little more, so that every frame shows.
-        const float loop = static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f;
-        float step = 1 / 60.f, played = 0;
-        int steps = 0, shown = 0;
-        for (; steps < kShownFrames || played < loop; ++steps) {
-            const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
-            const int before = sprite->getFrameIndex();
-            const Stopwatch watch(Kind::Thread);
-            Stage::getInstance()->step(step);
-            played += step;
-            const double elapsed = watch.elapsed();
-            slowest = std::max(slowest, elapsed);
-            step = std::clamp(static_cast<float>(elapsed / 1000), 1 / 60.f, 0.25f);
-            shown += sprite->getFrameIndex() != before;
-            std::this_thread::sleep_until(due);
-        }
-        run.note(format("%s: at frame %d of %d after %d steps, %d frames shown", name, sprite->getFrameIndex(),
-                        shape.frames, steps, shown));
-        sprite->removeFromParent();
-    });
-    run.figure(name + "_frame_ms", slowest);
-    run.figure(name + "_mib", mebibytes);
+    // A round and a little more, so that every frame shows.
+    showMovie(run, name, path, shape.frames, static_cast<float>(shape.frames * shape.delay) / 100 * 1.2f);
+}
+
+// A screen recording as ffmpeg makes it: 10 s at 30 frames a second of 1280 x 720, each frame the rectangle that
+// changed.
+void playRecording(CaseRun& run) {
+    const std::string path = run.path("recording.gif");
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 300 -y '" + path + "'";
+    if (std::system(command.c_str()) != 0) return run.note("gif_recording: ffmpeg failed");
+    run.note(format("gif_recording: 300 frames of 1280 x 720 from ffmpeg, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "gif_recording", path, 300, 0.5f);
+}
+
+// An animated WebP as ffmpeg makes it through libwebp: 2 s at 30 frames a second of 1280 x 720.
+void playAnimatedWebp(CaseRun& run) {
+    const std::string path = run.path("movie.webp");
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -frames:v 60 "
+        "-loop 0 -y '" +
+        path + "'";
+    if (std::system(command.c_str()) != 0) return run.note("webp_movie: ffmpeg failed");
+    run.note(format("webp_movie: 60 frames of 1280 x 720 from ffmpeg, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "webp_movie", path, 60, 0.5f);
+}
+
+// A canvas of one pixel under 60 interlaced frames of 16384 x 3072, each decoded whole whatever it shows.
+void playOversized(CaseRun& run) {
+    const std::string path = run.path("oversized.gif");
+    test::writeOversizedFrames(path, 60, 16384, 3072);
+    run.note(format("gif_oversized: 60 interlaced frames of 16384 x 3072 on a canvas of 1 x 1, %.1f MB",
+                    static_cast<double>(std::filesystem::file_size(path)) / 1e6));
+    showMovie(run, "gif_oversized", path, 60, 0.5f);
 }
 
 // A label whose text is "{$p}" 4,000 times, with a parameter of 1,000 bytes: a 17 KB style.
@@ -325,6 +383,82 @@ void endlessRepeat(CaseRun& run) {
     run.figure("script_mib", mebibytes);
 }
 
+// A name of at most three letters for each number below 46,656, so that the names of a chain fit the text that a
+// build may write.
+std::string shortName(int number) {
+    constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name;
+    do {
+        name += kLetters[number % 36];
+        number /= 36;
+    } while (number > 0);
+    return name;
+}
+
+// A chain of templates, each naming the next with a parameter of its own, that ends in a label of `placeholders`
+// "{$x}", a name that no level gives. The first is "0".
+Json templateChain(int levels, int placeholders) {
+    std::string text = "{";
+    for (int level = 0; level < levels; ++level) {
+        text += format(R"("%s": {"type": "template", "value": "%s", "params": {"p": "v"}},)", shortName(level),
+                       shortName(level + 1));
+    }
+    text += format(R"("%s": {"type": "label", "text": "%s"}})", shortName(levels), repeated("{$x}", placeholders));
+    return Json::parse(text);
+}
+
+// A chain of templates that ends in a label of 100,000 placeholders, built and shown: 20,000 of them, and 1,000,
+// which a build may nest whole.
+void placeholderChain(CaseRun& run) {
+    for (const auto& [name, levels] : {std::pair{"placeholder_chain", 20'000}, {"placeholder_chain_whole", 1000}}) {
+        Json entries = templateChain(levels, 100'000);
+        run.note(format("%s: a style of %.2f MB", name, static_cast<double>(entries.dump().size()) / 1e6));
+        Magician style(std::move(entries), 1920, 1080);
+        run.measuring();
+        run.measure(name, [&] {
+            const auto node = style.loadNode(Json("0"));
+            put(node).in(run.onStage());
+            run.frame(1 / 60.f);
+            if (node) node->removeFromParent();
+            run.frame(1 / 60.f);
+        });
+    }
+}
+
+// The stack that `work` takes on a thread of its own, in KiB: its stack is painted before and read after.
+double stackKibibytes(const std::function<void()>& work) {
+    constexpr std::size_t kStack = std::size_t{256} << 20;
+    constexpr unsigned char kPaint = 0xA5;
+    std::vector<unsigned char> stack(kStack, kPaint);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack.data(), stack.size());
+    pthread_t thread;
+    auto* job = new std::function<void()>(work);
+    pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            auto* run = static_cast<std::function<void()>*>(argument);
+            (*run)();
+            delete run;
+            return nullptr;
+        },
+        job);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    std::size_t untouched = 0;
+    while (untouched < stack.size() && stack[untouched] == kPaint) ++untouched;
+    return static_cast<double>(stack.size() - untouched) / 1024;
+}
+
+// A chain of 15,000 templates that ends in a plain node, built: its time, memory and the stack that it takes.
+void templateDepth(CaseRun& run) {
+    Magician style(templateChain(15'000, 0), 1920, 1080);
+    run.measuring();
+    run.measure("template_depth", [&] { style.loadNode(Json("0")); });
+    run.figure("template_depth_stack_kib", stackKibibytes([&] { style.loadNode(Json("0")); }));
+}
+
 // The reply of the service that holds these items, as text.
 std::string replyText(const Json& items) {
     return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
@@ -360,6 +494,17 @@ Json replyItem(const char* type, Json data, std::initializer_list<vjson::Field> 
     return item;
 }
 
+// A refresh that prolongs `count` cached exercises of `bytes` each.
+void prolongExercises(CaseRun& run, const std::string& name, int count, std::size_t bytes) {
+    Json exercises = Json::array(), keys = Json::array();
+    for (int i = 0; i < count; ++i) {
+        exercises.PushBack(replyItem("exercise", std::string(bytes, 'q'), {{"stage_id", i}}));
+        keys.PushBack(format("exercise-%d", i));
+    }
+    const Json refresh = Json::array({replyItem("refresh", {{"keys", keys}}, {{"expire", 1}})});
+    applyReply(run, name, exercises, replyText(refresh));
+}
+
 struct CaseFigure {
     std::string key;
     double limit;
@@ -383,6 +528,25 @@ HostileCase movieCase(const std::string& name, const std::string& what, const Mo
 
 std::vector<CaseFigure> timeAndMemory(const std::string& name, const std::string& what) {
     return {{name + "_ms", 100, what}, {name + "_mib", 50, "the resident peak that it adds"}};
+}
+
+// A picture from outside decoded for an avatar, as the loader's worker decodes it.
+HostileCase avatarCase(const std::string& name, const std::string& what, double limitMs, double limitMib,
+                       std::function<std::string()> make) {
+    return {name,
+            {{name + "_ms", limitMs, what + " decoded for an avatar"},
+             {name + "_mib", limitMib, "the resident peak that it adds"}},
+            [name, make](CaseRun& run) {
+                const std::string file = make();
+                run.note(format("%s: %.1f MB", name.c_str(), static_cast<double>(file.size()) / 1e6));
+                run.measuring();
+                bool decoded = false;
+                run.measure(name, [&] {
+                    decoded = Image().initWithData({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()},
+                                                   {240, 240});
+                });
+                run.note(name + (decoded ? ": decoded" : ": refused"));
+            }};
 }
 
 const std::vector<HostileCase>& hostileCases() {
@@ -528,6 +692,27 @@ const std::vector<HostileCase>& hostileCases() {
                   {.width = 2048, .height = 1536, .frames = 4, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
         movieCase("gif_largest", "3 frames of 4096 x 3072 that restore",
                   {.width = 4096, .height = 3072, .frames = 3, .delay = 10, .disposal = DISPOSE_PREVIOUS}),
+        {"gif_recording",
+         {{"gif_recording_frame_ms", 16,
+           "the slowest frame while a screen recording of 300 frames of 1280 x 720 "
+           "from ffmpeg arrives and plays"},
+          {"gif_recording_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playRecording},
+        {"gif_oversized",
+         {{"gif_oversized_frame_ms", 16,
+           "the slowest frame while a 1 x 1 canvas of 60 interlaced frames of "
+           "16384 x 3072 arrives and plays"},
+          {"gif_oversized_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playOversized},
+        {"webp_movie",
+         {{"webp_movie_frame_ms", 16,
+           "the slowest frame while an animated WebP of 60 frames of 1280 x 720 from "
+           "ffmpeg arrives and plays"},
+          {"webp_movie_mib", static_cast<double>(budget::kAnimationBytes >> 20),
+           "the resident peak of loading and playing it"}},
+         playAnimatedWebp},
         {"types",
          {{"types_ms", 100, "a reply of 100,000 entries of distinct types applied"},
           {"types_mib", 50, "the resident peak that it adds"},
@@ -561,6 +746,64 @@ const std::vector<HostileCase>& hostileCases() {
              applyReply(run, "stageids", Json::array({replyItem("stages", list, {{"category_id", 11}})}),
                         replyText(items));
          }},
+        avatarCase("jpeg_200mp", "a phone's 200 MP baseline photo (16320 x 12240)", 1500, 50,
+                   [] { return test::makeJpeg({.width = 16320, .height = 12240}); }),
+        avatarCase("jpeg_progressive_50mp", "a 50 MP progressive 4:2:0 photo (8160 x 6120)", 2000, 200,
+                   [] { return test::makeJpeg({.width = 8160, .height = 6120, .progressive = true}); }),
+        avatarCase("jpeg_scans", "187 KB of scans of empty blocks over 4096 x 4096", 100, 50,
+                   [] { return test::emptyScansJpeg(4096, 4096, 187'000); }),
+        // Its work is bounded by its bytes, at about what a real progressive photo costs a byte
+        // (jpeg_progressive_50mp).
+        avatarCase("jpeg_scans_1mb", "1 MB of scans of empty blocks over 4096 x 4096", 200, 50,
+                   [] { return test::emptyScansJpeg(4096, 4096, 1'000'000); }),
+        {"mistakes",
+         {{"mistakes_ms", 100, "a mistake category of 3,000 members merged into 10,000 elements sharing its id"},
+          {"mistakes_mib", 50, "the resident peak that it adds"},
+          {"mistakes_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) {
+             Json list = Json::array();
+             for (int i = 0; i < 10'000; ++i) list.PushBack(Json{{"id", 4}, {"name", "分数"}});
+             const std::string reply =
+                 replyText(Json::array({replyItem("m_category", Json::parse(membersText(3000)),
+                                                  {{"grade_id", 1}, {"course_id", 2}, {"category_id", 4}})}));
+             applyReply(run, "mistakes",
+                        Json::array({replyItem("m_categories", list, {{"grade_id", 1}, {"course_id", 2}})}), reply);
+         }},
+        {"udkeys", timeAndMemory("udkeys", "a category's \"me\" of 1,000 members, its list named 100,000 times"),
+         [](CaseRun& run) {
+             const Json list = Json::array({Json{{"id", 5}, {"name", "分数"}}});
+             Json names = Json::array();
+             for (int i = 0; i < 100'000; ++i) names.PushBack("categories-1-2-3");
+             Json item = replyItem("category_me", Json::parse(membersText(1000)),
+                                   {{"grade_id", 1}, {"course_id", 2}, {"version_id", 3}, {"category_id", 5}});
+             item.at("udkeys") = std::move(names);
+             applyReply(
+                 run, "udkeys",
+                 Json::array({replyItem("categories", list, {{"grade_id", 1}, {"course_id", 2}, {"version_id", 3}})}),
+                 replyText(Json::array({item})));
+         }},
+        {"refresh",
+         {{"refresh_ms", 100, "a refresh that prolongs 400 exercises of 5 KB, as a grade holds them"},
+          {"refresh_mib", 50, "the resident peak that it adds"},
+          {"refresh_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) { prolongExercises(run, "refresh", 400, 5000); }},
+        {"fullest",
+         {{"fullest_ms", 100,
+           "a refresh that prolongs 950 entries of 4 KB, about the most that a small reply may write"},
+          {"fullest_mib", 50, "the resident peak that it adds"},
+          {"fullest_disk_mib", 50, "the disk blocks that the cache takes after it"}},
+         [](CaseRun& run) { prolongExercises(run, "fullest", 950, 4000); }},
+        {"placeholder_chain",
+         {{"placeholder_chain_ms", 100, "a chain of 20,000 templates ending in a label of 100,000 placeholders"},
+          {"placeholder_chain_mib", 50, "the resident peak that it adds"},
+          {"placeholder_chain_whole_ms", 100, "the same of 1,000 templates, which a build nests whole"},
+          {"placeholder_chain_whole_mib", 50, "the resident peak that it adds"}},
+         placeholderChain},
+        {"template_depth",
+         {{"template_depth_ms", 100, "a chain of 15,000 templates built"},
+          {"template_depth_mib", 50, "the resident peak that it adds"},
+          {"template_depth_stack_kib", 1024, "the stack that building it takes"}},
+         templateDepth},
         {"webp", timeAndMemory("webp", "a 2.6 KB lossless WebP of 8192 x 8192 decoded"),
          [](CaseRun& run) {
              const int side = 8192;

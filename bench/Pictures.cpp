@@ -13,6 +13,7 @@
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "products/phonics/steps/PdScriptScene.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/TestPictures.h"
 #include "ui/images/VImage.h"
 
@@ -25,7 +26,7 @@ using Kind = Stopwatch::Kind;
 constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 constexpr int kPictures = 4;
-constexpr int kTries = 3;
+constexpr int kTries = 3;  // of each figure, which is the worst of them
 // Past this a picture counts as lost, which the figure then shows.
 constexpr double kLongestWaitMs = 10'000;
 
@@ -36,6 +37,16 @@ std::string writePhoto(const std::string& filename, int seed) {
     const std::string path = folder + filename;
     test::paintPhoto(kPhotoWidth, kPhotoHeight, seed).saveToFile(path + ".jpg");
     std::rename((path + ".jpg").c_str(), path.c_str());
+    return path;
+}
+
+// The same photo as an editor saves it: a print profile of 187 KB, then the camera's EXIF and an XMP packet, all before
+// the frame header.
+std::string writeEditedPhoto(const std::string& filename, int seed) {
+    const std::string path = writePhoto(filename, seed);
+    const std::string photo = files::read(path).value_or("");
+    files::writeAtomically(path, test::withSegments(photo, test::profileSegments(187'000) + test::exifSegment(1) +
+                                                               test::xmpSegment(8'000)));
     return path;
 }
 
@@ -61,7 +72,7 @@ public:
                 if (!picture) return static_cast<Node*>(nullptr);
                 return static_cast<Node*>(put(picture).scaled(800 / picture->height()).at(960, 540).in(stage()));
             },
-            [&] { return picture && picture->getSpriteFrame()->getTexture()->hasArrived(); });
+            [&] { return picture && picture->getSpriteFrame()->getTexture()->canDraw(); });
     }
 
 private:
@@ -87,9 +98,10 @@ private:
 
 }  // namespace
 
+// Each figure is the worst of its tries: a frame that misses its time once is seen by the pupil.
 void measurePictures(Report& report) {
     PictureTour tour;
-    Best slowest;
+    double slowest = 0;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         double worst = 0;
         for (int picture = 0; picture < kPictures; ++picture) {
@@ -100,20 +112,31 @@ void measurePictures(Report& report) {
             worst = std::max(worst, time);
         }
         report.note(format("try %d: slowest frame %.1f ms", attempt + 1, worst));
-        slowest.offer(worst);
+        slowest = std::max(slowest, worst);
     }
-    report.add({"picture_frame_ms", slowest.value, 33, "slowest frame while a 12 MP avatar arrives"});
+    report.add({"picture_frame_ms", slowest, 33, "slowest frame while a 12 MP avatar arrives, worst of 3 tries"});
 
-    Best slowestPack;
+    double slowestPack = 0;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const std::string name = format("pack_photo_%d.jpg", attempt);
         writePhoto(name, attempt);
         const double time = tour.slowestPackArrival(name);
         report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
-        slowestPack.offer(time);
+        slowestPack = std::max(slowestPack, time);
     }
-    report.add({"pack_picture_frame_ms", slowestPack.value, 33,
-                "slowest frame while a 12 MP picture of a pack arrives, placed by a phonics step"});
+    report.add({"pack_picture_frame_ms", slowestPack, 33,
+                "slowest frame while a 12 MP picture of a pack arrives, placed by a phonics step, worst of 3 tries"});
+
+    double slowestEdited = 0;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string name = format("pack_edited_%d.jpg", attempt);
+        writeEditedPhoto(name, attempt);
+        const double time = tour.slowestPackArrival(name);
+        report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
+        slowestEdited = std::max(slowestEdited, time);
+    }
+    report.add({"pack_profile_frame_ms", slowestEdited, 33,
+                "the same with a 187 KB print profile, EXIF and XMP before its frame header, worst of 3 tries"});
 }
 
 }  // namespace qm::bench

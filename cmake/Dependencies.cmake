@@ -9,11 +9,13 @@ function(qm_dependency name)
     target_link_libraries(${name} INTERFACE ${${name}_LINK_LIBRARIES})
 endfunction()
 
-qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer libwebp libjpeg spng glesv2 freetype2 fontconfig tinyxml2)
+qm_dependency(qm_engine_libraries sdl2 SDL2_image SDL2_mixer libwebp libwebpdemux libjpeg spng glesv2 freetype2 fontconfig tinyxml2)
 target_link_libraries(qm_engine_libraries INTERFACE gif deflate)
-# Where labels may break a line: word boundaries, with the dictionaries for Chinese and Japanese.
-qm_dependency(qm_text_libraries icu-uc icu-i18n)
-qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2)
+# Where labels may break a line: word boundaries, with the dictionaries for Chinese and Japanese; and the shaping of
+# runs of text, which joins emoji sequences and kerns.
+qm_dependency(qm_text_libraries icu-uc icu-i18n harfbuzz)
+# icu-uc reads the names of archives that Chinese Windows wrote in GBK.
+qm_dependency(qm_core_libraries libcurl libcrypto minizip zlib tinyxml2 icu-uc)
 qm_dependency(qm_http_server cpp-httplib)
 qm_dependency(qm_media_libraries libavformat libavcodec libswscale libswresample libavutil soundtouch sdl2)
 # These macros shape the library's classes, so its one user must see those it was built with.

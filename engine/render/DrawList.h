@@ -48,6 +48,7 @@ struct DrawList {
         RefPtr<Texture> texture;  // null for plain colour
         std::size_t firstQuad = 0;
         std::size_t quadCount = 0;
+        int strip = -1;  // of a texture sent in strips (`Texture::spreadUpload`), as the painter draws it
     };
 
     std::span<const Quad> quadsOf(const Batch& batch) const {
@@ -59,6 +60,8 @@ struct DrawList {
     int height = 0;
     std::vector<Quad> quads;
     std::vector<Batch> batches;
+    // Textures that would be drawn but are still on their way to the GPU (`Texture::spreadUpload`).
+    std::vector<RefPtr<Texture>> uploads;
 };
 
 }  // namespace qm

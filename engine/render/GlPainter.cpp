@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <ranges>
 #include <utility>
 
+#include "engine/core/Budgets.h"
 #include "engine/render/Damage.h"
 #include "engine/render/Overdraw.h"
 #include "engine/render/PixelAllocator.h"
@@ -102,6 +105,28 @@ void drawQuads(std::size_t first, std::size_t count) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
+// The part of a quad that shows the rows of its texture from `top` to `bottom` (fractions of its height), with the
+// fractions of a strip of those rows; none when it shows none of them. A quad shows a rectangle of its texture, so
+// each corner has one across the rows from it, of the same column.
+std::optional<Quad> partOn(const Quad& quad, float top, float bottom) {
+    const auto [least, most] =
+        std::ranges::minmax(quad | std::views::transform([](const Vertex& at) { return at.uv.y; }));
+    if (most <= top || least >= bottom) return std::nullopt;
+    const float from = std::max(least, top), to = std::min(most, bottom);
+    Quad part = quad;
+    for (std::size_t corner = 0; corner < quad.size(); ++corner) {
+        const Vertex& at = quad[corner];
+        const float v = at.uv.y == least ? from : to;
+        const auto across = std::ranges::find_if(
+            quad, [&](const Vertex& other) { return other.uv.x == at.uv.x && other.uv.y != at.uv.y; });
+        if (across != quad.end())
+            part[corner].position =
+                at.position + (across->position - at.position) * ((v - at.uv.y) / (across->uv.y - at.uv.y));
+        part[corner].uv.y = (v - top) / (bottom - top);
+    }
+    return part;
+}
+
 GLuint createTexture(int width, int height, const void* pixels, bool mipmapped, GLenum format = GL_RGBA) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -196,6 +221,7 @@ bool GlPainter::paint(const DrawList& list) {
 
 bool GlPainter::show(const DrawList& list) {
     if (!prepareFor(list)) return false;
+    sendStrips(list, budget::kUploadBytesPerFrame);
     const auto areas = damagedAreas(painted_, list);
     if (areas.empty() && shown_) {
         // A software driver keeps its copies of the textures in the heap, which keeps the pages of freed blocks for
@@ -266,10 +292,10 @@ void GlPainter::paintAreas(const DrawList& list, const std::vector<PixelBox>& ar
     for (const auto& batch : list.batches) {
         if (batch.texture) upload(*batch.texture);
     }
-    const DrawList lean = withoutOverdraw(list, areas, [this](const Texture& texture) {
+    const DrawList lean = inStrips(withoutOverdraw(list, areas, [this](const Texture& texture) {
         const auto found = opacityMaps_.find(texture.glName_);
         return found == opacityMaps_.end() ? nullptr : &found->second;
-    });
+    }));
     std::vector<PixelBox> reaches;
     for (const auto& batch : lean.batches) reaches.push_back(lean.reachOf(batch));
     glBufferData(GL_ARRAY_BUFFER, lean.quads.size() * sizeof(Quad), lean.quads.data(), GL_STREAM_DRAW);
@@ -296,7 +322,8 @@ void GlPainter::paintBatch(const DrawList& list, const DrawList::Batch& batch, c
     const Program& program = !batch.texture ? plain_ : cutsOut ? cutOut_ : shown;
     glUseProgram(program.name);
     if (cutsOut) glUniform1f(program.alphaThreshold, batch.state.alphaThreshold);
-    if (batch.texture) glBindTexture(GL_TEXTURE_2D, batch.texture->glName_);
+    if (batch.texture)
+        glBindTexture(GL_TEXTURE_2D, batch.strip >= 0 ? batch.texture->strips_[batch.strip] : batch.texture->glName_);
     for (std::size_t done = 0; done < batch.quadCount; done += kQuadsPerCall) {
         drawQuads(batch.firstQuad + done, std::min(batch.quadCount - done, kQuadsPerCall));
     }
@@ -310,6 +337,7 @@ void GlPainter::upload(Texture& texture) {
         const bool mipmapped = texture.usage_ == Texture::Usage::Mipmapped;
         texture.glName_ = createTexture(image.getWidth(), image.getHeight(), image.row(0), mipmapped);
         texture.retiredNames_ = retiredNames_;
+        texture.strips_.clear();
         if (texture.usage_ == Texture::Usage::Still && !texture.isOpaque() && !image.isEmpty())
             opacityMaps_.emplace(texture.glName_, image);
         if (texture.usage_ != Texture::Usage::Changing) image.releaseData();
@@ -319,6 +347,72 @@ void GlPainter::upload(Texture& texture) {
                         image.row(texture.dirtyBegin_));
     }
     texture.dirtyBegin_ = texture.dirtyEnd_ = 0;
+}
+
+void GlPainter::sendStrips(const DrawList& list, std::size_t budget) {
+    bool sent = false;
+    for (const auto& each : list.uploads) {
+        Texture& texture = *each;
+        const std::size_t rowBytes = std::size_t{4} * texture.width_;
+        if (texture.retiredNames_.expired()) {
+            texture.retiredNames_ = retiredNames_;
+            texture.strips_.clear();
+            texture.stripRows_ =
+                static_cast<int>(std::clamp<std::size_t>(budget::kUploadBytesPerFrame / rowBytes, 1, texture.height_));
+        }
+        // A strip at a time, each a texture of its own: a driver makes a texture's storage at once, at a cost near
+        // that of its pixels, so the strips keep each frame's share to the budget.
+        while (texture.stripsLeft_) {
+            const int top = static_cast<int>(texture.strips_.size()) * texture.stripRows_;
+            const int rows = std::min(texture.stripRows_, texture.height_ - top);
+            if (sent && rows * rowBytes > budget) return;
+            texture.strips_.push_back(createTexture(texture.width_, rows, texture.image_.row(top), false));
+            budget -= std::min(budget, rows * rowBytes);
+            sent = true;
+            if (top + rows < texture.height_) continue;
+            texture.glName_ = texture.strips_.front();
+            if (!texture.isOpaque()) opacityMaps_.emplace(texture.glName_, texture.image_);
+            texture.image_.releaseData();
+            texture.stripsLeft_ = false;
+            texture.dirtyBegin_ = texture.dirtyEnd_ = 0;
+        }
+    }
+}
+
+// Each batch of a texture sent in strips becomes a batch for each strip that its quads reach, with the parts of the
+// quads that lie on it.
+DrawList GlPainter::inStrips(DrawList list) {
+    const auto isStriped = [](const DrawList::Batch& batch) {
+        return batch.texture && batch.texture->strips_.size() > 1;
+    };
+    if (std::ranges::none_of(list.batches, isStriped)) return list;
+    DrawList cut = list;
+    cut.quads.clear();
+    cut.batches.clear();
+    for (const DrawList::Batch& batch : list.batches) {
+        const auto quads = list.quadsOf(batch);
+        if (!isStriped(batch)) {
+            cut.batches.push_back({batch.state, batch.texture, cut.quads.size(), batch.quadCount});
+            cut.quads.insert(cut.quads.end(), quads.begin(), quads.end());
+            continue;
+        }
+        const Texture& texture = *batch.texture;
+        for (std::size_t strip = 0; strip < texture.strips_.size(); ++strip) {
+            const auto row = [&](std::size_t index) {
+                return static_cast<float>(std::min<std::size_t>(index * texture.stripRows_, texture.height_)) /
+                       static_cast<float>(texture.height_);
+            };
+            DrawList::Batch part{batch.state, batch.texture, cut.quads.size(), 0, static_cast<int>(strip)};
+            for (const Quad& quad : quads) {
+                if (const auto piece = partOn(quad, row(strip), row(strip + 1))) {
+                    cut.quads.push_back(*piece);
+                    ++part.quadCount;
+                }
+            }
+            if (part.quadCount > 0) cut.batches.push_back(part);
+        }
+    }
+    return cut;
 }
 
 // A fresh texture starts from pages that the system has never had to fill: they read as zero.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     void invalidate() { shown_ = false; }
     // What the last successful `paint` left on the canvas.
     Image read() const;
+    // Sends whole the textures of the list whose upload is spread, as a picture of the stage as it stands needs them.
+    void finishUploads(const DrawList& list) { sendStrips(list, SIZE_MAX); }
 
 private:
     class Canvas;
@@ -42,6 +45,10 @@ private:
     void paintArea(const DrawList& list, const std::vector<PixelBox>& reaches, const PixelBox& area);
     void paintBatch(const DrawList& list, const DrawList::Batch& batch, const PixelBox& scissor);
     void upload(Texture& texture);
+    // Sends the next strips of the textures whose upload is spread, `budget` bytes of them at most between them all
+    // (and a strip at least), and lets each that is there whole be drawn.
+    void sendStrips(const DrawList& list, std::size_t budget);
+    static DrawList inStrips(DrawList list);
     void uploadPatches(Texture& texture);
     void deleteRetiredTextures();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,7 +23,7 @@ struct ShownSize {
     // cover them.
     int width = 0;
     int height = 0;
-    // One texture's worth, unless the caller keeps the picture in several.
+    // One texture's worth, unless the caller keeps the picture in several, as long as it is.
     int longestSide = budget::kMaxTextureSide;
     std::int64_t mostPixels = budget::kMaxDecodedPixels;
 };
@@ -33,11 +34,23 @@ class Image {
 public:
     using Shown = ShownSize;
 
-    // Whether a file that declares these sides is decoded at all; larger ones are refused as hostile, before
-    // anything is allocated. A file too short to hold the pixels that it declares is refused too.
+    // Why a file gave no picture. The numbers are not stored.
+    enum class Refusal {
+        None = 0,
+        // Its bytes are of no kind of picture that is read here, nor a GIF.
+        NotAPicture = 1,
+        // Its file is shorter than the pixels that it declares, or its data does not decode.
+        Damaged = 2,
+        // Decoding it would cost more than any budget holds (engine/core/Budgets.h); the log says which.
+        OverBudget = 3,
+        // Its decoding was stopped.
+        Cancelled = 4,
+    };
+
+    // Whether a picture of these sides, decoded whole, makes no more pixels than a decode may
+    // (budget::kDecodeMadePixels). A JPEG, which scales while it decodes, may be larger.
     static bool fits(std::int64_t width, std::int64_t height) {
-        return width > 0 && height > 0 && width <= budget::kMaxPictureSide && height <= budget::kMaxPictureSide &&
-               width * height <= budget::kMaxPicturePixels;
+        return width > 0 && height > 0 && width <= budget::kDecodeMadePixels / height;
     }
     // The sides that a picture of these sides is decoded at.
     static std::pair<int, int> decodedSize(int width, int height, const Shown& shown);
@@ -47,20 +60,34 @@ public:
     Image(int width, int height);
 
     // Decodes a PNG, JPEG, WebP or BMP, told by its content, at the size that `shown` asks for. Anything else, a
-    // GIF included (see GifSprite), leaves the image empty and answers false. `path` is used as it stands: resolve
+    // GIF included (see MovieSprite), leaves the image empty and answers false. `path` is used as it stands: resolve
     // it with FileUtils on the main thread first.
+    // A decode on a worker stops, as Refusal::Cancelled, soon after `cancelled` is set.
     bool initWithFile(const std::string& path, const Shown& shown = {});
-    bool initWithData(std::span<const std::uint8_t> bytes, const Shown& shown = {});
-    // The sides that a picture of a kind that initWithData reads declares in `head`, the start of its file.
-    // Nothing when `head` is not such a picture or ends before its size.
+    bool initWithData(std::span<const std::uint8_t> bytes, const Shown& shown = {},
+                      const std::atomic<bool>* cancelled = nullptr);
+    // Why the last initWith... gave no picture.
+    Refusal refusal() const { return refusal_; }
+    // The sides that a picture of a kind that initWithData reads declares in `head`, the start of its file, as it is
+    // shown upright. Nothing when `head` is not such a picture or ends before its size.
     static std::optional<std::pair<int, int>> declaredSize(std::span<const std::uint8_t> head);
     // What decoding it at that size will take at most: the picture it makes and, for the kinds whose decoder keeps
     // the whole picture of the file, that too. 0 for a picture that is refused at once; nothing as for declaredSize.
     static std::optional<std::int64_t> decodingBytes(std::span<const std::uint8_t> head, const Shown& shown = {});
-    // The same for a file, from its first bytes. One whose size lies further on counts as budget::kDecodingBytes.
+    // The same for a file, from its head, however far into the file a JPEG's frame header lies.
     static std::int64_t decodingBytesOfFile(const std::string& path, const Shown& shown);
-    // The sides that a file declares, from its first bytes; nothing when they are not there or it is no picture.
+    // The sides that a file declares, from its head; nothing when they are not there or it is no picture.
     static std::optional<std::pair<int, int>> declaredSizeOfFile(const std::string& path);
+    // What a file's head and length alone tell: NotAPicture, Damaged for one cut short of the pixels that it
+    // declares, OverBudget for one that no budget decodes even at its smallest, and None for a picture (a GIF too),
+    // which may yet fail to decode. A file is worth fetching again only in the first two cases.
+    static Refusal refusalOfFile(const std::string& path);
+    // Whether a file that gave no picture is worth fetching again: its bytes are of no picture (a server's error
+    // page), or cut short. One refused for what decoding it costs is the same at every fetch.
+    static bool isWorthFetchingAgain(const std::string& path) {
+        const Refusal refusal = refusalOfFile(path);
+        return refusal == Refusal::NotAPicture || refusal == Refusal::Damaged;
+    }
     void releaseData();
 
     // Writes a JPEG when the path ends in ".jpg", else a PNG. Meant for opaque pictures.
@@ -86,6 +113,7 @@ private:
     int height_ = 0;
     int sourceWidth_ = 0;
     int sourceHeight_ = 0;
+    Refusal refusal_ = Refusal::None;
     PixelBytes pixels_;
 };
 

@@ -58,6 +58,7 @@ void Renderer::begin(const Size& frameSize, const Rect& viewport, const Size& de
     list_.height = static_cast<int>(frameSize.height);
     list_.quads.clear();
     list_.batches.clear();
+    list_.uploads.clear();
     pixelsPerUnit_ = viewport.width / designSize.width;
     pixelOrigin_ = viewport.origin();
 
@@ -90,6 +91,11 @@ void Renderer::drawOne(Texture* texture, const Quad& local, const Transform& wor
         bounds.add(vertex.position);
     }
     if (!bounds.touches(state.scissor)) return;
+    if (texture && !texture->canDraw()) {
+        if (std::ranges::find(list_.uploads, texture, &RefPtr<Texture>::get) == list_.uploads.end())
+            list_.uploads.emplace_back(texture);
+        return;
+    }
 
     const bool large = (bounds.right - bounds.left) * (bounds.top - bounds.bottom) > kLargeQuad;
     if (large && state.operation == Operation::Blend && isOpaque(texture, quad)) {

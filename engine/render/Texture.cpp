@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/Budgets.h"
 #include "engine/scene/Stage.h"
 
 namespace qm {
@@ -55,6 +56,11 @@ void Texture::arrive(Image image, bool opaque) {
     arrived_ = true;
 }
 
+void Texture::spreadUpload() {
+    stripsLeft_ = usage_ == Usage::Still && !image_.isEmpty() &&
+                  bytesOf(width_, height_, usage_, format_) > budget::kUploadBytesPerFrame;
+}
+
 Texture::Texture(Image image, Usage usage)
     : image_(std::move(image)),
       usage_(usage),
@@ -72,7 +78,10 @@ Texture::Texture(int width, int height, Format format)
 
 Texture::~Texture() {
     heldBytes.fetch_sub(bytesOf(width_, height_, usage_, format_), std::memory_order_relaxed);
-    if (const auto retired = retiredNames_.lock()) retired->push_back(glName_);
+    if (const auto retired = retiredNames_.lock()) {
+        if (strips_.empty()) retired->push_back(glName_);
+        retired->insert(retired->end(), strips_.begin(), strips_.end());
+    }
 }
 
 std::size_t Texture::bytesKept() const {

@@ -62,6 +62,13 @@ public:
 
     // False for an arriving texture until its pixels are laid.
     bool hasArrived() const { return arrived_; }
+    // A picture that shows some frames after it is asked for anyway, and may be large: it reaches the GPU over several
+    // frames, as textures of a strip of its rows each, within budget::kUploadBytesPerFrame a frame, and is drawn once
+    // it is there whole. The app's own art, which a screen shows from its first frame, goes at once. Called before it
+    // is first drawn.
+    void spreadUpload();
+    // Whether it is drawn: its pixels have arrived, and a spread upload has ended.
+    bool canDraw() const { return arrived_ && !stripsLeft_; }
     // Lays the pixels of an arriving texture, once, with their opacity as found where they were decoded. A picture of
     // other sides is stretched over the same frames.
     void arrive(Image image, bool opaque);
@@ -81,7 +88,10 @@ private:
     int height_;
     bool opaque_;
     bool arrived_ = true;
-    int dirtyBegin_ = 0;  // rows that the GPU has not seen yet
+    bool stripsLeft_ = false;       // a spread upload has rows left to send
+    int stripRows_ = 0;             // of a spread upload: the rows of each strip
+    std::vector<unsigned> strips_;  // their GL names, from the top; the first is also `glName_`
+    int dirtyBegin_ = 0;            // rows that the GPU has not seen yet
     int dirtyEnd_;
     std::vector<Patch> patches_;  // in the order laid
     unsigned glName_ = 0;

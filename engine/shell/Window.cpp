@@ -148,6 +148,8 @@ Image Window::capture() {
         !open({.width = static_cast<int>(frame.width), .height = static_cast<int>(frame.height), .headless = true})) {
         return {};
     }
+    // The stage as it stands, with every picture that has arrived, though it is still on its way to the GPU.
+    if (const DrawList& list = surface_->collect(1); !list.uploads.empty()) surface_->painter->finishUploads(list);
     return surface_->painter->paint(surface_->collect(1)) ? surface_->painter->read() : Image();
 }
 

@@ -4,10 +4,11 @@
 
 namespace qm {
 
-std::u32string decodeUtf8(std::string_view text) {
+std::u32string decodeUtf8(std::string_view text, std::vector<std::size_t>* starts) {
     constexpr char32_t kReplacement = 0xFFFD;
     std::u32string characters;
     for (std::size_t at = 0; at < text.size();) {
+        if (starts) starts->push_back(at);
         const auto lead = static_cast<unsigned char>(text[at++]);
         const int length = std::countl_one(lead);
         char32_t character = lead & (0x7F >> length);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/NameHash.h"
 #include "engine/core/Budgets.h"
 
 namespace qm::vjson {
@@ -37,9 +38,10 @@ std::vector<std::size_t> firstOccurrences(std::span<const Member> members) {
         }
         return first;
     }
-    // An open table of at least twice as many slots, each a name's hash and the place where it came first: one block
-    // of 8 bytes a slot, where a table of nodes would allocate one for each name and reach it through another. A
-    // container holds fewer than 2^32 members.
+    // An open table of at least twice as many slots, each the upper half of a name's hash and the place where it came
+    // first: one block of 8 bytes a slot, where a table of nodes would allocate one for each name and reach it through
+    // another. A container holds fewer than 2^32 members. The hash is keyed afresh in each process, and each name steps
+    // through the table by a stride of its own, so names that share their first slot do not crowd the slots after it.
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t at = UINT32_MAX;
@@ -47,14 +49,16 @@ std::vector<std::size_t> firstOccurrences(std::span<const Member> members) {
     std::size_t size = 1;
     while (size < 2 * members.size()) size *= 2;
     std::vector<Slot> slots(size);
-    const std::hash<std::string_view> hasher;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string_view name = members[i].name.view();
-        const auto hash = static_cast<std::uint32_t>(hasher(name));
-        std::size_t slot = hash & (size - 1);
+        const std::uint64_t full = nameHash(name);
+        const auto hash = static_cast<std::uint32_t>(full >> 32);
+        // Odd, so that it reaches every slot of a table of a power of two.
+        const std::size_t stride = hash | 1;
+        std::size_t slot = full & (size - 1);
         while (slots[slot].at != UINT32_MAX &&
                (slots[slot].hash != hash || members[slots[slot].at].name.view() != name))
-            slot = (slot + 1) & (size - 1);
+            slot = (slot + stride) & (size - 1);
         if (slots[slot].at == UINT32_MAX) slots[slot] = {hash, static_cast<std::uint32_t>(i)};
         first[i] = slots[slot].at;
     }

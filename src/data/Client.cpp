@@ -72,14 +72,18 @@ void Client::onLoginReply(const VDataRequestTask& task, const std::string& type,
     const Json reply = task.reply();
     const Json& result = reply["result"];
     const std::string cookie = task.responseCookie(kToken);
-    const bool accepted = acceptToken(cookie.empty() ? result[kToken].asString() : cookie, reply);
+    // A reply that would cost more than any may is not taken, and the login fails with nothing stored.
+    const bool refused = Player::refusesLoginReply(reply);
+    const bool accepted = !refused && acceptToken(cookie.empty() ? result[kToken].asString() : cookie, reply);
     if (accepted && isLoginFinished(result)) setLogin(type, reply);
 
     const auto waiter = std::ranges::find(actionWaiters_, actionKey, &ClientActCallbackContext::key);
     if (waiter == actionWaiters_.end()) return;
     const ActCallback callback = std::move(waiter->callback);
     actionWaiters_.erase(waiter);
-    if (callback) callback(accepted || result.has("success"), loginMessage(task, reply), result);
+    if (!callback) return;
+    if (refused) return callback(false, kLoginFailedMessage, Json::null());
+    callback(accepted || result.has("success"), loginMessage(task, reply), result);
 }
 
 void Client::dezoLogin(StatusCallback callback, const void* target) {
@@ -96,7 +100,7 @@ void Client::dezoLogin(StatusCallback callback, const void* target) {
 
 void Client::onDezoLoginReply(const VDataRequestTask& task) {
     const Json reply = task.reply();
-    const bool ok = acceptToken(task.responseCookie(kToken), reply);
+    const bool ok = !Player::refusesLoginReply(reply) && acceptToken(task.responseCookie(kToken), reply);
     if (ok) setLogin("dezo", reply);
 
     // One at a time, so that a callback can still remove a later waiter, or add one for a new attempt.

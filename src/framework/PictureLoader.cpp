@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -11,6 +12,8 @@
 
 #include "engine/core/Budgets.h"
 #include "engine/io/Files.h"
+#include "engine/render/Movie.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Stage.h"
@@ -51,22 +54,39 @@ struct PictureLoader::Decode {
     int columns = 1;
     int sourceWidth = 0;
     int sourceHeight = 0;
+    // An animation is listed and its kept frames decoded here too, for one node to play.
+    bool animation = false;
+    std::unique_ptr<Movie> movie;
+    // The bytes of its textures at the size wanted, when the room left made it smaller; 0 when it is whole.
+    std::size_t wholeBytes = 0;
     std::atomic<bool> done = false;
+    // Set when nobody waits for it any more, which stops its decoding.
+    std::atomic<bool> cancelled = false;
 
     void run(const std::string& path) {
+        if (animation) {
+            movie = Movie::load(path);
+            done.store(true, std::memory_order_release);
+            return;
+        }
         const std::string file = files::read(path).value_or("");
         const std::span bytes{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
         if (const auto declared = Image::declaredSize(bytes)) {
             const auto [width, height] = Image::decodedSize(declared->first, declared->second, shown);
             const std::int64_t needed = std::int64_t{width} * height;
-            if (needed > roomPixels) shown.mostPixels = std::max(roomPixels, needed / (kLeastShare * kLeastShare));
+            if (needed > roomPixels) {
+                shown.mostPixels = std::max(roomPixels, needed / (kLeastShare * kLeastShare));
+                wholeBytes = static_cast<std::size_t>(needed) * 4;
+            }
         }
         Image picture;
-        if (picture.initWithData(bytes, shown)) {
+        if (picture.initWithData(bytes, shown, &cancelled)) {
             sourceWidth = picture.sourceWidth();
             sourceHeight = picture.sourceHeight();
-            for (Image& tile : cutIntoTiles(std::move(picture), columns))
+            for (Image& tile : cutIntoTiles(std::move(picture), columns)) {
                 tiles.push_back(Texture::create(std::move(tile)));
+                tiles.back()->spreadUpload();
+            }
         }
         done.store(true, std::memory_order_release);
     }
@@ -92,7 +112,9 @@ PictureLoader::PictureLoader()
     : ownerRelease_(OwnerRelease::Stage::Textures, [this](const void* owner) { cancel(owner); }),
       pump_("picture_loader", {}, [this] { update(); }) {}
 
-PictureLoader::~PictureLoader() = default;
+PictureLoader::~PictureLoader() {
+    if (delivering_) std::ranges::fill(*delivering_, Delivery{});
+}
 
 Size PictureLoader::pixelsShown(const Node& node, Size size) {
     const Rect world = node.worldBounds();
@@ -111,8 +133,13 @@ std::string PictureLoader::keyOf(const std::string& path, Size shown) {
 
 void PictureLoader::load(const std::string& path, Size shown, Callback callback, const void* owner) {
     const std::string key = keyOf(path, shown);
-    if (const auto found = kept_.find(key); found != kept_.end()) return callback(nodeOf(found->second));
-    auto job = std::ranges::find(jobs_, key, &Job::key);
+    // One made smaller for want of room is decoded again, whole, once there is room.
+    if (const auto found = kept_.find(key);
+        found != kept_.end() && !(found->second.wholeBytes > 0 && hasRoomFor(found->second.wholeBytes)))
+        return callback(nodeOf(found->second));
+    // A decode that nobody waited for any more is stopping: one that is wanted again starts anew.
+    auto job = std::ranges::find_if(
+        jobs_, [&](const Job& each) { return each.key == key && !(each.decode && each.decode->cancelled); });
     if (job == jobs_.end()) job = jobs_.insert(jobs_.end(), Job{key, path, shown, nullptr, {}});
     job->waiters.push_back({owner, std::move(callback)});
 }
@@ -123,6 +150,13 @@ void PictureLoader::cancel(const void* owner) {
         for (Waiter& waiter : job.waiters) {
             if (waiter.owner == owner) waiter.callback = nullptr;
         }
+        const auto isAwaited = [](const Waiter& waiter) { return waiter.callback != nullptr; };
+        if (job.decode && std::ranges::none_of(job.waiters, isAwaited)) job.decode->cancelled = true;
+    }
+    if (delivering_) {
+        for (Delivery& each : *delivering_) {
+            if (each.owner == owner) each = {};
+        }
     }
 }
 
@@ -132,9 +166,9 @@ RefPtr<Sprite> PictureLoader::placeNow(const std::string& path) {
     if (Texture* cached = cache->getTextureForKey(path)) return Sprite::createWithFrame(SpriteFrame::create(cached));
     const auto declared = Image::declaredSizeOfFile(path);
     if (!declared) return Sprite::tryFile(path);
-    // Refused at once, as the decoder would: too large, or too short for the pixels it declares.
+    // Refused at once, as the decoder would: past what any budget holds, or too short for the pixels it declares.
     const std::int64_t cost = Image::decodingBytesOfFile(path, {});
-    if (cost == 0 || !Image::fits(declared->first, declared->second)) return nullptr;
+    if (cost == 0) return nullptr;
     const auto [width, height] = Image::decodedSize(declared->first, declared->second, {});
     auto texture = Texture::createArriving(width, height);
     if (!texture) return nullptr;
@@ -166,13 +200,15 @@ bool PictureLoader::advance(Arrival& arrival) {
         return false;
     }
     arrival.texture->arrive(std::move(arrival.unpack->picture), arrival.unpack->opaque);
+    arrival.texture->spreadUpload();
     return false;
 }
 
 void PictureLoader::update() {
     std::erase_if(arrivals_, [this](Arrival& arrival) { return !advance(arrival); });
-    // Each with a share of its textures, which keeps them from being let go before they are shown.
-    std::vector<std::pair<std::vector<Waiter>, std::optional<Kept>>> arrived;
+    // Each waiter with its node, made while the loader is sure to be there; the node's share of the textures keeps
+    // them from being let go before they are shown.
+    std::vector<Delivery> arrived;
     for (auto job = jobs_.begin(); job != jobs_.end();) {
         const auto isAwaited = [](const Waiter& waiter) { return waiter.callback != nullptr; };
         if (!job->decode && std::ranges::none_of(job->waiters, isAwaited)) {
@@ -184,14 +220,44 @@ void PictureLoader::update() {
             ++job;
             continue;
         }
-        arrived.emplace_back(std::move(job->waiters), collect(*job));
+        if (job->decode->animation) {
+            handOver(*job, arrived);
+            job = jobs_.erase(job);
+            continue;
+        }
+        std::optional<Kept> kept = collect(*job);
+        for (Waiter& waiter : job->waiters) {
+            if (waiter.callback)
+                arrived.push_back({waiter.owner, std::move(waiter.callback), kept ? nodeOf(*kept) : nullptr});
+        }
         job = jobs_.erase(job);
     }
-    // Last: a callback may load more, or end the loader with the stage.
-    for (auto& [waiters, kept] : arrived) {
-        for (Waiter& waiter : waiters) {
-            if (waiter.callback) waiter.callback(kept ? nodeOf(*kept) : nullptr);
-        }
+    if (arrived.empty()) return;
+    // Last, and without the loader: a callback may load more, cancel another owner's, or end the loader with the
+    // stage, which drops those that have not run.
+    const auto delivering = std::make_shared<std::vector<Delivery>>(std::move(arrived));
+    delivering_ = delivering;
+    for (Delivery& each : *delivering) {
+        if (auto callback = std::exchange(each.callback, nullptr)) callback(std::exchange(each.picture, nullptr));
+    }
+}
+
+// A movie plays for one node, so the first waiter takes it and the others wait for one of their own. Each that
+// waits in vain is told so.
+void PictureLoader::handOver(Job& job, std::vector<Delivery>& arrived) {
+    --decodesInFlight_;
+    bytesDecoding_ -= *job.cost;
+    std::erase_if(job.waiters, [](const Waiter& waiter) { return waiter.callback == nullptr; });
+    if (job.waiters.empty()) return;
+    std::unique_ptr<Movie> movie = std::move(job.decode->movie);
+    if (movie && job.waiters.size() > 1) {
+        jobs_.push_back(
+            Job{job.key, job.path, job.shown, nullptr, 0, job.cost, {job.waiters.begin() + 1, job.waiters.end()}});
+        job.waiters.resize(1);
+    }
+    for (Waiter& waiter : job.waiters) {
+        arrived.push_back(
+            {waiter.owner, std::move(waiter.callback), movie ? MovieSprite::create(std::move(movie)) : nullptr});
     }
 }
 
@@ -202,11 +268,23 @@ void PictureLoader::start(Job& job) {
     // Shown at its own size, its short side need be no longer than the screen's long side.
     const Size shown = job.shown.empty() ? Size(screenSide, screenSide) : job.shown;
     auto decode = std::make_shared<Decode>();
-    decode->shown = {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)),
-                     budget::kMaxPictureSide, budget::kMaxDecodedPixels};
-    if (!job.cost) job.cost = static_cast<std::size_t>(Image::decodingBytesOfFile(job.path, decode->shown));
+    // As long as it is, in several textures: its pixels bound it.
+    decode->shown = {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)), INT_MAX,
+                     budget::kMaxDecodedPixels};
+    decode->animation = Movie::isAnimationFile(job.path);
+    if (!job.cost) {
+        job.cost = static_cast<std::size_t>(decode->animation ? budget::kAnimationBytes
+                                                              : Image::decodingBytesOfFile(job.path, decode->shown));
+    }
     if (decodesInFlight_ > 0 && bytesDecoding_ + *job.cost > budget::kDecodingBytes) return;
     bytesDecoding_ += *job.cost;
+    if (decode->animation) {
+        // Its canvas is a texture of its own, apart from those kept.
+        ++decodesInFlight_;
+        job.decode = decode;
+        std::thread([decode, path = job.path] { decode->run(path); }).detach();
+        return;
+    }
     // Past the budget, with everything that is not shown let go, it takes the room that is left.
     const std::int64_t wanted =
         std::min(std::int64_t{decode->shown.width} * decode->shown.height, budget::kMaxDecodedPixels);
@@ -228,10 +306,15 @@ std::optional<PictureLoader::Kept> PictureLoader::collect(Job& job) {
     bytesReserved_ -= job.reserved;
     Decode& decode = *job.decode;
     if (decode.tiles.empty()) return std::nullopt;
-    Kept kept{{}, decode.columns, decode.sourceWidth, decode.sourceHeight, 0, ++uses_};
+    Kept kept{{}, decode.columns, decode.sourceWidth, decode.sourceHeight, 0, decode.wholeBytes, ++uses_};
     for (auto& tile : decode.tiles) {
         kept.bytes += std::size_t{4} * tile->getPixelsWide() * tile->getPixelsHigh();
         kept.tiles.push_back(std::move(tile));
+    }
+    // It takes the place of a smaller one kept under its key.
+    if (const auto smaller = kept_.find(job.key); smaller != kept_.end()) {
+        bytesKept_ -= smaller->second.bytes;
+        kept_.erase(smaller);
     }
     makeRoom(kept.bytes);
     bytesKept_ += kept.bytes;
@@ -251,6 +334,14 @@ void PictureLoader::makeRoom(std::size_t wanted) {
     }
 }
 
+bool PictureLoader::hasRoomFor(std::size_t wanted) const {
+    std::size_t taken = bytesKept_ + bytesReserved_;
+    for (const auto& [key, kept] : kept_) {
+        if (!kept.isShown()) taken -= kept.bytes;
+    }
+    return taken + wanted <= budget::kDownloadedTextureBytes;
+}
+
 RefPtr<Node> PictureLoader::nodeOf(Kept& kept) {
     kept.lastUse = ++uses_;
     const float scale = Stage::getInstance()->contentScale();
@@ -263,6 +354,9 @@ RefPtr<Node> PictureLoader::nodeOf(Kept& kept) {
     // The tiles are laid edge to edge, each stretched as the whole is.
     auto whole = Node::create();
     whole->setAnchor(anchor::kCenter);
+    // So that the tiles fade and tint with the node that shows them, as one sprite would.
+    whole->setCascadeOpacity(true);
+    whole->setCascadeColor(true);
     whole->setSize(size);
     const int side = budget::kMaxTextureSide;
     int decodedWidth = 0;

@@ -18,11 +18,15 @@
 
 namespace qm {
 
+class Movie;
+
 /// Pictures from outside (downloads, a photo that the pupil picked), decoded on worker threads at the size that they
 /// are shown at and kept as textures within budget::kDownloadedTextureBytes. A long picture that is shown larger
 /// than one texture holds is kept in several. Two decode at a time, within budget::kDecodingBytes. Callbacks run on the
 /// main thread; only the upload of the textures, when they are first drawn, is left to it. The pictures of downloaded
-/// packs that a screen places at once come through it too, as sprites whose pixels arrive (`placeNow`).
+/// packs that a screen places at once come through it too, as sprites whose pixels arrive (`placeNow`). An animation
+/// (a GIF, an animated WebP) is listed and the frames that it keeps are decoded on a worker too, within
+/// budget::kAnimationBytes, and comes as a sprite that plays it, one for each node that waits for it; it is not kept.
 class PictureLoader : public Singleton<PictureLoader> {
 public:
     /// The picture as a node of its own size in design units (the file's pixels over the content scale), anchored at
@@ -71,12 +75,19 @@ private:
         int sourceWidth = 0;
         int sourceHeight = 0;
         std::size_t bytes = 0;
+        std::size_t wholeBytes = 0;  // when it was made smaller for want of room: its bytes at the size wanted
         std::uint64_t lastUse = 0;
         bool isShown() const;
     };
     struct Waiter {
         const void* owner;
         Callback callback;  // empty once removed
+    };
+    // A waiter's callback with the picture made for it, while the callbacks of a frame's arrivals run.
+    struct Delivery {
+        const void* owner = nullptr;
+        Callback callback;
+        RefPtr<Node> picture;
     };
     struct Job {
         std::string key;
@@ -92,15 +103,19 @@ private:
     RefPtr<Node> nodeOf(Kept& kept);  // counts as a use
     void start(Job& job);
     std::optional<Kept> collect(Job& job);
+    void handOver(Job& job, std::vector<Delivery>& arrived);
     // Lets go of textures that nothing shows, least recently used first, until `wanted` more bytes fit the budget
     // beside those kept and those being decoded.
     void makeRoom(std::size_t wanted);
+    // Whether `wanted` more bytes would fit the budget once the textures that nothing shows were let go.
+    bool hasRoomFor(std::size_t wanted) const;
     // Starts what a free worker can take, lays what has been decoded; false once it is done.
     bool advance(Arrival& arrival);
 
     std::map<std::string, Kept> kept_;
     std::list<Job> jobs_;
     std::list<Arrival> arrivals_;
+    std::shared_ptr<std::vector<Delivery>> delivering_;  // the last frame's, which outlive the loader
     int decodesInFlight_ = 0;
     std::size_t bytesDecoding_ = 0;
     std::size_t bytesKept_ = 0;

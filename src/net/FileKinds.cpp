@@ -45,7 +45,8 @@ bool isRiff(std::string_view head, std::string_view form) {
 // An ISO media file (MP4, M4A, MOV, 3GP) opens with a box, whose type follows its length.
 bool isMediaBox(std::string_view head) {
     const std::string_view type = head.substr(std::min<size_t>(4, head.size()), 4);
-    return startsWithAny(type, {"ftyp", "moov", "mdat", "free", "skip", "wide"}) && type.size() == 4;
+    // A fragmented stream's segment opens with "styp".
+    return startsWithAny(type, {"ftyp", "styp", "moov", "mdat", "free", "skip", "wide"}) && type.size() == 4;
 }
 
 bool isPicture(std::string_view head) {
@@ -54,11 +55,13 @@ bool isPicture(std::string_view head) {
            isRiff(head, "WEBP");
 }
 
-// MPEG audio and AAC open with a frame's eleven bits of sync, or with a tag before the first frame.
+// MPEG audio and AAC open with a frame's eleven bits of sync, which some encoders put after zeros of padding, or
+// with a tag before the first frame; AAC without frames with its own header.
 bool isSound(std::string_view head) {
-    const bool frameSync = head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
-                           (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
-    return frameSync || startsWithAny(head, {"ID3", "OggS", "fLaC", "#!AMR"}) || isRiff(head, "WAVE") ||
+    const std::string_view frame = head.substr(std::min(head.find_first_not_of('\0'), head.size()));
+    const bool frameSync = frame.size() >= 2 && static_cast<unsigned char>(frame[0]) == 0xFF &&
+                           (static_cast<unsigned char>(frame[1]) & 0xE0) == 0xE0;
+    return frameSync || startsWithAny(head, {"ID3", "OggS", "fLaC", "#!AMR", "ADIF"}) || isRiff(head, "WAVE") ||
            isMediaBox(head);
 }
 
@@ -69,14 +72,13 @@ bool isVideo(std::string_view head) {
 
 bool isArchive(std::string_view head) {
     using namespace std::string_view_literals;
-    // The second is an archive without entries.
-    return startsWithAny(head, {"PK\3\4"sv, "PK\5\6"sv});
+    // The second is an archive without entries, the third the marker that a split archive opens with, which some
+    // tools leave in one that is whole.
+    return startsWithAny(head, {"PK\3\4"sv, "PK\5\6"sv, "PK\7\x08"sv});
 }
 
-}  // namespace
-
-bool holdsTheKindItsNameSays(std::string_view name, std::string_view head) {
-    switch (kindOfName(name)) {
+bool holdsTheKind(Kind kind, std::string_view head) {
+    switch (kind) {
         case Kind::Picture: return isPicture(head);
         case Kind::Sound: return isSound(head);
         case Kind::Video: return isVideo(head);
@@ -84,6 +86,26 @@ bool holdsTheKindItsNameSays(std::string_view name, std::string_view head) {
         case Kind::Unknown: return true;
     }
     return true;
+}
+
+// "https://host/a.png?x=1#y" gives "/a.png".
+std::string_view pathOfUrl(std::string_view url) {
+    const size_t scheme = url.find("://");
+    const size_t start = scheme == std::string_view::npos ? 0 : url.find('/', scheme + 3);
+    if (start == std::string_view::npos) return {};
+    const std::string_view path = url.substr(start);
+    return path.substr(0, path.find_first_of("?#"));
+}
+
+}  // namespace
+
+bool holdsTheKindItsNameSays(std::string_view name, std::string_view head) {
+    return holdsTheKind(kindOfName(name), head);
+}
+
+bool holdsTheKindItsNamesSay(std::string_view localPath, std::string_view url, std::string_view head) {
+    const Kind named = kindOfName(localPath);
+    return holdsTheKind(named != Kind::Unknown ? named : kindOfName(pathOfUrl(url)), head);
 }
 
 }  // namespace qm

@@ -131,7 +131,14 @@ void performRequest(VDataRequestTask& task) {
     const TextList headers = cookieHeader(task);
     const Handle handle = openHandle(task, isPost ? task.url : addressWithQuery(task.url, query));
     CURL* curl = handle.get();
-    if (isPost) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.c_str());
+    if (isPost) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.c_str());
+        // A form may change what the service holds (an answer, a purchase, a code redeemed), so it never goes out
+        // twice. curl sends a request again on a new connection when a kept one closes before the reply, though the
+        // server may have taken it; on a connection of its own, which nothing else uses after it, it is sent once.
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (task.captureCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
@@ -173,6 +180,21 @@ int64_t rangeStart(CURL* curl) {
     const std::string range = replyHeader(curl, "Content-Range");
     const size_t digits = range.find_first_of("0123456789");
     return range.starts_with("bytes ") && digits == 6 ? std::strtoll(range.c_str() + digits, nullptr, 10) : -1;
+}
+
+// The length of the whole file in a range: "bytes 100-199/200"; -1 when it is unknown ("bytes 100-199/*").
+int64_t rangeTotal(CURL* curl) {
+    const std::string range = replyHeader(curl, "Content-Range");
+    const std::string_view digits = std::string_view(range).substr(std::min(range.size(), range.rfind('/') + 1));
+    const bool isLength = range.starts_with("bytes ") && range.find('/') != std::string::npos && !digits.empty() &&
+                          digits.size() < 19 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return isLength ? std::strtoll(digits.data(), nullptr, 10) : -1;
+}
+
+// Whether the body is sent in a coding of its own, such as gzip, rather than as the file's bytes.
+bool isEncoded(CURL* curl) {
+    const std::string coding = lowered(trimmed(replyHeader(curl, "Content-Encoding")));
+    return !coding.empty() && coding != "identity";
 }
 
 // The length of the whole file in a refusal of a range: "bytes */200".
@@ -220,13 +242,22 @@ struct Reception {
         if (isUnwantedWebPage(curl, task.localPath)) {
             refused = true;
         } else if (status == kPartialContent) {
-            // A server that ignores If-Range sends the range of whatever version it holds now.
-            otherVersion = resumeFrom == 0 || rangeStart(curl) != resumeFrom || validatorOf(curl) != file.validator();
+            // A server that ignores If-Range sends the range of whatever version it holds now, and a date names a
+            // version only to the second: a whole file of another length is another version. The partial file
+            // holds the file's own bytes, which an encoded range is not.
+            const int64_t length = file.wholeLength();
+            otherVersion = resumeFrom == 0 || rangeStart(curl) != resumeFrom || validatorOf(curl) != file.validator() ||
+                           (length >= 0 && rangeTotal(curl) != length) || isEncoded(curl);
             refused = otherVersion;
         } else {
-            // The whole file, from its first byte: the server ignored the range, or the file changed.
+            // The whole file, from its first byte: the server ignored the range, or the file changed. An encoded
+            // one is stored decoded, and its length and version are those of the encoding, not of the bytes
+            // stored: what it leaves is not resumed.
             task.resumeOffset = 0;
-            refused = !file.restart(task.url, validatorOf(curl));
+            curl_off_t length = -1;
+            curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            const bool encoded = isEncoded(curl);
+            refused = !file.restart(task.url, encoded ? std::string() : validatorOf(curl), encoded ? -1 : length);
         }
         accepted = !refused;
         return accepted;
@@ -239,7 +270,9 @@ struct Reception {
         constexpr long kRangeNotSatisfiable = 416;
         if (task.curlCode != CURLE_OK || task.responseCode != kRangeNotSatisfiable || resumeFrom == 0) return false;
         const std::string validator = validatorOf(curl);
-        return completeLength(curl) == resumeFrom && (validator.empty() || validator == file.validator());
+        const bool ofThatLength = file.wholeLength() < 0 || file.wholeLength() == resumeFrom;
+        return completeLength(curl) == resumeFrom && ofThatLength &&
+               (validator.empty() || validator == file.validator());
     }
 };
 
@@ -301,6 +334,10 @@ Verdict fetch(VDataRequestTask& task, PartialFile& file, int64_t resumeFrom) {
         resumeFrom > 0 ? curl_slist_append(nullptr, ("If-Range: " + file.validator()).c_str()) : nullptr,
         curl_slist_free_all);
     if (resumeFrom > 0) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+    // A whole file may come encoded, as CDNs of precompressed files send it, and is decoded; a range continues the
+    // file's own bytes, so it asks for them as they are, and an encoded one is refused rather than decoded.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, resumeFrom > 0 ? "identity" : "");
+    if (resumeFrom > 0) curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, noticeReply);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reception);
@@ -344,11 +381,12 @@ void performDownload(VDataRequestTask& task) {
     // Bytes of an unknown version, or of another URL, are fetched again.
     Verdict verdict = fetch(task, file, file.isResumableFrom(task.url) ? file.initialSize() : 0);
     // Then they belong to no version that the server still has.
-    if (verdict.otherVersion && file.restart(task.url, {})) verdict = fetch(task, file, 0);
+    if (verdict.otherVersion && file.restart(task.url, {}, -1)) verdict = fetch(task, file, 0);
 
     const bool written = file.close();
     // A reply of another kind than the file's name says is an error that was sent as a file.
-    const bool rightKind = file.size() == 0 || holdsTheKindItsNameSays(task.localPath, file.head(kKindHeadBytes));
+    const bool rightKind =
+        file.size() == 0 || holdsTheKindItsNamesSay(task.localPath, task.url, file.head(kKindHeadBytes));
     const bool hasFile = file.size() > 0 || mayStoreNothing(task, verdict);
     // The file at the local path is replaced only by a whole new one, and stays when anything fails.
     task.ok = verdict.accepted && written && rightKind && hasFile && file.moveTo(task.localPath);

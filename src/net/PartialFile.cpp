@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "base/Text.h"
 #include "engine/io/Files.h"
 
 namespace qm {
@@ -17,13 +20,16 @@ PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
     if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
     if (stream_) size_ = initialSize_;
     if (!stream_ || initialSize_ == 0) return;
-    const std::string tag = files::read(tagPath()).value_or("");
-    const size_t lineBreak = tag.find('\n');
-    if (lineBreak == std::string::npos) {
-        validator_ = tag;
-    } else {
-        source_ = tag.substr(0, lineBreak);
-        validator_ = tag.substr(lineBreak + 1);
+    const std::vector<std::string> lines = split(files::read(tagPath()).value_or(""), '\n');
+    if (lines.size() == 1) {
+        validator_ = lines[0];
+    } else if (lines.size() >= 2) {
+        source_ = lines[0];
+        validator_ = lines[1];
+    }
+    if (lines.size() >= 3 && !lines[2].empty() && lines[2].find_first_not_of("0123456789") == std::string::npos &&
+        lines[2].size() < 19) {
+        wholeLength_ = std::stoll(lines[2]);
     }
 }
 
@@ -69,22 +75,35 @@ bool PartialFile::close() {
     return std::fclose(std::exchange(stream_, nullptr)) == 0 && sound;
 }
 
-bool PartialFile::restart(const std::string& url, const std::string& validator) {
+bool PartialFile::restart(const std::string& url, const std::string& validator, int64_t wholeLength) {
     // Emptied first: bytes beside a version they do not belong to would be resumed as that version.
     if (::ftruncate(::fileno(stream_), 0) != 0) return false;
+    const bool known = !validator.empty() && wholeLength >= 0;
     size_ = 0;
     source_ = url;
-    validator_ = validator;
-    return validator.empty() ? files::remove(tagPath()) : files::writeAtomically(tagPath(), url + "\n" + validator);
+    validator_ = known ? validator : std::string();
+    wholeLength_ = known ? wholeLength : -1;
+    return known ? files::writeAtomically(tagPath(), url + "\n" + validator + "\n" + std::to_string(wholeLength))
+                 : files::remove(tagPath());
+}
+
+// Whether the path still names the file held: a folder removed meanwhile takes the file with it, and a new download
+// to the same path may have made another there.
+bool PartialFile::holdsItsPath() const {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(lockedFile_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+           named.st_dev == held.st_dev;
 }
 
 bool PartialFile::moveTo(const std::string& path) {
-    if (std::rename(path_.c_str(), path.c_str()) != 0) return false;
+    if (!holdsItsPath() || std::rename(path_.c_str(), path.c_str()) != 0) return false;
     files::remove(tagPath());
     return true;
 }
 
 void PartialFile::discard() {
+    if (!holdsItsPath()) return;
     std::remove(path_.c_str());
     files::remove(tagPath());
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/Json.h"
+#include "base/NameHash.h"
 #include "base/Text.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
@@ -142,6 +143,26 @@ TEST(Json, ManyMembersParseWithoutAnAllocationForEachName) {
     const std::size_t before = allocationsOnThisThread;
     EXPECT_EQ(Json::parse(object).size(), kCount);
     EXPECT_LT(allocationsOnThisThread - before, kCount / 100);
+}
+
+// The names of a parsed object go into an open table of twice as many slots, a power of two. Names whose hashes fall
+// into its first 1,024 slots, found by trying numbered ones against the table's own hash, crowded there: 30,000 of
+// them took 100 times as long as as many plain names.
+TEST(Json, NamesThatCrowdTheTableParseAsFastAsPlainOnes) {
+    constexpr int kCount = 30'000;
+    constexpr std::uint64_t kSlots = 65'536;
+    std::string plain = "{", crowded = "{";
+    for (int i = 0; i < kCount; ++i) plain += format("\"n%d\":0,", i);
+    for (int i = 0, found = 0; found < kCount; ++i) {
+        const std::string name = format("n%d", i);
+        if ((nameHash(name) & (kSlots - 1)) >= 1024) continue;
+        crowded += "\"" + name + "\":0,";
+        ++found;
+    }
+    plain.back() = crowded.back() = '}';
+    const double plainTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(plain).size(), kCount); }, 3);
+    const double crowdedTime = test::leastProcessorTime([&] { EXPECT_EQ(Json::parse(crowded).size(), kCount); }, 3);
+    EXPECT_TRUE(test::grewLessThan(4, plainTime, crowdedTime));
 }
 
 // Members merged one by one each looked for their name among all the others: 40,000 members took 5.8 s. Merged in one

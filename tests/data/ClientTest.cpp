@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "data/Client.h"
 #include "data/OldVersionTrans.h"
 #include "data/cache/Cache.h"
@@ -84,6 +85,29 @@ TEST_F(ClientTest, LoginRepliesDecideOutcomeMessageAndUser) {
 
     service.stop();
     EXPECT_EQ(logIn().message, "网络连接失败，请检查后重试");
+}
+
+// A login whose reply the player refused as too costly to apply signed the pupil in with nothing stored, and said ok.
+// It fails now, and the pupil stays signed out; the service's next reply signs in as ever.
+TEST_F(ClientTest, ALoginReplyThatWouldCostTooMuchSignsNobodyIn) {
+    service.rewriteReplies([](const demo::Request&, Json& reply) {
+        Json elements = Json::array(), members = Json::object();
+        for (int i = 0; i < 2000; ++i) elements.PushBack({{"id", 4}});
+        for (int i = 0; i < 1000; ++i) members.at(format("m%05d", i)) = i;
+        Json& items = reply.at("data").at("items");
+        items.PushBack({{"type", "m_categories"}, {"grade_id", 1}, {"course_id", 2}, {"data", elements}});
+        items.PushBack(
+            {{"type", "m_category"}, {"grade_id", 1}, {"course_id", 2}, {"category_id", 4}, {"data", members}});
+    });
+    const Outcome refused = logIn();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "登录失败，请稍后重试");
+    EXPECT_EQ(Client::currentUserId(), 0);
+    EXPECT_EQ(defaults()->getString("gs_token"), "");
+
+    service.rewriteReplies(nullptr);
+    EXPECT_TRUE(logIn().ok);
+    EXPECT_EQ(Client::currentUserId(), demo::kDemoUserId);
 }
 
 TEST_F(ClientTest, APartnerLoginTakesEffectEvenWhenItsScreenIsGone) {

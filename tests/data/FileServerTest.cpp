@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "data/files/FileServerInner.h"
 #include "data/files/VFileUtils.h"
 #include "demo/service/Zip.h"
+#include "engine/core/Budgets.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "tests/support/DeflatedZip.h"
@@ -36,6 +38,30 @@ using demo::makeZip;
 const std::string& zipBomb() {
     static const std::string bomb = deflatedZip({{"c.txt", std::string(1 << 20, '\0'), 1025}});
     return bomb;
+}
+
+// One entry that states a petabyte in the 64-bit extension, more than any disk has room for.
+std::string statesAPetabyte() {
+    std::string zip = makeZip({{"c.txt", "content"}});
+    const auto number = [&zip](size_t at, size_t bytes) {
+        std::uint64_t value = 0;
+        for (size_t byte = bytes; byte-- > 0;) value = (value << 8) | static_cast<unsigned char>(zip[at + byte]);
+        return value;
+    };
+    const auto write = [&zip](size_t at, size_t bytes, std::uint64_t value) {
+        for (size_t byte = 0; byte < bytes; ++byte) zip[at + byte] = static_cast<char>(value >> (8 * byte));
+    };
+    const size_t central = zip.find("PK\1\2");
+    const size_t extra = number(central + 30, 2);
+    std::string extension = std::string("\1\0\x08\0", 4) + std::string(8, '\0');
+    for (size_t byte = 0; byte < 8; ++byte)
+        extension[4 + byte] = static_cast<char>((std::uint64_t{1} << 50) >> (8 * byte));
+    write(central + 24, 4, 0xFFFFFFFF);
+    zip.insert(central + 46 + number(central + 28, 2) + extra, extension);
+    write(central + 30, 2, extra + extension.size());
+    const size_t end = zip.find("PK\5\6", central);
+    write(end + 12, 4, number(end + 12, 4) + extension.size());
+    return zip;
 }
 
 const std::string& deepFolders() {
@@ -83,8 +109,38 @@ std::size_t entriesBelow(const std::string& directory, bool filesAlone = false) 
 }
 
 // The archive that the zip tool makes of a folder, as the service's packs are made.
-std::string zipTool(const std::string& folder, const std::string& archive) {
-    EXPECT_EQ(std::system(format("cd '%s' && zip -q -r '%s' .", folder, archive).c_str()), 0);
+std::string zipTool(const std::string& folder, const std::string& archive, const std::string& options = {}) {
+    EXPECT_EQ(std::system(format("cd '%s' && zip -q -r %s '%s' .", folder, options, archive).c_str()), 0);
+    return archive;
+}
+
+// An archive of one file whose name is the bytes `raw` (in hexadecimal), as the tools of the system `host` write it
+// (0 MS-DOS, 3 Unix, 11 NTFS), with the flag that says UTF-8 or with Info-ZIP's Unicode path of the name beside it.
+std::string namedArchive(const TemporaryDirectory& directory, int host, const std::string& raw, bool utf8Flag,
+                         const std::string& unicodePath) {
+    const std::string script = directory.path("named.py"), archive = directory.path("named.zip");
+    files::writeAtomically(script, R"(import struct, sys, zipfile, zlib
+out, host, raw, flag, unicode = sys.argv[1], int(sys.argv[2]), bytes.fromhex(sys.argv[3]), sys.argv[4], sys.argv[5]
+placeholder = b"#" * len(raw)
+info = zipfile.ZipInfo(placeholder.decode())
+info.create_system = host
+if unicode:
+    # One that a tool kept when it renamed the entry stands for another name, and says so by the CRC-32 of that one.
+    stale = unicode.startswith("!")
+    path = unicode.lstrip("!").encode()
+    info.extra = struct.pack("<HHBI", 0x7075, 5 + len(path), 1, zlib.crc32(raw + (b"~" if stale else b""))) + path
+with zipfile.ZipFile(out, "w") as archive:
+    archive.writestr(info, "meow")
+data = bytearray(open(out, "rb").read().replace(placeholder, raw))
+if flag == "1":
+    for header, at in ((b"PK\3\4", 6), (b"PK\1\2", 8)):
+        data[data.find(header) + at + 1] |= 0x08
+open(out, "wb").write(data)
+)");
+    EXPECT_EQ(
+        std::system(format("python3 '%s' '%s' %d %s %d '%s'", script, archive, host, raw, utf8Flag ? 1 : 0, unicodePath)
+                        .c_str()),
+        0);
     return archive;
 }
 
@@ -316,12 +372,8 @@ TEST_F(FileServerTest, AFailedGroupReportsOnceAndMayBeRetriedFromItsCallback) {
 
 TEST_F(FileServerTest, ABadArchiveFailsItsGroupAndMakesRoomForAGoodOne) {
     const std::string good = makeZip({{"c.txt", "content"}});
-    const std::string bad[] = {"no archive",
-                               replaceAll(good, "content", "CONTENT"),
-                               makeZip({{"../c.txt", "out"}}),
-                               makeZip({{"/c.txt", "out"}}),
-                               zipBomb(),
-                               deepFolders()};
+    const std::string bad[] = {"no archive", replaceAll(good, "content", "CONTENT"), makeZip({{"../c.txt", "out"}}),
+                               makeZip({{"/c.txt", "out"}}), statesAPetabyte()};
     for (const auto& archive : bad) {
         startGroup(Json::array({listed("c.zip", archive)}));
         // What is no archive at all is refused before it becomes a file.
@@ -342,6 +394,7 @@ TEST(Unzip, PacksOfTheZipToolAreUnpackedWhateverTheyHold) {
         std::function<void(const std::string& folder)> write;
         std::size_t files;
         const char* sample;  // the name of a file, compared with what was zipped
+        const char* options = "";
     } cases[] = {
         {"1,000 small files in 40 folders",
          [](const std::string& folder) {
@@ -362,12 +415,18 @@ TEST(Unzip, PacksOfTheZipToolAreUnpackedWhateverTheyHold) {
                  files::writeAtomically(folder + format("audio/%04d.mp3", clip), randomBytes(400));
          },
          5001, "audio/4999.mp3"},
+        {"sizes in the 64-bit extension (zip -fz)",
+         [](const std::string& folder) {
+             files::writeAtomically(folder + "words.txt", "cat dog");
+             files::writeAtomically(folder + "audio/0001.mp3", randomBytes(70'000));
+         },
+         2, "words.txt", "-fz"},
     };
-    for (const auto& [name, write, count, sample] : cases) {
+    for (const auto& [name, write, count, sample, options] : cases) {
         const TemporaryDirectory directory;
         const std::string folder = directory.path("pack/"), destination = directory.path("out/");
         write(folder);
-        const std::string archive = zipTool(folder, directory.path("pack.zip"));
+        const std::string archive = zipTool(folder, directory.path("pack.zip"), options);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(VFileUtils::unzip(archive, destination)) << name;
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -388,15 +447,11 @@ TEST(Unzip, AnArchiveIsBoundByWhatItPutsOnDisk) {
         bool unpacks;
         std::optional<std::string> unpacked;
     } cases[] = {
-        {"1,025 MiB from 1 MB", zipBomb(), false, std::nullopt},
         {"a blank half MiB", deflatedZip({{"c.txt", blank}}), true, blank},
         {"3 MiB of noise", deflatedZip({{"c.txt", noise}}), true, noise},
         {"3 MiB stored", makeZip({{"c.txt", noise}}), true, noise},
         {"64 MiB in 64 entries of 1 MiB", manyBlankEntries(), true, std::nullopt},
         {"1,025 entries", entriesAndC(1024), true, "c"},
-        // Refused before the first is written.
-        {"a blank half MiB, then 1 GiB", deflatedZip({{"b.txt", blank}, {"c.txt", blank, 2048}}), false, std::nullopt},
-        {"259,072 folders from 1.1 MB", deepFolders(), false, std::nullopt},
     };
     for (const auto& [name, archive, unpacks, unpacked] : cases) {
         const TemporaryDirectory directory;
@@ -421,8 +476,7 @@ TEST(Unzip, AnArchiveIsBoundByWhatItPutsOnDisk) {
 TEST(Unzip, AFreeSpaceThatCannotBeReadRefusesNothing) {
     const TemporaryDirectory directory;
     files::writeAtomically(directory.path("c.zip"), makeZip({{"c.txt", "content"}}));
-    files::writeAtomically(directory.path("bomb.zip"), zipBomb());
-    bool filtered = false, small = false, bomb = true;
+    bool filtered = false, small = false;
     std::thread([&] {
         sock_filter filter[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
@@ -436,12 +490,10 @@ TEST(Unzip, AFreeSpaceThatCannotBeReadRefusesNothing) {
         struct statvfs space {};
         filtered = filtered && statvfs(directory.path().c_str(), &space) != 0 && errno == EOVERFLOW;
         small = VFileUtils::unzip(directory.path("c.zip"), directory.path("small/"));
-        bomb = VFileUtils::unzip(directory.path("bomb.zip"), directory.path("bomb/"));
     }).join();
     if (!filtered) GTEST_SKIP() << "cannot filter system calls here";
     EXPECT_TRUE(small);
     EXPECT_EQ(files::read(directory.path("small/c.txt")), "content");
-    EXPECT_FALSE(bomb) << "the budget holds all the same";
 }
 
 TEST(Unzip, MakesTheFolderThatItUnpacksInto) {
@@ -452,14 +504,60 @@ TEST(Unzip, MakesTheFolderThatItUnpacksInto) {
     EXPECT_EQ(files::read(destination + "c.txt"), "content");
 }
 
-// On a disk of 2 MiB, which this thread alone sees.
+// Where the disk has the room, a pack is unpacked whatever its size and its number of files: a course of videos of
+// 1.2 GiB, and more files than a zip holds without its 64-bit extension. Each is stopped once it has begun.
+TEST(Unzip, APackIsBoundByTheDiskAloneWhereItHasTheRoom) {
+    const TemporaryDirectory directory;
+    const struct {
+        const char* name;
+        std::function<std::string()> archive;
+        std::uint64_t room;  // what it needs, about
+    } cases[] = {
+        {"1.2 GiB",
+         [] {
+             return deflatedZip({{"course.mp4", std::string(1 << 20, '\0'), 1229}});
+         },
+         std::uint64_t{1229} << 20},
+        {"70,000 files", [] { return entriesAndC(70'000); }, std::uint64_t{70'001} * 4096},
+    };
+    for (const auto& [name, archive, room] : cases) {
+        SCOPED_TRACE(name);
+        struct statvfs space {};
+        statvfs(directory.path().c_str(), &space);
+        if (std::uint64_t{space.f_bavail} * space.f_frsize < room * 2 + budget::kArchiveReserveBytes ||
+            (space.f_files > 0 && space.f_favail < 2 * 70'001 + budget::kArchiveReserveNodes)) {
+            std::cout << name << ": skipped, for want of room on this disk\n";
+            continue;
+        }
+        files::writeAtomically(directory.path("c.zip"), archive());
+        const std::string destination = directory.path(format("%s/", name));
+        std::atomic<bool> stop{false}, done{false};
+        bool ok = true;
+        std::thread unpacking([&] {
+            ok = VFileUtils::unzip(directory.path("c.zip"), destination, &stop);
+            done = true;
+        });
+        bool begun = false;
+        while (!done && !(begun = entriesBelow(destination, true) > 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stop = true;
+        unpacking.join();
+        EXPECT_TRUE(begun);
+        EXPECT_FALSE(ok) << "stopped";
+    }
+}
+
+// On a disk of 2 MiB besides the reserve, which this thread alone sees.
 TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
     const TemporaryDirectory directory;
     const std::string disk = directory.path("disk/");
     files::makeDirectories(disk);
-    // With room for 255 files and folders besides its own.
+    // With room for 255 files and folders besides its own, and the reserve.
+    const std::string options =
+        format("size=%llu,nr_inodes=%llu", static_cast<unsigned long long>((2 << 20) + budget::kArchiveReserveBytes),
+               static_cast<unsigned long long>(256 + budget::kArchiveReserveNodes));
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m,nr_inodes=256") != 0) {
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         GTEST_SKIP() << "cannot mount a file system here";
     }
     const std::string blank(1 << 19, '\0');
@@ -476,7 +574,10 @@ TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
     } cases[] = {{deflatedZip({{"b.txt", blank}}), true, blank.size(), 1},
                  {deflatedZip({{"b.txt", blank}, {"c.txt", blank, 4}}), false, 0, 0},
                  {folders(200), true, 0, 200},
-                 {folders(300), false, 0, 0}};
+                 {folders(300), false, 0, 0},
+                 {zipBomb(), false, 0, 0},
+                 {statesAPetabyte(), false, 0, 0},
+                 {deepFolders(), false, 0, 0}};
     for (const auto& [archive, fits, bytes, entries] : cases) {
         files::writeAtomically(directory.path("c.zip"), archive);
         EXPECT_EQ(VFileUtils::unzip(directory.path("c.zip"), disk), fits);
@@ -485,6 +586,38 @@ TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
         for (const auto& entry : std::filesystem::directory_iterator(disk)) std::filesystem::remove_all(entry);
     }
     umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Names as the tools of each system write them: a name in GBK without the flag of UTF-8 from Chinese Windows, which
+// is valid UTF-8 too, a name with backslashes, and the Unicode path that Info-ZIP writes beside a name.
+TEST(Unzip, NamesAreReadAsTheSystemThatMadeTheArchiveWroteThem) {
+    const std::string gbk = "cdbcc6ac2fc3a82e747874";         // 图片/猫.txt in GBK
+    const std::string utf8 = "e59bbee789872fe78cab2e747874";  // 图片/猫.txt in UTF-8
+    const struct {
+        const char* what;
+        int host;
+        std::string raw;
+        bool utf8Flag;
+        std::string unicodePath;
+        std::string name;  // of the file unpacked
+    } cases[] = {
+        {"GBK from MS-DOS or Windows on FAT", 0, gbk, false, "", "图片/猫.txt"},
+        {"GBK from Windows on NTFS", 11, gbk, false, "", "图片/猫.txt"},
+        {"UTF-8 with its flag, from Windows", 0, utf8, true, "", "图片/猫.txt"},
+        {"UTF-8 from Unix", 3, utf8, false, "", "图片/猫.txt"},
+        {"a code page's name with its Unicode path beside it", 3, gbk, false, "图片/猫.txt", "图片/猫.txt"},
+        {"a Unicode path that stands for another name", 3, utf8, false, "!其他/狗.txt", "图片/猫.txt"},
+        {"backslashes from Windows", 0, "6469725c66696c652e747874", false, "", "dir/file.txt"},
+        {"GBK whose second byte is that of a backslash", 0, "955c2e747874", false, "", "昞.txt"},
+    };
+    for (const auto& [what, host, raw, utf8Flag, unicodePath, name] : cases) {
+        SCOPED_TRACE(what);
+        const TemporaryDirectory directory;
+        const std::string destination = directory.path("out/");
+        EXPECT_TRUE(VFileUtils::unzip(namedArchive(directory, host, raw, utf8Flag, unicodePath), destination));
+        EXPECT_EQ(files::read(destination + name), "meow");
+        EXPECT_EQ(entriesBelow(destination, true), 1u);
+    }
 }
 
 // Killed once the update's first file is new, the app must find the group unfinished, or it would show old and new
@@ -529,6 +662,34 @@ TEST_F(FileServerTest, AGroupsFolderIsRemovedOnAWorker) {
     settle();
     EXPECT_EQ(entriesBelow(aside), 0);
     EXPECT_EQ(inPack("old/00/0000"), "new");
+}
+
+// An archive of nothing, as a tool writes one of an empty folder: its end record of 22 bytes alone.
+TEST_F(FileServerTest, AGroupWhoseArchiveHoldsNothingFinishes) {
+    const std::string empty = std::string("PK\5\6", 4) + std::string(18, '\0');
+    startGroup(Json::array({listed("a.txt", "a"), listed("c.zip", empty)}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+    EXPECT_EQ(inPack("a.txt"), "a");
+    EXPECT_EQ(inPack("c.zip"), std::nullopt);
+}
+
+// A screen that finds its pack spoilt removes its folder while an earlier download of it is still unpacking. The
+// unpacking ends first, and makes nothing of the folder again.
+TEST_F(FileServerTest, RemovingAGroupsFolderEndsItsUnpacking) {
+    std::vector<demo::ZipEntry> entries;
+    for (int entry = 0; entry < 3000; ++entry) entries.push_back({format("old/%d", entry), "old"});
+    const std::string folder = server()->getGroupPath("pack");
+    files::writeAtomically(folder + "c.zip", makeZip(entries));
+    startGroup(Json::array({listed("c.zip", "")}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!inPack("old/0") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    server()->removeFileByGroup("pack");
+    EXPECT_FALSE(files::isDirectory(folder));
+    EXPECT_EQ(outcome(), "") << "a download that was removed";
+    EXPECT_FALSE(files::isDirectory(folder));
+    EXPECT_FALSE(server()->isGroupDownloaded("pack"));
 }
 
 TEST_F(FileServerTest, AGroupWhoseMarkerCannotBeWrittenFails) {

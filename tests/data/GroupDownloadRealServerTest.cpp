@@ -95,6 +95,24 @@ TEST_F(GroupDownloadRealServerTest, AFilePausedInItsGroupResumesOnlyFromTheSameU
     }
 }
 
+// A pupil deletes a pack while it downloads and fetches it again at once: the new download is one of its own, and
+// stores the whole file.
+TEST_F(GroupDownloadRealServerTest, AGroupRemovedWhileItDownloadsIsDownloadedAnew) {
+    web.setPace(WebServer::Pace::Slow);
+    startGroup(Json::array({listed("/files/big.bin", "big.bin", first.size())}));
+    waitUntil([] { return server()->getGroupDownloadProgress("pack").downloadedBytes >= 200'000; });
+    server()->removeGroupDownload("pack");
+    server()->removeFileByGroup("pack");
+    web.setPace(WebServer::Pace::Full);
+    startGroup(Json::array({listed("/files/big.bin", "big.bin", first.size())}));
+    EXPECT_EQ(outcome(), "3");
+    EXPECT_EQ(inPack("big.bin") == first, true);
+    EXPECT_TRUE(server()->isGroupDownloaded("pack"));
+    const auto fetched = web.requests("/files/big.bin", 2);
+    ASSERT_EQ(fetched.size(), 2);
+    EXPECT_EQ(fetched.back().range, "") << "from the first byte: the partial file went with the folder";
+}
+
 TEST_F(GroupDownloadRealServerTest, AnEmptyReplyIsAFileOnlyWhenTheListSaysItIsEmpty) {
     web.put("files/empty.txt", "");
     const struct {

@@ -1,6 +1,7 @@
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
+#include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
 #include "engine/text/WordBreaks.h"
@@ -43,7 +44,7 @@ TEST_F(LabelTest, KnowsItsSizeWithoutAWindow) {
 
 TEST_F(LabelTest, WrapsBetweenWordsAndKeepsPunctuationWithItsWord) {
     const WrapCase cases[] = {
-        {"一二三四五六七", 30, {3, 2, 2}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
+        {"一二三四五六七", 30, {1, 3, 3}}, {"一二三", 30, {3}},           {"一二三，四", 30, {2, 3}},
         {"一二（三）", 30, {2, 3}},        {"one two three", 42, {6, 5}}, {"一二1234", 30, {2, 4}},
         {"00000000", 30, {5, 3}},          {"一二", 1, {1, 1}},           {"a\xFF\xE4\xB8", 0, {3}},
     };
@@ -55,7 +56,7 @@ TEST_F(LabelTest, EvensOutShortLabelsAndLeavesNoLetterAlone) {
         {"120秒内答对6道题", 75, {5, 5}},            // not 120秒内答对6道 and 题
         {"6. 假分数与带分数", 70, {5, 4}},           // not 6. 假分数与带 and 分数
         {"一二三四五六七八九十", 90, {5, 5}},        // two lines come out even
-        {"一二三四五六七八九十", 30, {3, 3, 2, 2}},  // a longer text only takes a letter down to the last line
+        {"一二三四五六七八九十", 30, {1, 3, 3, 3}},  // a longer text keeps its words: 二三四 is one
         {"我们去上学。", 50, {3, 3}},                // the closing mark stays with its letter
         {"一二三四五。", 50, {4, 2}},                // and with its word: 二三四 is one to the dictionary
         {"一二三四五六，", 50, {4, 3}},              // and takes one more along, not a lone letter
@@ -68,14 +69,15 @@ TEST_F(LabelTest, EvensOutShortLabelsAndLeavesNoLetterAlone) {
     EXPECT_EQ(layOutText("一二三四五六七八九十", {.fontSize = 10, .box = {90, 12}}).glyphs.size(), 8u);
 }
 
-// A wide paragraph is filled line by line, and its lines break where words meet, though a line may always break
-// inside a word that would leave it more than half empty.
+// A wide paragraph is filled line by line, and its lines break where words meet: only a word too long for a line of
+// its own is cut.
 TEST_F(LabelTest, BreaksLinesBetweenWords) {
     const WrapCase cases[] = {
         {"很高兴认识你！这里有一点小小的心意，收下它，开始今天的闯关吧。", 250, {24, 7}},  // 开始 今天 whole
         {"好些天没见到你，你的位置已经空出来了。随时欢迎回来，星星一颗也不会少！", 250, {23, 12}},  // 回来，
         {"继续下载可能会被运营商收取流量费用", 120, {8, 9}},  // a short label still comes out even
-        {"一二三四五六七八九十", 30, {3, 3, 2, 2}},           // 二三四 and 九十 are words too long for their lines
+        {"一二三四五六七八九十", 20, {2, 2, 2, 2, 2}},  // 二三四, too long, is cut where it fills a line; 九十 is not
+        {"supercalifragilistic word", 60, {12, 12}},
         {"三年级二班的班号是300102", 110, {6, 9}},
         {"one two three", 42, {6, 5}},
     };
@@ -101,6 +103,59 @@ TEST_F(LabelTest, TakesEachCharacterFromAFaceThatHasIt) {
         faces.push_back(glyph.id.face);
     }
     EXPECT_EQ(faces, (std::vector{Typeface::Symbol, Typeface::Regular, Typeface::Emoji, Typeface::Symbol}));
+}
+
+// A sequence of emoji is one picture of the colour face, as wide as any other emoji.
+TEST_F(LabelTest, ShapesAnEmojiSequenceAsOneGlyph) {
+    const float emoji = layOutText("😀", {.fontSize = 10}).size.width;
+    // The symbol face has hearts and the digits of keycaps in black.
+    for (const Typeface face : {Typeface::Regular, Typeface::Symbol}) {
+        for (const char* sequence : {"👍🏻", "👨‍👩‍👧", "🇨🇳", "❤️", "1️⃣"}) {
+            const auto layout = layOutText(sequence, {.face = face, .fontSize = 10});
+            ASSERT_EQ(layout.glyphs.size(), 1u) << sequence;
+            EXPECT_EQ(layout.glyphs[0].id.face, Typeface::Emoji) << sequence;
+            EXPECT_NE(layout.glyphs[0].id.index, 0) << sequence;
+            EXPECT_NEAR(layout.size.width, emoji, 0.01) << sequence;
+        }
+    }
+    // A heart without a selector is the face's, and two flags are two pictures that a line may part.
+    EXPECT_EQ(layOutText("❤", {.face = Typeface::Symbol, .fontSize = 10}).glyphs[0].id.face, Typeface::Symbol);
+    EXPECT_EQ(layOutText("🇨🇳🇨🇳", {.fontSize = 10, .box = {emoji * 1.5f, 0}}).lineCount, 2);
+}
+
+TEST_F(LabelTest, DrawsEmojiSequencesInTheirColours) {
+    struct Case {
+        const char* text;
+        bool (*looksRight)(Color);
+    };
+    const Case cases[] = {
+        {"❤️", [](Color c) { return c.r > 180 && c.g < 100 && c.b < 100; }},  // red, not a white heart
+        {"👍🏽", [](Color c) { return c.r > c.b + 40 && c.r < 230; }},        // a brown thumb, not a yellow one
+    };
+    for (const auto& [text, looksRight] : cases) {
+        auto* label = put(Label::create(text, "Symbola.ttf", 100)).at(500, 500).in(stage());
+        const Color middle = pupil.colorAt(label->toWorldTransform().apply(label->getInkBounds()).center());
+        EXPECT_TRUE(looksRight(middle)) << text << " " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        label->removeFromParent();
+    }
+}
+
+// Pairs of letters that the face kerns sit closer than the letters alone.
+TEST_F(LabelTest, KernsWhereTheFaceSaysSo) {
+    const auto width = [](const char* text) { return layOutText(text, {.fontSize = 100}).size.width; };
+    EXPECT_LT(width("To"), width("T") + width("o") - 4);
+    EXPECT_NEAR(width("HH"), 2 * width("H"), 0.01);
+}
+
+// Characters of names from the extensions of the Chinese characters, which the Chinese faces lack.
+TEST_F(LabelTest, DrawsRareCharactersOfNames) {
+    for (const char* text : {"𪚥", "𠀀"}) {
+        const auto layout = layOutText(text, {.fontSize = 10});
+        ASSERT_EQ(layout.glyphs.size(), 1u) << text;
+        EXPECT_EQ(layout.glyphs[0].id.face, Typeface::Rare) << text;
+        EXPECT_NE(layout.glyphs[0].id.index, 0) << text;
+        EXPECT_FALSE(Fonts::getInstance()->ink(layout.glyphs[0].id).empty()) << text;
+    }
 }
 
 TEST_F(LabelTest, ACombiningMarkSitsOverItsCharacter) {

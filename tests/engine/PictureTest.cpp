@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -18,15 +19,16 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
 #include "engine/render/Animate.h"
-#include "engine/render/GifMovie.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuickPng.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/decode/GifMovie.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "engine/shell/Window.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
@@ -101,6 +103,10 @@ std::string withSides(std::string webp, int width, int height) {
     return webp.replace(26, 4, littleEndian(width, 2) + littleEndian(height, 2));
 }
 
+std::span<const std::uint8_t> spanOf(const std::string& file) {
+    return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
 bool samePixels(const Image& one, const Image& other) {
     return one.getWidth() == other.getWidth() && one.getHeight() == other.getHeight() &&
            std::equal(one.row(0), one.row(0) + std::size_t{4} * one.getWidth() * one.getHeight(), other.row(0));
@@ -158,13 +164,18 @@ TEST_F(PictureTest, PicturesAreToldByContentAndBadOnesRefused) {
     ASSERT_TRUE(image.initWithFile(dataPath("photo.png")));
     EXPECT_TRUE(looksLike(image.pixelAt(35, 10), kBlue));
 
-    Image(budget::kMaxPictureSide + 1, 1).saveToFile(dataPath("huge.png"));
-    Image(budget::kMaxPictureSide + 1, 1).saveToFile(dataPath("huge.jpg"));
+    // Longer than any texture, and no less a picture for that.
+    for (const char* name : {"long.png", "long.jpg"}) {
+        paintImage(20000, 8, [](int x, int) { return x < 10000 ? kRed : kBlue; }).saveToFile(dataPath(name));
+        ASSERT_TRUE(image.initWithFile(dataPath(name), {.longestSide = INT_MAX})) << name;
+        EXPECT_EQ(image.getWidth(), 20000) << name;
+        EXPECT_TRUE(looksLike(image.pixelAt(15000, 4), kBlue)) << name;
+    }
     files::writeAtomically(dataPath("cut.png"), files::read(dataPath("whole.png"))->substr(0, 60));
     files::writeAtomically(dataPath("page.png"), "<html>404</html>");
     files::writeAtomically(dataPath("empty.png"), "");
     writeGif(dataPath("moving.png"), 4, 4, {{0, 0, 4, 4, kRed}});
-    for (const char* name : {"huge.png", "huge.jpg", "cut.png", "page.png", "empty.png", "moving.png", "absent.png"}) {
+    for (const char* name : {"cut.png", "page.png", "empty.png", "moving.png", "absent.png"}) {
         EXPECT_FALSE(image.initWithFile(dataPath(name))) << name;
     }
 }
@@ -231,6 +242,9 @@ TEST_F(PictureTest, APictureIsMeasuredBeforeItIsDecoded) {
         {"grey png of 4096 x 2048 with little data", png(4096, 2048, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
         {"png of 65535 x 65535", png(65535, 65535, 6, std::string("\x78\x9C\x03\0\0\0\0\1", 8))},
         {"bmp of 65535 x 65535", bmp(65535, 65535, 24, 0, std::string(16, '\0'))},
+        // 70 bytes that say a JPEG or a PNG of 4000 x 4000 follows.
+        {"bmp of 4000 x 4000 carrying a jpeg", bmp(4000, 4000, 32, 4, std::string(16, '\0'))},
+        {"bmp of 4000 x 4000 carrying a png", bmp(4000, 4000, 32, 5, std::string(16, '\0'))},
         {"jpeg of 4096 x 2048 with the data of 64 x 64", bigJpeg},
     };
     for (const auto& [name, file] : cases) {
@@ -288,7 +302,7 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         } sizes[] = {
             {{130, 130}, 130 * std::max(each.width, each.height) / std::min(each.width, each.height)},
             {{}, std::min(budget::kMaxTextureSide, std::max(each.width, each.height))},
-            {{.width = 400, .height = 400, .longestSide = budget::kMaxPictureSide},
+            {{.width = 400, .height = 400, .longestSide = INT_MAX},
              400 * std::max(each.width, each.height) / std::min(each.width, each.height)},
         };
         for (const auto& [shown, longest] : sizes) {
@@ -355,7 +369,8 @@ std::string progressiveJpeg(int width, int height, bool fullColour) {
 }
 
 // A progressive JPEG keeps its coefficients and a lossless WebP its picture until the end: each is decoded while
-// that fits the decoder's budget and refused, before it takes more, when it does not.
+// that fits what one decode may hold, and refused, before it takes anything, when it does not. What the loader counts
+// for it covers what it takes.
 TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
     const std::string red = webp(paintImage(16, 16, [](int, int) { return kRed; }));
     const struct {
@@ -363,10 +378,11 @@ TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
         std::string file;
         bool decoded;
     } cases[] = {
-        {"progressive jpeg of 24 MP", progressiveJpeg(4000, 6000, false), true},
-        {"progressive jpeg of 20 MP in full colour", progressiveJpeg(4500, 4500, true), false},
-        {"lossless webp of 24 MP", withSides(red, 6000, 4000), true},
-        {"lossless webp of 27 MP", withSides(red, 6000, 4500), false},
+        {"progressive jpeg of 50 MP", progressiveJpeg(8160, 6120, false), true},
+        {"progressive jpeg of 24 MP in full colour", progressiveJpeg(6000, 4000, true), true},
+        {"progressive jpeg of 36 MP in full colour", progressiveJpeg(7200, 5000, true), false},
+        {"lossless webp of 48 MP", withSides(red, 8000, 6000), true},
+        {"lossless webp of 8192 x 6144", withSides(red, 8192, 6144), false},
     };
     for (const auto& each : cases) {
         Image image;
@@ -375,11 +391,121 @@ TEST_F(PictureTest, DecodersThatKeepTheWholePictureKeepToTheirBudget) {
         std::cout << each.name << ": " << (image.isEmpty() ? "refused" : "decoded") << ", peak " << peak / double(kMiB)
                   << " MiB\n";
         EXPECT_EQ(!image.isEmpty(), each.decoded) << each.name;
-        EXPECT_LT(peak, static_cast<std::size_t>(budget::kMaxDecodeWorkBytes) + 8 * kMiB) << each.name;
+        EXPECT_EQ(image.refusal(), each.decoded ? Image::Refusal::None : Image::Refusal::OverBudget) << each.name;
+        EXPECT_LT(peak, static_cast<std::size_t>(budget::kMostDecodingBytes) + 8 * kMiB) << each.name;
         const auto cost = Image::decodingBytes(bytes, {240, 240});
         ASSERT_TRUE(cost) << each.name;
-        EXPECT_GE(*cost, budget::kMaxDecodeWorkBytes / 2) << each.name;
+        if (each.decoded) {
+            EXPECT_GE(static_cast<std::size_t>(*cost) + 4 * kMiB, peak) << each.name;
+        } else {
+            EXPECT_EQ(*cost, 0) << each.name;
+        }
     }
+}
+
+// What a decode costs bounds it, not the picture's sides: a phone's largest photos show, at an avatar's size in a few
+// MiB, as does a scrolling screenshot longer than any texture; what no budget can decode is refused before anything
+// is allocated, and said to be refused for its cost.
+TEST_F(PictureTest, PhonesLargestPhotosShowAndOnlyWhatNoBudgetHoldsIsRefused) {
+    const struct {
+        const char* name;
+        std::string file;
+        Image::Refusal refusal;
+    } cases[] = {
+        {"baseline jpeg of 200 MP", makeJpeg({.width = 16320, .height = 12240, .grain = false}), Image::Refusal::None},
+        {"baseline jpeg of 108 MP", makeJpeg({.width = 12000, .height = 9000, .grain = false}), Image::Refusal::None},
+        {"png screenshot of 1080 x 20000", greyPng(1080, 20000), Image::Refusal::None},
+        {"progressive jpeg of 108 MP", makeJpeg({.width = 12000, .height = 9000, .progressive = true, .grain = false}),
+         Image::Refusal::OverBudget},
+        {"png of 65535 x 65535", png(65535, 65535, 0, std::string("\x78\x9C\x03\0\0\0\0\1", 8)),
+         Image::Refusal::OverBudget},
+    };
+    for (const auto& each : cases) {
+        Image image;
+        const std::size_t peak = peakMemoryOf([&] { image.initWithData(spanOf(each.file), {240, 240}); });
+        std::cout << each.name << ": " << each.file.size() << " bytes, " << (image.isEmpty() ? "refused" : "decoded")
+                  << ", peak " << peak / double(kMiB) << " MiB\n";
+        EXPECT_EQ(image.refusal(), each.refusal) << each.name;
+        EXPECT_EQ(image.isEmpty(), each.refusal != Image::Refusal::None) << each.name;
+        EXPECT_LT(peak, 16 * kMiB) << each.name;
+    }
+}
+
+// Red at the top left, green at the top right, blue at the bottom left and white at the bottom right of the stored
+// picture, as a camera stores it, with the orientation that exiftool writes as a camera does; each shows upright,
+// at the size asked for as it is shown.
+TEST_F(PictureTest, APhotoShowsUprightAsItsCameraSays) {
+    constexpr Color kWhite{255, 255, 255};
+    const Image stored =
+        paintImage(64, 48, [](int x, int y) { return y < 24 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite); });
+    const struct {
+        int orientation;
+        Color topLeft, topRight, bottomLeft;
+    } cases[] = {
+        {1, kRed, kGreen, kBlue}, {2, kGreen, kRed, kWhite}, {3, kWhite, kBlue, kGreen}, {4, kBlue, kWhite, kRed},
+        {5, kRed, kBlue, kGreen}, {6, kBlue, kRed, kWhite},  {7, kWhite, kGreen, kBlue}, {8, kGreen, kWhite, kRed},
+    };
+    for (const auto& each : cases) {
+        const std::string path = dataPath("turned" + std::to_string(each.orientation) + ".jpg");
+        stored.saveToFile(path);
+        const std::string command =
+            "exiftool -q -n -overwrite_original -Orientation=" + std::to_string(each.orientation) + " '" + path + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const bool sideways = each.orientation >= 5;
+        EXPECT_EQ(Image::declaredSizeOfFile(path), sideways ? std::pair(48, 64) : std::pair(64, 48));
+        // A quarter of its sides, as it is shown.
+        Image image;
+        ASSERT_TRUE(image.initWithFile(path, {sideways ? 12 : 16, sideways ? 16 : 12})) << each.orientation;
+        EXPECT_EQ(image.getWidth(), sideways ? 12 : 16) << each.orientation;
+        EXPECT_EQ(image.getHeight(), sideways ? 16 : 12) << each.orientation;
+        const int right = image.getWidth() - 2, bottom = image.getHeight() - 2;
+        EXPECT_TRUE(looksLike(image.pixelAt(1, 1), each.topLeft)) << each.orientation;
+        EXPECT_TRUE(looksLike(image.pixelAt(right, 1), each.topRight)) << each.orientation;
+        EXPECT_TRUE(looksLike(image.pixelAt(1, bottom), each.bottomLeft)) << each.orientation;
+    }
+}
+
+// Scans that code nothing but runs of empty blocks make the decoder walk every block for a few bytes each: such a
+// file is stopped after what its bytes allow, while a real progressive photo of many scans shows. A decode that is
+// no longer wanted stops when told.
+TEST_F(PictureTest, AJpegDecodeCostsWhatItsBytesAllowAndStopsWhenCancelled) {
+    for (const std::size_t bytes : {std::size_t{187'000}, std::size_t{1'000'000}}) {
+        const std::string scans = emptyScansJpeg(4096, 4096, bytes);
+        Image image;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(image.initWithData(spanOf(scans), {240, 240})) << bytes;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::cout << bytes << " bytes of empty scans refused in " << took.count() << " s\n";
+        EXPECT_EQ(image.refusal(), Image::Refusal::OverBudget) << bytes;
+        EXPECT_LT(took.count(), isSanitized() ? 10 : 1) << bytes;
+    }
+    const std::string photo = makeJpeg({.width = 3000, .height = 2000, .progressive = true});
+    Image image;
+    EXPECT_TRUE(image.initWithData(spanOf(photo), {240, 240}));
+
+    // The largest photo, stopped a moment after it started, against the same decoded to its end.
+    const std::string large = makeJpeg({.width = 16320, .height = 12240, .grain = false});
+    const auto decodeFor = [&](std::atomic<bool>& cancelled, Image& into) {
+        const auto start = std::chrono::steady_clock::now();
+        into.initWithData(spanOf(large), {240, 240}, &cancelled);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::atomic<bool> never = false;
+    Image whole;
+    const double wholeTime = decodeFor(never, whole);
+    ASSERT_FALSE(whole.isEmpty());
+    std::atomic<bool> cancelled = false;
+    Image stopped;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wholeTime / 10));
+        cancelled = true;
+    });
+    const double stoppedTime = decodeFor(cancelled, stopped);
+    canceller.join();
+    std::cout << "the 200 MP photo decoded in " << wholeTime << " s, stopped after " << stoppedTime << " s\n";
+    EXPECT_TRUE(stopped.isEmpty());
+    EXPECT_EQ(stopped.refusal(), Image::Refusal::Cancelled);
+    EXPECT_LT(stoppedTime, wholeTime / 2);
 }
 
 // A PNG is shown whatever its file holds besides its picture, and whatever the file weighs: a photo saved as PNG
@@ -567,9 +693,9 @@ TEST_F(PictureTest, GifFramesAreDisposedOfAsTheySay) {
 
     const std::string bytes = *files::read(dataPath("a.gif"));
     files::writeAtomically(dataPath("cut.gif"), bytes.substr(0, bytes.size() - 8));
-    EXPECT_EQ(GifSprite::create("cut.gif")->getFrameCount(), 3);
+    EXPECT_EQ(MovieSprite::create("cut.gif")->getFrameCount(), 3);
     writePicture("still.png");
-    EXPECT_EQ(GifSprite::create("still.png"), nullptr);
+    EXPECT_EQ(MovieSprite::create("still.png"), nullptr);
 }
 
 // A frame of `bits` colour bits, interlaced or not, whose indices follow `index`. The library's own reading of it.
@@ -692,7 +818,7 @@ TEST_F(PictureTest, AGifCatchesUpWithoutPaintingEveryFrameOnTheWay) {
              {{0, 0, 1024, 1024, kRed, 1, false, 2},
               {0, 0, 1024, 1024, kGreen, 1, false, 2},
               {0, 0, 1024, 1024, kBlue, 1, false, 2}});
-    const auto sprite = GifSprite::create("big.gif");
+    const auto sprite = MovieSprite::create("big.gif");
     ASSERT_TRUE(sprite);
     const auto timeOf = [&](float seconds) {
         const auto start = std::chrono::steady_clock::now();

@@ -64,11 +64,12 @@ TEST_F(Textures, DecodesTwoAtATime) {
 }
 
 // Each declares an interlaced picture of 4096 x 6000, whose decoder keeps all of it besides the one it makes, more
-// than may be decoded at a time, and holds nothing, so it fails at once.
+// than may be decoded at a time, with as much data as could fill it; its checksums are wrong, so it fails at once.
 TEST_F(Textures, PicturesLargerThanTheBudgetDecodeOneAtATime) {
     const std::string header("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x10\0\0\0\x17\x70\x08\x06\0\0\1", 29);
+    const std::string data = std::string("\0\x02\0\0IDAT", 8) + std::string(128 << 10, '\0') + std::string(4, '\0');
     for (const char* name : {"big1.png", "big2.png", "big3.png"}) {
-        files::writeAtomically(temporary.path(name), header + std::string(8, '\0'));
+        files::writeAtomically(temporary.path(name), header + std::string(4, '\0') + data);
         manager()->addFrame(
             name, [this] { ++calls; }, &one);
     }

@@ -844,4 +844,29 @@ Amplified amplifyPlaceholders(const std::string& style, Mutator& mutator) {
             std::min<std::size_t>(most, 20'000)};
 }
 
+Amplified amplifyTemplateChain(const std::string& style, Mutator& mutator) {
+    const Json file = Json::tryParse(style).value_or(Json());
+    constexpr std::size_t kMost = 4000;
+    return {"a chain of templates, each with a parameter, ending in fifty placeholders for each",
+            [=](std::size_t times) {
+                Json built = file;
+                Json& data = built.at("data");
+                // Only the first builds the chain: each level built by itself, as every entry is, builds nothing.
+                data.at("amplified_chain") = Json{{"type", "template"}, {"value", "chain0"}, {"params", {{"c", "1"}}}};
+                const Json through{{"type", "not_empty"}, {"value", "{$c}"}};
+                for (std::size_t level = 0; level < times; ++level) {
+                    data.at(format("chain%zu", level)) = Json{{"type", "template"},
+                                                              {"value", format("chain%zu", level + 1)},
+                                                              {"params", {{"p", "v"}}},
+                                                              {"condition", through}};
+                }
+                std::string text;
+                for (std::size_t placeholder = 0; placeholder < 50 * times; ++placeholder) text += "{$q}";
+                data.at(format("chain%zu", times)) =
+                    Json{{"type", "label"}, {"text", text}, {"fontsize", 20}, {"condition", through}};
+                return built.dump();
+            },
+            mutator.timesBetween(kFewestRepeats / 4, kMost), kMost};
+}
+
 }  // namespace qm::test

@@ -56,6 +56,9 @@ Amplified amplifyJson(const std::string& text, Mutator& mutator, const JsonGrowt
 // A style file with a label of a placeholder repeated, and a template that builds it with a parameter that grows
 // alike: what the style expands to grows as the square of its size.
 Amplified amplifyPlaceholders(const std::string& style, Mutator& mutator);
+// A style with a chain of as many templates as a label at its end has placeholders, fifty for each template: the
+// depth and the placeholders grow together.
+Amplified amplifyTemplateChain(const std::string& style, Mutator& mutator);
 
 // A picture (PNG, JPEG, WebP or BMP) whose declared sides are made larger, with the header's checks kept right.
 Amplified amplifyPicture(const std::string& picture, Mutator& mutator);

@@ -21,10 +21,11 @@
 #include "data/cache/Cache.h"
 #include "data/files/VFileUtils.h"
 #include "demo/service/DemoService.h"
+#include "engine/core/Budgets.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "hosts/desktop/BuildPaths.h"
@@ -499,12 +500,14 @@ void buildStyle(const Json& file, Node* holder) {
     }
 }
 
-// Amplified by a template's placeholders with its parameters, by nodes or members copied, or by a piece repeated.
+// Amplified by a template's placeholders with its parameters, by nodes or members copied, by a chain of templates
+// with placeholders as many, or by a piece repeated.
 Amplified amplifyStyle(const std::string& style, const std::vector<std::string>& seeds, Mutator& mutator) {
-    switch (mutator.below(4)) {
+    switch (mutator.below(5)) {
         case 0:
         case 1: return amplifyPlaceholders(style, mutator);
         case 2: return amplifyJson(style, mutator, {{"children"}});
+        case 3: return amplifyTemplateChain(style, mutator);
         default: return mutator.repeat(style, seeds, true);
     }
 }
@@ -689,6 +692,38 @@ Amplified amplifyRenames(const std::string& text, Mutator& mutator) {
             mutator.timesBetween(kFewestRepeats, most), most};
 }
 
+// Two parts of a reply that grow together, so that applying it costs their product unless it counts it: a list of
+// mistake categories of one id and the members merged into each, or a list named again and again by a patch with data
+// of as many members.
+Amplified amplifyProducts(Mutator& mutator) {
+    const bool merge = mutator.below(2) == 0;
+    constexpr std::size_t kMost = 16'000;
+    return {
+        merge ? "a list of mistake categories of one id, and as many members merged into each"
+              : "a list named as often by a category's state of as many members",
+        [=](std::size_t times) {
+            Json elements = Json::array(), members = Json::object(), names = Json::array();
+            for (std::size_t index = 0; index < times; ++index) {
+                elements.PushBack({{"id", 4}});
+                members.at(format("m%zu", index)) = static_cast<std::int64_t>(index);
+                names.PushBack("amplified");
+            }
+            const Json items =
+                merge ? Json::array(
+                            {Json{{"type", "m_categories"}, {"grade_id", 1}, {"course_id", 2}, {"data", elements}},
+                             Json{{"type", "m_category"},
+                                  {"grade_id", 1},
+                                  {"course_id", 2},
+                                  {"category_id", 4},
+                                  {"data", members}}})
+                      : Json::array(
+                            {Json{{"type", "any"}, {"key", "amplified"}, {"data", Json::array({{{"id", 4}}})}},
+                             Json{{"type", "category_me"}, {"category_id", 4}, {"udkeys", names}, {"data", members}}});
+            return Json{{"errcode", 0}, {"data", {{"items", items}}}}.dump();
+        },
+        mutator.timesBetween(kFewestRepeats, kMost), kMost};
+}
+
 TEST_F(FuzzReplies, Replies) {
     run({"reply", seeds,
          [&](const std::string& input, std::size_t& stored) {
@@ -701,13 +736,14 @@ TEST_F(FuzzReplies, Replies) {
          true, nullptr,
          [&](Mutator& mutator, std::size_t seed) {
              // Of the replies that change what is cached: items each of a type of its own, an item's data with many
-             // members, or stages renumbered.
+             // members, stages renumbered, or two parts whose product applying would cost.
              using enum JsonGrowth::Copies;
              if (seeds[seed].find(R"("items")") != std::string::npos) {
-                 switch (mutator.below(4)) {
+                 switch (mutator.below(5)) {
                      case 0: return amplifyJson(seeds[seed], mutator, {{"items"}, Elements, "type"});
                      case 1: return amplifyJson(seeds[seed], mutator, {{"data"}, Members});
                      case 2: return amplifyRenames(seeds[seed], mutator);
+                     case 3: return amplifyProducts(mutator);
                      default: break;
                  }
              }
@@ -766,12 +802,15 @@ TEST_F(Fuzz, Zips) {
         for (const auto& part : parts) contents.push_back(part.bytes);
     }
     const std::string archive = dataPath("fuzz.zip"), destination = dataPath("unpacked/");
-    // A disk of its own, seen by this thread alone, with room for 64 MiB in 4,096 files and folders: an archive
-    // may take a gigabyte and 65,536 of them on a disk that has them, which would take seconds, and here the room is
-    // what refuses the largest.
+    // A disk of its own, seen by this thread alone, with room for 64 MiB in 4,096 files and folders besides the
+    // reserve that unpacking leaves: an archive may take all that a disk has, which would take seconds, and here the
+    // room is what refuses the largest.
     files::makeDirectories(destination);
+    const std::string disk =
+        format("size=%llu,nr_inodes=%llu", static_cast<unsigned long long>((64 << 20) + budget::kArchiveReserveBytes),
+               static_cast<unsigned long long>(4096 + budget::kArchiveReserveNodes));
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", destination.c_str(), "tmpfs", 0, "size=64m,nr_inodes=4096") != 0) {
+        mount("tmpfs", destination.c_str(), "tmpfs", 0, disk.c_str()) != 0) {
         GTEST_SKIP() << "cannot mount a disk of its own here";
     }
     run({"zip", seeds,
@@ -869,7 +908,7 @@ TEST_F(Fuzz, Movies) {
     run({"gif", seeds,
          [&](const std::string& input, std::size_t&) {
              files::writeAtomically(movie, input);
-             auto sprite = GifSprite::create(movie);
+             auto sprite = MovieSprite::create(movie);
              if (!sprite) return false;
              stage()->addChild(sprite);
              double step = kFrame;

@@ -1,6 +1,7 @@
 #include "base/Text.h"
 #include "data/player/Player.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Stage.h"
 #include "products/arithmetic/KsExerciseScene.h"
 #include "products/arithmetic/KsStageScene.h"
 #include "tests/support/Answering.h"
@@ -97,6 +98,8 @@ TEST_F(ArithmeticJourney, APupilFailsARoundPassesTheNextAndWinsAGadget) {
 
     pupil.tap("stage-4021 > get_clip").waitFor("flying_chip").wait(0.4f).picture("arithmetic-claim");
     pupil.waitFor("指南针").wait(1.6f).picture("arithmetic-gadget");
+    const Rect board = pupil.look("gadget_board")->worldBounds(), gadget = pupil.look("gadget_card")->worldBounds();
+    EXPECT_TRUE(board.contains(gadget.origin()) && board.contains({gadget.right(), gadget.top()})) << "on its board";
     pupil.tap("confirm").waitFor("指南针转起来了");
     readLines(2);
     EXPECT_FALSE(pupil.sees("stage-4022 > lock"));
@@ -109,6 +112,7 @@ TEST_F(ArithmeticJourney, APupilFailsARoundPassesTheNextAndWinsAGadget) {
     pupil.picture("arithmetic-unlocked");
 
     pupil.tap("map").wait(0.3f).picture("arithmetic-map");
+    EXPECT_GE(pupil.look("gadgets_backing")->worldBounds().height, windowSize().height) << "the whole column";
     EXPECT_EQ(pupil.findAll("owned").size(), 1);
     EXPECT_FALSE(pupil.look<VButton>("flag_3")->isEnabled());
     pupil.tap("flag_2");

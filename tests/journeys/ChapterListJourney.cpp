@@ -28,6 +28,23 @@ protected:
     int page() { return pupil.look<VPageLayout>("chapters")->getCurrentPage(); }
 };
 
+// Whether it flies in or stands there when a screen enters or comes back, the profile bar is in one place.
+TEST_F(NavigationJourney, TheProfileBarStandsWhereItFliesIn) {
+    startSignedIn();
+    const auto barX = [&] { return pupil.wait(1).look("panel")->worldBounds().x; };
+    const float flownIn = barX();
+    openList();
+    EXPECT_EQ(barX(), flownIn) << "the chapter list";
+    openChapter("认识分数");
+    EXPECT_EQ(barX(), flownIn) << "the stage map";
+    pupil.back();
+    awaitScene<CategoryScene>();
+    EXPECT_EQ(barX(), flownIn) << "the chapter list again";
+    pupil.back();
+    awaitNavigation();
+    EXPECT_EQ(barX(), flownIn) << "the navigation again";
+}
+
 TEST_F(NavigationJourney, PackIsDownloadedPausedResumedAndDeletedOnAMobileNetwork) {
     host.setNetwork("4G");
     startSignedIn();

@@ -2,7 +2,7 @@
 #include "engine/render/ClipStencil.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/DrawNode.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "engine/render/NineSlice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
@@ -149,11 +149,11 @@ protected:
         put(makeRef<ParticleSystem>(fountain)).at(at - Vec2{0, 90}).in(stage());
     }
 
-    GifSprite* addGif(Vec2 at) {
+    MovieSprite* addGif(Vec2 at) {
         caption("GIF 动画", at);
         writeGif(dataPath("squares.gif"), 100, 100,
                  {{0, 0, 100, 100, kSky}, {15, 15, 70, 70, kCream}, {30, 30, 40, 40, kBerry}});
-        return put(GifSprite::create(dataPath("squares.gif"))).at(at).in(stage());
+        return put(MovieSprite::create(dataPath("squares.gif"))).at(at).in(stage());
     }
 
     std::vector<std::pair<Vec2, Color>> probes;
@@ -167,7 +167,7 @@ TEST_F(EngineJourney, DrawsEveryKindOfNode) {
     addInk({1620, 470});
     addProgress({300, 180}, {740, 180});
     addParticles({1180, 180});
-    GifSprite* gif = addGif({1620, 180});
+    MovieSprite* gif = addGif({1620, 180});
     EXPECT_TRUE(looksLike(pupil.colorAt(gif->position()), kSky));
 
     pupil.wait(1.15f);

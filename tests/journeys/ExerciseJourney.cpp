@@ -247,6 +247,8 @@ TEST_F(ExerciseJourney, LeavingEarlySendsTheAnswersAndPaysNothing) {
     startStage(1102);
     const int coinsBefore = coins();
     pupil.tap("marktime_magic").waitFor("时之刻印");
+    EXPECT_TRUE(pupil.sees("穿越时空的神奇魔力，")) << "its line breaks between words";
+    pupil.wait(0.3f).picture("exercise-magic-first");
     EXPECT_EQ(pupil.read("marktime > number"), "3");
     answer("rw");
     pupil.tap("back");
@@ -363,6 +365,26 @@ TEST_F(ExerciseJourney, TheCheckInIsAskedForAgainOnceAndThenRecorded) {
     EXPECT_EQ(service.records("share_ntask").size(), 1);
     EXPECT_TRUE(pupil.sees("redo"));
     EXPECT_FALSE(pupil.sees("share_task"));
+}
+
+// The streak counts the days checked in: the check-in that shares today counts today, and once.
+TEST_F(ExerciseJourney, ANewPupilsFirstCheckInSharesTheDayItChecksIn) {
+    startAsNewcomer();
+    openProduct("小学数学");
+    openChapter("认识分数");
+    startStage(1101);
+    answer("rrrrr");
+    awaitRecord("exercise");
+    pupil.waitFor("share_task").wait(1).tap("share_task");
+    const auto shares = host.calls(host::weixin::kShare);
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares[0][3].asString(), "新同学已在晴岚屋坚持学习1天");
+    EXPECT_EQ(shares[0][4].asString(), "今天又完成了5道题，一起来打卡吧！");
+
+    host::onWeixinResult(0, WeixinResultType::Share, "", "");
+    awaitRecord("share_ntask");
+    pupil.waitUntil([] { return Player::me()->getData("ntask")["today_shared"].isTrue(); }, "the check-in");
+    EXPECT_EQ(Player::me()->getProfile()["days"], 1);
 }
 
 TEST_F(ExerciseJourney, TheIdleTipWaitsWhileTheScratchPaperIsInUse) {

@@ -71,6 +71,27 @@ TEST_F(CommunityJourney, CollectedCoinsFlyToTheBarAndRollItUp) {
     EXPECT_FALSE(pupil.sees("get") || pupil.sees("spriteCoin"));
 }
 
+// A letter read while its record cannot go stays read when the mail is fetched before the record arrives.
+TEST_F(CommunityJourney, ALetterReadOfflineStaysReadThroughAFetchOfTheMail) {
+    ASSERT_EQ(pupil.waitFor("email_btn").read("email_btn"), "4");
+    service.addFault(demo::Fault::status(503).on("sync_data"));
+    openMenuEntry("mail");
+    openLetter("快来加入我们的班级");
+    pupil.back().back().wait(1);
+    ASSERT_EQ(Player::me()->getUnreads(), 3);
+    bool fetched = false;
+    Player::me()->preload(
+        {{"type", "messages"}}, [&](bool, const std::string&) { fetched = true; }, this, true);
+    pupil.waitUntil([&] { return fetched; }, "the mail");
+    EXPECT_EQ(Player::me()->getUnreads(), 3);
+    EXPECT_EQ(pupil.read("email_btn"), "3");
+
+    service.clearFaults();
+    sync([](Json&) {});
+    EXPECT_EQ(Player::me()->getUnreads(), 3);
+    EXPECT_FALSE(Player::me()->hasSyncData());
+}
+
 TEST_F(CommunityJourney, EachLettersButtonLeadsWhereItSays) {
     openMenuEntry("mail");
     openLetter("想你啦");

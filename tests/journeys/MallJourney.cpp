@@ -65,6 +65,18 @@ TEST_F(MallJourney, AFrameIsExchangedAndWorn) {
     pupil.tap("tab_dress").tap("good_101").waitFor("卸下装扮");
 }
 
+// The items list the time magic once, with as many as the pupil holds: what a stage offers to spend.
+TEST_F(MallJourney, TheTimeMagicIsListedOnceWithTheCountHeld) {
+    openMall();
+    pupil.tap("good_1").wait(kPopIn).tap("mall_confirm").waitFor("item_1").wait(kPopIn);
+    EXPECT_EQ(pupil.read("item_1"), "4");
+    pupil.tap("tab_goods").tap("good_1").wait(kPopIn).tap("mall_confirm").waitFor("item_1").wait(kPopIn);
+    EXPECT_EQ(pupil.read("item_1"), "5");
+    EXPECT_FALSE(pupil.sees("item_2"));
+    EXPECT_EQ(Player::me()->getItems()["1"][0]["count"], 5);
+    EXPECT_EQ(Player::me()->getMallItems()["1"][0]["name"], "时之刻印") << "as the stage calls it";
+}
+
 TEST_F(MallJourney, ARefusedExchangeReturnsToTheSamePage) {
     service.editContent("mall/mall", [](Json& mall) { findById(mall.at("goods"), 9)->at("name") = "望远镜 <10倍"; });
     openMall();

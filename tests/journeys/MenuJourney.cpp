@@ -1,5 +1,6 @@
 #include "base/Text.h"
 #include "data/player/Player.h"
+#include "engine/scene/Stage.h"
 #include "framework/VEventDispatcher.h"
 #include "navigation/menu/MenuFragment.h"
 #include "rewards/envelope/QiangHongBaoPanel.h"
@@ -49,6 +50,21 @@ TEST_F(FamilyJourney, TheTickerResumesInTheNextSceneAndAnAwardRollsTheBarUp) {
     openScene<MenuHost>();
     EXPECT_EQ(pupil.read("countdown"), "60:00后领取");
     pupil.tap("menu").tap("more").wait(1.5f).picture("menu-open");
+    // The white of a button's caption, below its icon: tall enough to read in a window as narrow as 900 pixels.
+    for (const char* button : {"set", "help"}) {
+        const Rect tile = pupil.look(button)->worldBounds();
+        const float pixel = 1 / Stage::getInstance()->pixelsPerUnit();
+        float lowest = tile.top(), highest = tile.y;
+        for (float y = tile.y + tile.height * 0.05f; y < tile.y + tile.height * 0.47f; y += pixel) {
+            for (float x = tile.x + tile.width * 0.2f; x < tile.right() - tile.width * 0.2f; x += tile.width / 40) {
+                const Color color = pupil.colorAt({x, y});
+                if (color.r < 240 || color.g < 240 || color.b < 240) continue;
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+        }
+        EXPECT_GE(highest - lowest, 24) << button;
+    }
 
     EXPECT_TRUE(pupil.sees("第一条"));
     const float leftAt = pupil.look("第二条 <不是标记")->x();

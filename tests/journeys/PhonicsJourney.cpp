@@ -324,6 +324,10 @@ TEST_F(PhonicsJourney, AStrokeDrawnAsAFingerDrawsItIsTakenAndARefusedOneShowsWhe
         EXPECT_EQ(strokeIndex(), index + 1) << "stroke " << index;
     }
     EXPECT_EQ(pupil.colorAt(strokeOf("upper_a", 1)[5]), kInk);
+    // The ink keeps to the letter: the hole between the legs, above the bar, shows what lies under it.
+    const Vec2 apex = strokeOf("upper_a", 0)[0], barStart = strokeOf("upper_a", 2)[0];
+    const Vec2 inTheHole{apex.x, apex.y + (barStart.y - apex.y) * 0.77f};
+    EXPECT_NE(pupil.colorAt(inTheHole), kInk);
 
     // Lifted halfway along the bar: the same stroke again, and its start shows itself.
     const auto bar = strokeOf("upper_a", 2);

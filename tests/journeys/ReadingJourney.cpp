@@ -4,7 +4,7 @@
 #include "data/files/FileServer.h"
 #include "demo/service/Zip.h"
 #include "engine/io/Files.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/MovieSprite.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "products/reading/DianduPlayScene.h"
 #include "tests/support/Road.h"
@@ -108,7 +108,7 @@ TEST_F(ReadingJourney, APupilDownloadsTheBookAndReadsItInEveryMode) {
     EXPECT_EQ(pupil.look("current_item_mark")->parent(), pupil.look("In the forest")->parent());
     pupil.tap("Let's jump");
     EXPECT_EQ(pupil.read("page_no_label"), "8/9");
-    EXPECT_GT(pupil.look<GifSprite>("page_6")->getFrameCount(), 1);
+    EXPECT_GT(pupil.look<MovieSprite>("page_6")->getFrameCount(), 1);
 
     pupil.tap("btn_set").tap("switch_track_area").tap("switch_explain").picture("reading-settings");
     pupil.tap("box > close").step();
@@ -168,6 +168,15 @@ TEST_F(ReadingJourney, TheBackKeyCancelsTheDownloadAndLeavesTheSettingsAlone) {
     flipSetting("switch_repeat");
     expectSilence();
     EXPECT_FALSE(pupil.sees("selection"));
+
+    // Back closes what is open over the book before it leaves the book.
+    pupil.tap("btn_mode").wait(0.7f).back().wait(0.7f);
+    EXPECT_FALSE(pupil.sees("btn_liandu"));
+    pupil.tap("btn_catelog").wait(0.3f).back().wait(0.5f);
+    EXPECT_FALSE(pupil.sees("catelog_layer"));
+    EXPECT_NE(dynamic_cast<DianduPlayScene*>(VDirector::getInstance()->getCurrentScene()), nullptr);
+    pupil.back();
+    awaitNavigation();
 }
 
 TEST_F(ReadingJourney, AFailedDownloadAndADamagedBookCanBeFetchedAgain) {

@@ -1,13 +1,16 @@
 #include "data/player/Player.h"
 #include "engine/io/Files.h"
+#include "engine/render/ProgressTimer.h"
 #include "hosts/desktop/BuildPaths.h"
 #include "navigation/stages/StageScene.h"
 #include "platform/host/HostCallbacks.h"
 #include "rewards/bottle/ExpBottlePanel.h"
 #include "rewards/envelope/QiangHongBaoPanel.h"
 #include "rewards/envelope/Wallet.h"
+#include "rewards/task/DailyTask.h"
 #include "rewards/task/DailyTaskPanel.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestPictures.h"
 #include "ui/screen/Opening.h"
 
 namespace qm::test {
@@ -54,6 +57,12 @@ protected:
         awaitPanel<DailyTaskPanel>();
         EXPECT_EQ(VDirector::getInstance()->getCurrentScene()->getCurrentPanel()->intent["from"], "rolling");
     }
+    // Just right of the task's name the row shows through: the name keeps clear of the icon beside it.
+    void expectTheGoalClearOfItsIcon() {
+        const Rect goal = pupil.look("goal")->worldBounds();
+        const Color row = pupil.colorAt({goal.x - 30, goal.center().y});
+        EXPECT_TRUE(looksLike(pupil.colorAt({goal.right() + 6, goal.center().y}), row));
+    }
     static void answerShare(int code = 0) { host::onWeixinResult(code, WeixinResultType::Share, "", "{}"); }
     std::size_t withdrawals() const { return service.actions("pocket_draw").size(); }
     // As on a phone: WeChat asks to send a message and the pupil allows it; the app's notice of it leads to WeChat,
@@ -72,9 +81,12 @@ TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
     skipWelcomeWait();
     openFinishedTask();
     pupil.tap("hero").picture("rewards-task");
+    expectTheGoalClearOfItsIcon();
     pupil.tap("打卡到微信");
+    EXPECT_EQ(host.calls(host::weixin::kShare).at(0)[3].asString(), "小岚已在晴岚屋坚持学习7天") << "today among them";
     answerShare();
     pupil.waitFor("继续学习").wait(1.2f).picture("rewards-task-checked-in");
+    EXPECT_EQ(pupil.read("days"), "7天");
     EXPECT_EQ(pupil.read("panel > gems"), "120") << "held until the gem has flown there";
 
     pupil.waitFor("top_remind").wait(kPopIn).picture("rewards-envelope");
@@ -89,6 +101,32 @@ TEST_F(RewardsJourney, ACheckInBringsItsGemsToAMenuThatKeepsUpdating) {
     Player::me()->act({{"type", "buy_by_id"}, {"id", 101}}, {}, nullptr);
     pupil.waitFor("panel > 95");
     EXPECT_EQ(Player::me()->getProcessString("daily_task_default_style"), "hero");
+}
+
+// A check-in made on a stage's result has brought its gems already: the task panel shows the stamp, and no gem flies.
+TEST_F(RewardsJourney, ACheckInMadeOnAResultFliesNoGemToTheMenuLater) {
+    startSignedIn();
+    openProduct("小学数学");
+    openChapter("认识分数");
+    startStage(1101);
+    for (int i = 0; i < 5; ++i) submitAnswer(true);
+    pupil.waitFor("share_task").wait(1).tap("share_task");
+    answerShare();
+    pupil.waitUntil([] { return statusOf(Player::me()->getTask()) == DailyTaskStatus::CheckedIn; }, "the check-in");
+    pupil.tap("next");
+    awaitScene<StageScene>();
+    pupil.back().wait(1).back();
+    awaitNavigation();
+    const std::string balance = std::to_string(Player::me()->getProfile()["gems"].asInt());
+    pupil.wait(2);
+    ASSERT_EQ(pupil.read("panel > gems"), balance);
+
+    openPanel<DailyTaskPanel>({{"loaddata", 1}});
+    pupil.waitFor("继续学习").wait(0.4f).picture("rewards-task-checked-in-before");
+    for (int tenth = 0; tenth < 40; ++tenth) {
+        EXPECT_EQ(pupil.wait(0.1f).read("panel > gems"), balance) << tenth;
+        EXPECT_LE(pupil.findAll("+5").size(), 1u) << "only the reward's own line; " << tenth;
+    }
 }
 
 TEST_F(RewardsJourney, AFailedCheckInReleasesTheMenu) {
@@ -107,6 +145,8 @@ TEST_F(RewardsJourney, TheTaskIsChangedAndLeadsToItsStage) {
     startSignedIn();
     pupil.waitFor("今日任务").wait(3).tapAt(pupil.look("rolling")->worldBounds().center() + Vec2{400, 0});
     const std::string first = pupil.read("goal");
+    pupil.wait(kPopIn);
+    expectTheGoalClearOfItsIcon();
     pupil.tap("ts_change").waitUntil([&] { return pupil.read("goal") != first; }, "another task");
     pupil.tap("去完成");
     EXPECT_EQ(awaitScene<StageScene>()->intent["target_stage_id"], 1201);
@@ -209,8 +249,17 @@ TEST_F(RewardsJourney, TheBottleIsCollected) {
     const int gathered = Player::me()->getExpBottle()["experiences"].asInt();
     pupil.wait(2).picture("rewards-bottle");
     pupil.tap("bottleBottom").wait(0.7f).picture("rewards-bottle-collected");
+    const auto* bar = pupil.look<ProgressTimer>("panel > experience");
+    const float filled = bar->getPercentage();
     pupil.tap("bottleBottom").waitFor("+" + std::to_string(gathered));
     EXPECT_EQ(service.records("sign").size(), 1) << "an empty bottle gives nothing";
+    // The bar grows to what the pupil now has, and the level rides on its end.
+    const Json& profile = Player::me()->getProfile();
+    const float after = profile["current_experiences"].asFloat() * 100 / profile["levelup_experiences"].asFloat();
+    ASSERT_GT(after, filled + 10);
+    pupil.wait(2);
+    EXPECT_NEAR(bar->getPercentage(), after, 0.1f);
+    EXPECT_NEAR(pupil.look("panel > level")->x(), 418 + after * 130 / 100, 0.5f);
     EXPECT_EQ(service.user()["profile"]["experiences"], before + gathered);
 
     clock.advance(86400 / 4);

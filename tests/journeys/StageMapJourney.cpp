@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "community/share/WeixinSharePanel.h"
+#include "engine/scene/Stage.h"
 #include "navigation/stages/CategoryScene.h"
 #include "navigation/stages/KnowledgeScene.h"
 #include "navigation/stages/StageScene.h"
@@ -63,6 +64,8 @@ TEST_F(NavigationJourney, StageUnlockedWithGemsStaysOpenOffline) {
     startOnMap();
     const int gemsBefore = gems();
     pupil.wait(2).picture("stages-map");
+    // A name of two lines breaks where words meet.
+    EXPECT_TRUE(pupil.sees("与带分数")) << "假分数与带分数 on its plate";
     // The trap hangs below the path, down to the bands of the sections, which leave it room all round.
     for (int index = 0; pupil.sees(format("band_%d", index)); ++index) {
         const Node* band = pupil.look(format("band_%d", index));
@@ -237,6 +240,23 @@ TEST_F(NavigationJourney, TargetStageOpensByItselfOnlyOnce) {
     awaitPanel<UnlockPanel>();
     openScene<StageScene>({{"category_id", 11}, {"target_stage_id", 1101}, {"auto_play", 1}});
     EXPECT_EQ(awaitScene<KnowledgeScene>()->intent["auto_play"], 1);
+}
+
+// The bands name the stages above them: in a tall window they keep as close to the stages as in a 4:3 one.
+TEST_F(NavigationJourney, TheBandsStayUnderTheirStagesInATallWindow) {
+    const auto bandBelowFirstStage = [&](Size frame) {
+        quit();
+        Stage::getInstance()->setFrameSize(frame);
+        launch();
+        awaitNavigation();
+        openMap();
+        pupil.wait(1);
+        return item(1101)->y() - map()->find("band_0")->y();
+    };
+    startSignedIn();
+    const float fourByThree = bandBelowFirstStage({1024, 768});
+    EXPECT_NEAR(bandBelowFirstStage({900, 1200}), fourByThree, 1);
+    pupil.picture("stages-map-tall");
 }
 
 TEST_F(NavigationJourney, MapOfNoStagesIsEmptyAndOneThatCannotLoadCloses) {

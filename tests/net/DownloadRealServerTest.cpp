@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -29,6 +31,21 @@ using State = VDataRequestTask::State;
 
 constexpr long kFirstVersion = 1'700'000'000;
 constexpr int64_t kEnoughToCancel = 200'000;
+
+std::string gzipped(const std::string& bytes) {
+    z_stream stream{};
+    constexpr int kGzipWindow = 16 + MAX_WBITS;
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, bytes.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
 
 std::string randomBytes(size_t count, unsigned seed) {
     std::mt19937 random(seed);
@@ -123,6 +140,100 @@ private:
     std::vector<std::string> ranges_;
 };
 
+// A server that keeps each connection open for the next request, as servers do, and closes a kept one as a form
+// arrives on it, without an answer, as a proxy or server at the end of its keep-alive time does: the form has been
+// taken all the same. A thread for each connection.
+class ClosingServer {
+public:
+    ClosingServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in where{.sin_family = AF_INET, .sin_port = 0};
+        ::inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+        socklen_t length = sizeof where;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(listener_, 16) != 0)
+            throw std::runtime_error("the closing server cannot listen");
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
+        port_ = ntohs(where.sin_port);
+        listening_ = std::thread([this] { serve(); });
+    }
+    ~ClosingServer() {
+        stopping_ = true;
+        listening_.join();
+        for (auto& thread : connections_) thread.join();
+        ::close(listener_);
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // The request lines received, with the body of each form.
+    std::vector<std::string> received() const {
+        const std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            pollfd waiting{.fd = listener_, .events = POLLIN};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            connections_.emplace_back([this, connection] {
+                keep(connection);
+                ::close(connection);
+            });
+        }
+    }
+
+    // False when the peer closed or the server stops.
+    bool receive(int connection, std::string& bytes) {
+        char buffer[4096];
+        while (!stopping_) {
+            pollfd waiting{.fd = connection, .events = POLLIN};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) return false;
+            bytes.append(buffer, static_cast<size_t>(count));
+            return true;
+        }
+        return false;
+    }
+
+    void keep(int connection) {
+        std::string bytes;
+        for (int served = 0;; ++served) {
+            size_t end = 0;
+            while ((end = bytes.find("\r\n\r\n")) == std::string::npos) {
+                if (!receive(connection, bytes)) return;
+            }
+            const std::string head = bytes.substr(0, end);
+            size_t length = 0;
+            for (const auto& line : split(head, '\n')) {
+                if (lowered(line).starts_with("content-length:")) length = std::stoul(trimmed(line.substr(15)));
+            }
+            while (bytes.size() < end + 4 + length) {
+                if (!receive(connection, bytes)) return;
+            }
+            const std::string body = bytes.substr(end + 4, length);
+            bytes.erase(0, end + 4 + length);
+            {
+                const std::lock_guard lock(mutex_);
+                received_.push_back(head.substr(0, head.find('\r')) + (length > 0 ? " " + body : ""));
+            }
+            if (head.starts_with("POST") && served > 0) return;
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+            if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(reply.size()))
+                return;
+        }
+    }
+
+    int listener_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::thread listening_;
+    std::vector<std::thread> connections_;  // made by the listening thread
+    std::vector<std::string> received_;
+};
+
 class DownloadRealServerTest : public ServiceTest {
 protected:
     DownloadRealServerTest() {
@@ -179,7 +290,7 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(files::read(dataPath("big")), first);
         const auto resumed = web.requests(prefix + "big.bin", 2).back();
         EXPECT_EQ(resumed.range, "bytes=" + std::to_string(kept) + "-");
-        EXPECT_EQ(tag, web.url(prefix + "big.bin") + "\n" + resumed.ifRange);
+        EXPECT_EQ(tag, web.url(prefix + "big.bin") + "\n" + resumed.ifRange + "\n" + std::to_string(first.size()));
         EXPECT_EQ(resumed.status, 206);
         EXPECT_FALSE(files::isFile(dataPath("big.tmp.tag")));
 
@@ -191,27 +302,67 @@ TEST_F(DownloadRealServerTest, AResumedDownloadContinuesOnlyTheSameVersion) {
         EXPECT_EQ(web.requests(prefix + "big.bin", 4).back().status, 200);
         web.put("files/big.bin", first, kFirstVersion);
     }
+
+    // A date names a version to the second: a file replaced within it by one of another length is another version,
+    // whose range the server sends all the same.
+    cancelPartWay("/dated/big.bin");
+    const std::string longer = randomBytes(first.size() + 300'000, 4);
+    web.put("files/big.bin", longer, kFirstVersion);
+    EXPECT_TRUE(finish(downloadFile("/dated/big.bin"))->ok);
+    EXPECT_EQ(files::read(dataPath("big")) == longer, true) << "the old head and the new tail";
+    const auto seen = web.requests("/dated/big.bin", 7);
+    ASSERT_EQ(seen.size(), 7);
+    EXPECT_EQ(seen[5].status, 206) << "If-Range holds";
+    EXPECT_EQ(seen[6].status, 200) << "then the whole file";
+}
+
+// A CDN of precompressed files sends them gzip-encoded to every client. What is stored is the file, decoded; a range
+// continues the file's own bytes and asks for no encoding.
+TEST_F(DownloadRealServerTest, AnEncodedFileIsStoredDecoded) {
+    const std::string words = R"({"words":[)" + std::string(20'000, ' ') + R"("cat","dog"]})";
+    web.put("files/words.json", words);
+    web.put("files/words.json.gz", gzipped(words));
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "a file download" : "a download");
+        const std::string url = web.url("/packed/words.json");
+        const auto task = finish(large ? queue()->downloadFile(url, dataPath("words.json"), {}, this)
+                                       : queue()->download(url, dataPath("words.json"), {}, this));
+        EXPECT_TRUE(task->ok);
+        EXPECT_EQ(files::read(dataPath("words.json")), words);
+        files::remove(dataPath("words.json"));
+    }
+    EXPECT_NE(web.requests("/packed/words.json", 2).back().acceptEncoding.find("gzip"), std::string::npos);
+
+    const int64_t kept = cancelPartWay("/files/big.bin");
+    EXPECT_TRUE(finish(downloadFile("/files/big.bin"))->ok);
+    const auto resumed = web.requests("/files/big.bin", 2).back();
+    EXPECT_EQ(resumed.range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_EQ(resumed.acceptEncoding, "identity");
+    EXPECT_EQ(files::read(dataPath("big")) == first, true);
 }
 
 TEST_F(DownloadRealServerTest, ARangeOfAnotherVersionIsNotJoinedToThePartialFile) {
     CarelessServer careless;
-    const std::string second = randomBytes(first.size(), 2);
     constexpr int64_t kKept = 1'000'000;
     const struct {
         const char* what;
         const char* oldTag;
         const char* newTag;
+        size_t newLength;
     } cases[] = {
-        {"named by an ETag", "\"v1\"", "\"v2\""},
-        {"named by its date alone", "", ""},
+        {"named by an ETag", "\"v1\"", "\"v2\"", first.size()},
+        {"named by its date alone", "", "", first.size()},
+        {"of the same ETag and another length", "\"v1\"", "\"v1\"", first.size() + 200'000},
     };
-    for (const auto& [what, oldTag, newTag] : cases) {
+    for (const auto& [what, oldTag, newTag, newLength] : cases) {
         SCOPED_TRACE(what);
+        const std::string second = randomBytes(newLength, 2);
         const std::string oldDate = "Tue, 14 Nov 2023 22:13:20 GMT";
         // What an earlier transfer of the first version left.
         files::writeAtomically(dataPath("big.tmp"), first.substr(0, kKept));
-        files::writeAtomically(dataPath("big.tmp.tag"),
-                               careless.url() + "\n" + (*oldTag ? std::string(oldTag) : oldDate));
+        files::writeAtomically(
+            dataPath("big.tmp.tag"),
+            careless.url() + "\n" + (*oldTag ? std::string(oldTag) : oldDate) + "\n" + std::to_string(first.size()));
         careless.hold(second, newTag, "Wed, 15 Nov 2023 08:00:00 GMT");
         const size_t asked = careless.ranges().size();
         const auto task = finish(queue()->downloadFile(careless.url(), dataPath("big"), {}, this));
@@ -227,9 +378,10 @@ TEST_F(DownloadRealServerTest, ARangeOfAnotherVersionIsNotJoinedToThePartialFile
 
         // The same version resumes as before.
         files::writeAtomically(dataPath("big.tmp"), second.substr(0, kKept));
-        files::writeAtomically(
-            dataPath("big.tmp.tag"),
-            careless.url() + "\n" + (*newTag ? std::string(newTag) : "Wed, 15 Nov 2023 08:00:00 GMT"));
+        files::writeAtomically(dataPath("big.tmp.tag"),
+                               careless.url() + "\n" +
+                                   (*newTag ? std::string(newTag) : "Wed, 15 Nov 2023 08:00:00 GMT") + "\n" +
+                                   std::to_string(second.size()));
         EXPECT_TRUE(finish(queue()->downloadFile(careless.url(), dataPath("big"), {}, this))->ok);
         EXPECT_EQ(files::read(dataPath("big")) == second, true);
         EXPECT_EQ(careless.ranges().size(), asked + 3);
@@ -249,7 +401,7 @@ TEST_F(DownloadRealServerTest, APartialFileIsResumedOnlyFromItsOwnUrl) {
     cancelPartWay("/dated/big.bin");
     const std::string tag = *files::read(dataPath("big.tmp.tag"));
     ASSERT_TRUE(tag.starts_with(web.url("/dated/big.bin") + "\n"));
-    files::writeAtomically(dataPath("big.tmp.tag"), tag.substr(tag.find('\n') + 1));
+    files::writeAtomically(dataPath("big.tmp.tag"), split(tag, '\n')[1]);
     EXPECT_TRUE(finish(downloadFile("/dated/big.bin"))->ok);
     EXPECT_EQ(files::read(dataPath("big")) == first, true);
     const auto fetched = web.requests("/dated/big.bin", 3).back();
@@ -422,6 +574,18 @@ TEST_F(DownloadRealServerTest, AReplyIsStoredOnlyWhenItHoldsTheKindThatItsNameSa
              std::string(500, 'v'),
          "kept.mp4", true},
         {"an archive", std::string("PK\3\4\x14\0", 6) + std::string(500, 'z'), "kept.zip", true},
+        {"an MP3 after zeros of padding", std::string(1500, '\0') + "\xFF\xFB\x90\x64" + std::string(500, 's'),
+         "kept.mp3", true},
+        {"zeros alone for a sound", std::string(5000, '\0'), "kept.mp3", false},
+        {"AAC with a header of its own", "ADIF" + std::string(500, 'a'), "kept.aac", true},
+        {"an archive that opens with the marker of a split one",
+         std::string("PK\7\x08PK\3\4\x14\0", 10) + std::string(500, 'z'), "kept.zip", true},
+        {"a fragmented video",
+         std::string("\0\0\0\x18"
+                     "stypmsdh",
+                     12) +
+             std::string(500, 'v'),
+         "kept.mp4", true},
         {"a name that says no kind", notice, "kept.json", true},
     };
     for (const auto& [what, bytes, name, stored] : cases) {
@@ -451,6 +615,19 @@ TEST_F(DownloadRealServerTest, AReplyIsStoredOnlyWhenItHoldsTheKindThatItsNameSa
     settle();
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(files::read(cache->getFile(url)) == png, true);
+
+    // A picture CDN is asked with a query, which leaves the local name without an extension: the URL's path tells.
+    web.put("files/resized.png", error);
+    const std::string resized = web.url("/files/resized.png?x-oss-process=image/resize,w_200");
+    cache->download(resized, answer, this);
+    settle();
+    EXPECT_EQ(answers.back(), false);
+    EXPECT_EQ(cache->getFile(resized), "");
+    web.put("files/resized.png", png);
+    cache->download(resized, answer, this);
+    settle();
+    EXPECT_EQ(answers.back(), true);
+    EXPECT_EQ(files::read(cache->getFile(resized)) == png, true);
 }
 
 TEST_F(DownloadRealServerTest, AnEmptyReplyBecomesAFileOnlyWhereThereIsNone) {
@@ -519,6 +696,19 @@ TEST_F(DownloadRealServerTest, AScreenOfPicturesSharesAFewConnectionsAndTheirTls
     Deployment::current().trustedCertificates.clear();
     EXPECT_EQ(finish(queue()->get(secure.secureUrl("/files/p00.png"), {}, {}, this))->curlCode,
               CURLE_PEER_FAILED_VERIFICATION);
+}
+
+// A form is sent once, whatever becomes of the connection that it would have gone on; a read may be sent again.
+TEST_F(DownloadRealServerTest, AFormIsNeverSentTwice) {
+    ClosingServer server;
+    EXPECT_TRUE(finish(queue()->get(server.url("/first"), {}, {}, this))->ok);
+    const auto form = finish(queue()->post(server.url("/answer"), {{"choice", "B"}}, {}, this));
+    EXPECT_TRUE(form->ok);
+    EXPECT_EQ(form->body, "ok");
+    EXPECT_TRUE(finish(queue()->get(server.url("/after"), {}, {}, this))->ok);
+    const auto received = server.received();
+    EXPECT_EQ(std::ranges::count(received, "POST /answer HTTP/1.1 choice=B&"), 1) << join(received, "\n");
+    EXPECT_EQ(received.back(), "GET /after HTTP/1.1");
 }
 
 TEST_F(DownloadRealServerTest, CookiesCaughtByOneRequestGoWithNoOther) {

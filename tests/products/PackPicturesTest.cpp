@@ -7,11 +7,15 @@
 #include "engine/io/Files.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "engine/shell/Window.h"
 #include "framework/PictureLoader.h"
 #include "products/arithmetic/AdventureParts.h"
 #include "products/phonics/steps/PdScriptScene.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/Measuring.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestPictures.h"
 
@@ -23,6 +27,8 @@ constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 // What the main thread may spend placing one: less than a frame.
 constexpr double kFrameMs = 1000.0 / 60;
+// What a frame in which a picture reaches the GPU may take, at 30 frames a second.
+constexpr double kSlowFrameMs = 1000.0 / 30;
 
 struct Placer {
     const char* name;
@@ -81,6 +87,65 @@ TEST_P(PackPicturesTest, LargePictureTakesItsSizeAtOnceAndItsPixelsFromAWorker) 
     // Placed again, it is the same texture, with nothing left to decode.
     EXPECT_EQ(textureOf(GetParam().place("photo.jpg")), texture);
     EXPECT_FALSE(PictureLoader::getInstance()->isLoading());
+}
+
+// Shown on the screen, its pixels reach the GPU over several frames, none of which takes longer than a slow one, and
+// it is drawn once they are all there.
+TEST_P(PackPicturesTest, LargePictureReachesTheScreenOverFramesThatKeepTheirTime) {
+    ASSERT_FALSE(Window::getInstance()->capture().isEmpty()) << Window::getInstance()->getError();
+    // Red, green and blue thirds from the top, which show where each row is drawn.
+    const Color thirds[] = {kRed, kGreen, kBlue};
+    paintImage(kPhotoWidth, kPhotoHeight, [&](int, int y) {
+        return thirds[y * 3 / kPhotoHeight];
+    }).saveToFile(folder() + "thirds.jpg");
+    const RefPtr<Node> placed = GetParam().place("thirds.jpg");
+    ASSERT_TRUE(placed);
+    put(placed).scaled(800 / placed->height()).at(960, 540).in(stage());
+    awaitLoader();
+    const Texture* texture = textureOf(placed);
+    ASSERT_TRUE(texture->hasArrived());
+
+    double slowest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        slowest = std::max(slowest, leastProcessorTime(
+                                        [] {
+                                            Stage::getInstance()->step(Pupil::kFrame);
+                                            Window::getInstance()->present();
+                                        },
+                                        1));
+    }
+    EXPECT_TRUE(texture->canDraw());
+    // A sanitizer's checks cost more than the copying that this bounds.
+    if (!isSanitized()) EXPECT_LT(slowest, kSlowFrameMs) << "ms of the main thread in one frame";
+    for (int third = 0; third < 3; ++third) {
+        const Color shown = pupil.colorAt({960, 540 + 800.f / 3 * (1 - third)});
+        EXPECT_NEAR(shown.r, thirds[third].r, 8) << third;
+        EXPECT_NEAR(shown.g, thirds[third].g, 8) << third;
+        EXPECT_NEAR(shown.b, thirds[third].b, 8) << third;
+    }
+}
+
+// As an editor saves a phone's portrait photo: a print profile of 187 KB, the camera's EXIF, which says it is turned a
+// quarter, and an XMP packet, all before the frame header. Its header is found however far it lies, so that it too
+// takes its upright size at once and its pixels from a worker.
+TEST_P(PackPicturesTest, AnEditedPhotoIsPlacedUprightAndDecodedOnAWorker) {
+    paintPhoto(kPhotoWidth, kPhotoHeight, 0).saveToFile(folder() + "plain.jpg");
+    const std::string plain = files::read(folder() + "plain.jpg").value();
+    files::writeAtomically(folder() + "edited.jpg",
+                           withSegments(plain, profileSegments(187'000) + exifSegment(6) + xmpSegment(8'000)));
+    RefPtr<Node> placed;
+    const double spent = leastProcessorTime([&] { placed = GetParam().place("edited.jpg"); }, 1);
+    ASSERT_TRUE(placed);
+    EXPECT_LT(spent, kFrameMs) << "ms of the main thread";
+    const float scale = Stage::getInstance()->contentScale();
+    EXPECT_EQ(placed->size(), Size(kPhotoHeight / scale, kPhotoWidth / scale));
+    const Texture* texture = textureOf(placed);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->hasArrived());
+    awaitLoader();
+    EXPECT_TRUE(texture->hasArrived());
+    EXPECT_EQ(texture->getPixelsWide(), kPhotoHeight);
+    EXPECT_EQ(texture->getPixelsHigh(), kPhotoWidth);
 }
 
 TEST_P(PackPicturesTest, WhatIsNoPictureIsRefusedAndABrokenOneStaysBlank) {

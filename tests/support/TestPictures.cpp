@@ -1,8 +1,10 @@
 #include "tests/support/TestPictures.h"
 
 #include <gif_lib.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/render/Quad.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,6 +20,35 @@ Image paintImage(int width, int height, const std::function<Color(int, int)>& co
         }
     }
     return image;
+}
+
+std::string greyPngFile(int width, int height) {
+    const auto bigEndian = [](std::uint32_t number) {
+        return std::string{static_cast<char>(number >> 24), static_cast<char>(number >> 16 & 0xFF),
+                           static_cast<char>(number >> 8 & 0xFF), static_cast<char>(number & 0xFF)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + body +
+               bigEndian(static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::string row(static_cast<std::size_t>(width) + 1, '\0'), data, out(1 << 16, '\0');
+    for (int y = 0; y < height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
+            data.append(out.data(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\0\0\0\0", 5);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
 Image paintPhoto(int width, int height, int seed) {
@@ -66,6 +97,73 @@ void writeGif(const std::string& path, int width, int height, const std::vector<
         EGifPutLine(gif, pixels.data(), static_cast<int>(pixels.size()));
     }
     EGifCloseFile(gif, nullptr);
+}
+
+namespace {
+
+// Codes of growing width, least significant bit first, as a GIF packs them, in blocks of up to 255 bytes.
+class CodeWriter {
+public:
+    void put(int code, int size) {
+        bits_ |= std::uint32_t(code) << count_;
+        count_ += size;
+        for (; count_ >= 8; count_ -= 8, bits_ >>= 8) bytes_.push_back(static_cast<char>(bits_ & 0xFF));
+    }
+    std::string blocks() {
+        if (count_ > 0) bytes_.push_back(static_cast<char>(bits_ & 0xFF));
+        std::string out;
+        for (std::size_t at = 0; at < bytes_.size(); at += 255) {
+            const std::size_t length = std::min<std::size_t>(255, bytes_.size() - at);
+            out += static_cast<char>(length);
+            out.append(bytes_, at, length);
+        }
+        return out + '\0';
+    }
+
+private:
+    std::string bytes_;
+    std::uint32_t bits_ = 0;
+    int count_ = 0;
+};
+
+std::string littleEndian(int value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
+}
+
+}  // namespace
+
+void writeOversizedFrames(const std::string& path, int frames, int width, int height) {
+    std::string file = "GIF89a" + littleEndian(1) + littleEndian(1) + std::string("\0\0\0", 3);
+    for (int frame = 0; frame < frames; ++frame) {
+        // Shown for a tenth of a second, in a colour of its own from a table of its own of two colours.
+        file += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        file += '\x2C' + littleEndian(0) + littleEndian(0) + littleEndian(width) + littleEndian(height) + '\xC0';
+        file += {static_cast<char>(frame % 2 ? 255 : 0), static_cast<char>(frame * 40 % 256), '\xFF', 0, 0, 0};
+        // With two colours the codes start at 3 bits: 4 clears, 5 ends, 6 is the first to be defined. Each code
+        // defined next stands for one pixel more than the one before; once the table is full, its last code is
+        // sent again and again.
+        CodeWriter codes;
+        const int clear = 4;
+        int size = 3, next = clear + 2;
+        codes.put(clear, size);
+        codes.put(0, size);
+        std::int64_t pixels = 1, length = 1;
+        const std::int64_t wanted = std::int64_t{width} * height;
+        while (pixels < wanted) {
+            if (next < 4096) {
+                codes.put(next, size);
+                pixels += ++length;
+                if (++next == 1 << size && size < 12) ++size;
+            } else {
+                codes.put(4095, size);
+                pixels += length;
+            }
+        }
+        codes.put(clear + 1, size);
+        file += '\x02' + codes.blocks();
+    }
+    file += '\x3B';
+    std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
 }
 
 ::testing::AssertionResult looksLike(Color actual, Color expected, int tolerance) {

@@ -53,7 +53,7 @@ http {
     default_type application/octet-stream;
     log_format seen escape=none
         '$server_addr	$request_uri	$status	$http_range	$http_if_range	$http_cookie	$connection	'
-        '$ssl_session_reused	$scheme	$request_body';
+        '$ssl_session_reused	$scheme	$http_accept_encoding	$request_body';
     access_log %1$s/access.log seen;
     client_body_temp_path %1$s/temp/body;
     proxy_temp_path %1$s/temp/proxy;
@@ -75,6 +75,7 @@ http {
         location /files/ { if (-f %1$s/silent) { echo_sleep 3600; echo "late"; } }
         location /dated/ { alias %1$s/www/files/; etag off; }
         location /noranges/ { alias %1$s/www/files/; max_ranges 0; }
+        location /packed/ { alias %1$s/www/files/; gzip_static always; }
         location /portal/ { error_page 404 =200 /portal.html; }
         location /sorry/ { error_page 404 =200 /sorry.bin; }
         location /broken/ { return 503; }
@@ -253,7 +254,7 @@ std::vector<WebServer::Seen> WebServer::logged(const std::function<bool(const st
         std::istringstream lines(files::read(folder_.path("access.log")).value_or(""));
         for (std::string line; std::getline(lines, line);) {
             auto fields = split(line, '\t');
-            fields.resize(10);
+            fields.resize(11);
             if (!wanted(fields[1])) continue;
             seen.push_back({.address = fields[0],
                             .scheme = fields[8],
@@ -264,7 +265,8 @@ std::vector<WebServer::Seen> WebServer::logged(const std::function<bool(const st
                             .cookie = fields[5],
                             .connection = fields[6],
                             .sessionReused = fields[7] == "r",
-                            .body = fields[9]});
+                            .acceptEncoding = fields[9],
+                            .body = fields[10]});
         }
         if (seen.size() >= count) break;
         std::this_thread::sleep_for(10ms);

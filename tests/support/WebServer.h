@@ -17,6 +17,7 @@ namespace qm::test {
 //   /files/NAME      the file www/files/NAME, with ranges and an ETag
 //   /dated/NAME      the same, with a Last-Modified date and no ETag
 //   /noranges/NAME   the same, always whole
+//   /packed/NAME     the file www/files/NAME.gz, gzip-encoded for every client, as a CDN of precompressed files sends
 //   /portal/NAME     any name, answered with the web page www/portal.html and status 200
 //   /sorry/NAME      any name, answered with the small file www/sorry.bin and status 200
 //   /broken/NAME     status 503; /gone/NAME: status 404
@@ -47,7 +48,8 @@ public:
         std::string cookie;
         std::string connection;      // the server's serial number of the connection that carried it
         bool sessionReused = false;  // over https, a TLS session resumed rather than negotiated afresh
-        std::string body;            // of the requests to /echo/
+        std::string acceptEncoding;
+        std::string body;  // of the requests to /echo/
     };
 
     // How every reply is sent from now on: Slow sends 512 KB a second, Silent sends nothing in reply

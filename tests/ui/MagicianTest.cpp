@@ -1,3 +1,7 @@
+#include <pthread.h>
+
+#include <functional>
+
 #include "base/Text.h"
 #include "engine/io/Files.h"
 #include "engine/render/NineSlice.h"
@@ -5,6 +9,7 @@
 #include "engine/scene/Put.h"
 #include "engine/text/Label.h"
 #include "tests/support/Measuring.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/ui/WidgetTest.h"
 #include "ui/buttons/VBubbleButton.h"
 #include "ui/buttons/VButton.h"
@@ -220,15 +225,16 @@ TEST_F(MagicianTest, ABuildMakesABoundedNumberOfNodesAndShowsThem) {
     useEntries(doublingTemplates(16));
     const auto root = style->loadNode("l0");
     ASSERT_TRUE(root);
-    EXPECT_EQ(nodeCount(*root), budget::kStyleNodes);
+    // Every node but the first comes through a template level, which costs a node as well.
+    EXPECT_EQ(nodeCount(*root), budget::kStyleNodes / 2);
     EXPECT_EQ(root->find("leaf")->parent()->children().size(), 2u) << "the first branches are whole";
 
     // Each build starts afresh, and what a screen builds in one call shares one budget.
-    EXPECT_EQ(nodeCount(*style->loadNode("l2")), budget::kStyleNodes);
+    EXPECT_EQ(nodeCount(*style->loadNode("l2")), budget::kStyleNodes / 2);
     EXPECT_EQ(nodeCount(*style->loadNode("l16")), 1);
     const RefPtr<Node> parent = Node::create();
     style->loadChildren(parent, json("[{'type': 'template', 'value': 'l1'}, {'type': 'template', 'value': 'l1'}]"));
-    EXPECT_EQ(nodeCount(*parent), 1 + budget::kStyleNodes);
+    EXPECT_EQ(nodeCount(*parent), 1 + budget::kStyleNodes / 2);
 }
 
 // A screen builds a file's entries by name one after another, and each name was looked for among all the entries: a
@@ -269,8 +275,114 @@ TEST_F(MagicianTest, ManyEntriesAreFoundByNameInTimeForTheirNumber) {
     }
 }
 
+// Names of at most three letters, so that the names of a long chain fit the text that a build may write.
+std::string shortName(int number) {
+    std::string name;
+    do {
+        name += "0123456789abcdefghijklmnopqrstuvwxyz"[number % 36];
+        number /= 36;
+    } while (number > 0);
+    return name;
+}
+
+// Level "0" names the next by a template, which gives a parameter "p" of its number, and the first also "o"; the
+// last, an entry of its own, is `last`.
+std::string templateChain(int levels, const std::string& last) {
+    std::string entries = "{";
+    for (int level = 0; level < levels; ++level) {
+        entries += format("'%s': {'type': 'template', 'value': '%s', 'params': {%s'p': '%d'}},", shortName(level),
+                          shortName(level + 1), level == 0 ? "'o': 'O', " : "", level);
+    }
+    return entries + format("'%s': %s}", shortName(levels), last);
+}
+
+// Each placeholder walked the stack of templates being built from the innermost: a chain of 20,000 templates ending
+// in a label of 100,000 placeholders that none gave took 20 s. A parameter is found at once at any depth, and the
+// innermost level that gives it still wins.
+TEST_F(MagicianTest, APlaceholderCostsTheSameAtAnyDepth) {
+    std::string placeholders;
+    for (int i = 0; i < 8000; ++i) placeholders += "{$o}";
+    const auto buildTime = [&](int levels) {
+        useEntries(templateChain(levels, format("{'type': 'label', 'text': '%s'}", placeholders)));
+        return leastProcessorTime([&] { EXPECT_EQ(style->loadNode("0")->visibleText(), std::string(8000, 'O')); }, 3);
+    };
+    const double shallow = buildTime(2);
+    const double deep = buildTime(1000);
+    EXPECT_TRUE(grewLessThan(5, shallow, deep));
+    useEntries(templateChain(3, "{'type': 'label', 'text': '{$p}{$o}'}"));
+    EXPECT_EQ(style->loadNode("0")->visibleText(), "2O");
+}
+
+// A placeholder that came to nothing spent none of a build's text, so that a template used thousands of times
+// scanned its label of thousands of them each time. Each now spends at least its own length.
+TEST_F(MagicianTest, PlaceholdersThatComeToNothingSpendTheBuildsText) {
+    std::string placeholders;
+    for (std::size_t i = 0; 4 * i < budget::kStyleTextBytes; ++i) placeholders += "{$x}";
+    useEntries(
+        format("{'both': {'type': 'node', 'children': [{'type': 'label', 'text': '%s'}, "
+               "{'type': 'label', 'text': 'after'}]}, 'few': {'type': 'label', 'text': '{$x}{$x}a'}}",
+               placeholders));
+    const auto both = style->loadNode("both");
+    ASSERT_EQ(both->children().size(), 2u);
+    EXPECT_EQ(both->children()[0]->visibleText(), "");
+    EXPECT_EQ(both->children()[1]->visibleText(), "") << "the build has spent its text";
+    EXPECT_EQ(style->loadNode("few")->visibleText(), "a");
+}
+
+// A template level built no node and was never counted, so that a template could lead to as many levels as the file
+// named. Each now costs a node of the build, and each parameter that it gives one more.
+TEST_F(MagicianTest, TemplateLevelsCountAgainstTheBuildsNodes) {
+    std::string uses;
+    for (int i = 0; i < 6000; ++i) uses += std::string(i ? "," : "") + "{'type': 'template', 'value': 'leaf'}";
+    useEntries(format("{'root': {'type': 'node', 'children': [%s]}, 'leaf': {'type': 'node'}}", uses));
+    const auto root = style->loadNode("root");
+    EXPECT_EQ(nodeCount(*root), budget::kStyleNodes / 2) << "a node and a level for each child";
+
+    const std::string given = "{'type': 'template', 'value': 'leaf', 'params': {'a': '1', 'b': '2', 'c': 3}}";
+    uses.clear();
+    for (int i = 0; i < 6000; ++i) uses += std::string(i ? "," : "") + given;
+    useEntries(format("{'root': {'type': 'node', 'children': [%s]}, 'leaf': {'type': 'node'}}", uses));
+    EXPECT_EQ(nodeCount(*style->loadNode("root")), budget::kStyleNodes / 5) << "and one for each parameter";
+}
+
+// The stack that `work` may take, on a thread of its own.
+void onStackOf(std::size_t bytes, const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* job) -> void* {
+                      (*static_cast<const std::function<void()>*>(job))();
+                      return nullptr;
+                  },
+                  const_cast<std::function<void()>*>(&work)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Templates recurse, and nothing bounded a chain of them but the text of its names: 15,000 overflowed an 8 MiB stack
+// under a sanitizer. The levels of a build take at most its share of the stack, twice that being plenty here (a
+// sanitizer's frames are larger); a chain that fits is built whole.
+TEST_F(MagicianTest, ADeepChainOfTemplatesStaysWithinTheStack) {
+    const std::size_t stack = budget::kStyleStackBytes * (isSanitized() ? 16 : 2);
+    for (const int levels : {15'000, budget::kStyleDepth - 1}) {
+        useEntries(templateChain(levels, "{'type': 'node', 'name': 'end'}"));
+        RefPtr<Node> built;
+        onStackOf(stack, [&] { built = style->loadNode("0"); });
+        EXPECT_EQ(built && built->name() == "end", levels < budget::kStyleDepth) << levels;
+    }
+    // Children within children, as deep as JSON may nest, are built whole.
+    std::string nested = "{'type': 'node', 'name': 'end'}";
+    for (int i = 0; i < 100; ++i) nested = "{'type': 'node', 'children': [" + nested + "]}";
+    EXPECT_TRUE(style->loadNode(json(nested))->find("end"));
+}
+
 // Each placeholder looked for its name among all of a template's parameters: a label of a placeholder 32,000 times, in
-// a template of 32,000 parameters, cost the product of the two.
+// a template of 32,000 parameters, cost the product of the two. Here both grow sixteen times, as far as a build's
+// nodes (a parameter costs one) and its text (a placeholder at least its length) allow.
 TEST_F(MagicianTest, ManyParametersAreFoundInTimeForTheirNumber) {
     const auto useTemplate = [&](int count) {
         std::string placeholders, parameters;
@@ -288,8 +400,8 @@ TEST_F(MagicianTest, ManyParametersAreFoundInTimeForTheirNumber) {
         useTemplate(count);
         return leastProcessorTime([&] { EXPECT_EQ(style->loadNode("outer")->visibleText(), "P-N"); }, 3);
     };
-    const double fewTime = buildTime(2000);
-    const double manyTime = buildTime(32'000);
+    const double fewTime = buildTime(500);
+    const double manyTime = buildTime(8000);
     EXPECT_TRUE(grewLessThan(48, fewTime, manyTime));
     for (const int count : {1, 20}) {
         useTemplate(count);

@@ -49,10 +49,8 @@ TEST_F(RichTextTest, BreaksAndParagraphsMakeLines) {
 }
 
 TEST_F(RichTextTest, WrapsNearTheWidthAndLosesNothing) {
-    std::string chinese;
-    for (int i = 0; i < 10; ++i) chinese += "一二三四五六";
-    // Narrow letters overflow the guessed width long before the real one.
-    for (const std::string& text : {chinese, std::string(200, 'i')}) {
+    // Each character a word, so that lines are as full as they can be.
+    for (const std::string& text : {repeated("中", 60), std::string(200, 'i')}) {
         const auto html = VHtml::create("<div width='1000'>" + text + "</div>", 200, true);
         const auto& lines = partsOf(*html);
         std::string joined;
@@ -63,6 +61,51 @@ TEST_F(RichTextTest, WrapsNearTheWidthAndLosesNothing) {
         }
         EXPECT_EQ(joined, text);
         EXPECT_EQ(lines.size(), 3u);
+    }
+}
+
+// Every line after the first was about a character wider than the width, and the widest letters and emoji, wider than
+// their guess, wider still.
+TEST_F(RichTextTest, NoLineIsWiderThanTheWidth) {
+    const std::pair<std::string, float> cases[] = {
+        {"<div>" + repeated("中", 60) + "</div>", 900},
+        {"<div fontSize='42'>" + repeated("分子不小于分母的分数是假分数，它可以化成整数或带分数。", 4) + "</div>", 900},
+        {"<div>开始<span color='#f00'>" + repeated("WWMM mmww ", 30) + "</span>结束</div>", 900},
+        {"<div>" + repeated("😀👍🏻", 30) + "</div>", 900},
+        {"<div fontSize='30'>" + repeated("三年级二班的班号是300102。", 10) + "</div>", 1050},
+    };
+    for (const auto& [markup, width] : cases) {
+        const auto html = VHtml::create(markup, width, true);
+        const auto& parts = partsOf(*html);
+        EXPECT_GT(parts.size(), 2u) << markup;
+        for (const auto& part : parts) EXPECT_LE(part->bounds().right(), width + 0.01f) << part->visibleText();
+        EXPECT_LE(html->width(), width + 0.01f) << markup;
+    }
+}
+
+// A word that fits on a line stays whole, however empty that leaves the line before it: texts of the letters and the
+// goods at the widths of their screens.
+TEST_F(RichTextTest, NoLineBreaksInsideAWordThatFits) {
+    const struct {
+        std::string markup;
+        float width;
+        const char* word;
+    } cases[] = {
+        {"<div fontSize=\"42\" lineHeight=\"72\">趣味数学班（<span "
+         "color=\"#FEFC00\">300205</span>）也在招新，要等老师审核；"
+         "六年级一班（600101）已经满员。</div>",
+         1050, "六年级"},
+        {"<div textAlign=\"left\" fontSize=\"42\"><p><span color=\"#FF0\">趣味数学故事</span></p>"
+         "<p>跟着小猫头鹰，在三十个故事里遇见分数、图形和有趣的规律。</p></div>",
+         970, "有趣"},
+        {"<div>三年级二班的班号是<span color='#ff0'>300102</span>。</div>", 700, "300102"},
+    };
+    for (const auto& [markup, width, word] : cases) {
+        const auto html = VHtml::create(markup, width);
+        ASSERT_GT(partsOf(*html).size(), 1u) << word;
+        bool whole = false;
+        for (const auto& part : partsOf(*html)) whole = whole || part->visibleText().find(word) != std::string::npos;
+        EXPECT_TRUE(whole) << word;
     }
 }
 
@@ -126,10 +169,9 @@ TEST_F(RichTextTest, ALongLineCostsItsLength) {
     EXPECT_TRUE(grewLessThan(30, shortTime, longTime));
 }
 
-// The width is measured only where the guess overflows, and then only what was not measured before. Marks that take no
-// room overflow the guess at every few characters, and measuring the line from its start each time cost its length
-// squared.
-TEST_F(RichTextTest, AGuessThatOverflowsOftenCostsTheLengthOfTheLine) {
+// Marks that take no room, each placed on its letter apart: measuring the line from its start at every few of them
+// cost its length squared.
+TEST_F(RichTextTest, ALineOfManyMarksCostsItsLength) {
     const auto building = [](int count) {
         const std::string markup = "<div fontSize='200'>a" + repeated("\u0307", count) + "</div>";
         return leastProcessorTime([&] { EXPECT_EQ(partsOf(*VHtml::create(markup, 1000)).size(), 1u); }, 3);

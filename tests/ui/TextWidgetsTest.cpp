@@ -17,6 +17,12 @@ std::vector<std::string> linesOf(std::string_view text, float width) {
     return lines;
 }
 
+std::vector<std::string> wordLinesOf(std::string_view text, float width) {
+    std::vector<std::string> lines;
+    UTF8Utils::divideByWords(lines, text, width);
+    return lines;
+}
+
 TEST(UTF8UtilsTest, ShortensByWeightWithoutSplittingACharacter) {
     EXPECT_EQ(UTF8Utils::strlen("a中b"), 3);
     EXPECT_EQ(UTF8Utils::ellipsis("一二三四五六七八九十", 10), "一二三四五六七八九十");
@@ -45,6 +51,21 @@ TEST(UTF8UtilsTest, DividesAndReplaces) {
     const double shortTime = replacing(2'000);
     const double longTime = replacing(32'000);
     EXPECT_TRUE(grewLessThan(64, shortTime, longTime));
+}
+
+// The names of stages on their plates, at the plate's width: by length they broke as 假分数与带/分数 and 单元大挑/战.
+TEST(UTF8UtilsTest, DividesWhereWordsMeet) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"6. 假分数与带分数", {"6. 假分数", "与带分数"}},
+        {"12. 单元大挑战", {"12. 单元", "大挑战"}},
+        {"3. 分数的意义", {"3. 分数的意义"}},
+        {"12. 认识分数和小数的关系与运算", {"12. 认识分数", "和小数的关系与运算"}},  // the second is cut later
+        {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},  // no break between words: by length
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(wordLinesOf(text, 7.2f), lines) << text;
 }
 
 TEST_F(TextWidgetsTest, BitmapLabelLaysOutOneFrameACharacter) {

@@ -1,5 +1,7 @@
 // The mall: goods, exchanges, the pupil's items, parcels and orders.
 
+#include <algorithm>
+
 #include "base/Text.h"
 #include "demo/service/Subjects.h"
 
@@ -48,6 +50,10 @@ Json askedAddress(Call& call) {
     return address;
 }
 
+int magicsHeld(Call& call) {
+    return call.state("items")[std::to_string(kMagicType)][0]["count"].asInt();
+}
+
 // The goods, the pupil's items and the rules travel together.
 void sendMall(Call& call) {
     Json goods = allGoods(call);
@@ -57,7 +63,10 @@ void sendMall(Call& call) {
         good.at("remind") = "已拥有";
     }
     Json itemsByType = Json::object();
-    for (const Json& item : ownedItems(call).elements()) {
+    for (Json item : ownedItems(call).elements()) {
+        // The time magic is one item of as many as are held, spent in stages and bought again here.
+        if (item["type"] == kMagicType) item.at("count") = magicsHeld(call);
+        if (item["count"].asInt() < 1) continue;
         Json& ofType = itemsByType.at(std::to_string(item["type"].asInt()));
         if (ofType.isNull()) ofType = Json::array();
         ofType.PushBack(item);
@@ -69,6 +78,15 @@ void sendMall(Call& call) {
 
 Json& give(Call& call, const Json& good) {
     for (Json& older : ownedItems(call).elements()) older.RemoveMember("is_new");
+    if (good["type"] == kMagicType) {
+        const auto isMagic = [](const Json& item) { return item["type"] == kMagicType; };
+        const auto owned = ownedItems(call).elements();
+        if (const auto found = std::ranges::find_if(owned, isMagic); found != owned.end()) {
+            found->at("is_new") = true;
+            found->at("get_time") = call.dateTime();
+            return *found;
+        }
+    }
     Json item{{"id", ownedItems(call).size() + 1},
               {"item_id", good["id"]},
               {"count", 1},

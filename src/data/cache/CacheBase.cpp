@@ -1,5 +1,7 @@
 #include "data/cache/CacheBase.h"
 
+#include <sys/statvfs.h>
+
 #include "data/Client.h"
 #include "engine/io/Files.h"
 
@@ -197,6 +199,12 @@ void CacheBase::unloadAllButLogQueue() {
     // The files may have gone with the rest of the group.
     onDisk_.clear();
     std::erase_if(items_, [](const auto& item) { return !isLogQueueEntry(item.first); });
+}
+
+std::optional<std::uint64_t> CacheBase::freeBytes() const {
+    struct statvfs space {};
+    if (statvfs(directory_.c_str(), &space) != 0) return std::nullopt;
+    return std::uint64_t{space.f_bavail} * space.f_frsize;
 }
 
 void CacheBase::setGettimeRefresh(int64_t stamp) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,9 @@ public:
     bool saveLogQueue();
     // Forgets every other entry in memory.
     void unloadAllButLogQueue();
+
+    // What the disk of the directory has room for, in bytes; nothing when it cannot be read.
+    std::optional<std::uint64_t> freeBytes() const;
 
     // From now on every entry fetched before `stamp` counts as expired.
     void setGettimeRefresh(int64_t stamp);

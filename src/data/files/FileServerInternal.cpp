@@ -251,7 +251,20 @@ void FileServerInternal::removeFile(const std::string& url, const std::string& g
 }
 
 void FileServerInternal::removeFileByGroup(const std::string& group) {
-    if (isSafeRelativePath(group)) FolderRemovals::getInstance()->remove(getGroupPath(group), removalFolder_);
+    if (!isSafeRelativePath(group)) return;
+    // Before the folder moves: an unpacking that went on would make the group's folders again under its name, and
+    // the next download of the group would join a transfer whose partial file went with the folder.
+    removeGroupDownload(group);
+    const std::string directory = getGroupPath(group);
+    for (auto transfer = transfers_.begin(); transfer != transfers_.end();) {
+        auto& inFolder = *transfer++;
+        if (inFolder.delivering || !inFolder.localPath.starts_with(directory)) continue;
+        inFolder.detached = true;
+        if (!inFolder.waiters.empty()) continue;
+        inFolder.task->cancelled = true;
+        dropTransfer(inFolder);
+    }
+    FolderRemovals::getInstance()->remove(directory, removalFolder_);
 }
 
 void FileServerInternal::removeAllData() {

@@ -101,7 +101,7 @@ public:
 
     void removeFile(const std::string& url, const std::string& group = {});
     // The group's folder is gone when this returns, though its files are removed on a worker: a download of the
-    // group may begin at once.
+    // group may begin at once. Its download ends first, unpacking and all, and its transfers are joined by none.
     void removeFileByGroup(const std::string& group);
     // Drops every download and search directory and deletes all files, on a worker too. The instance stays usable.
     virtual void removeAllData();
@@ -132,12 +132,14 @@ private:
         WaiterList waiters;
         std::shared_ptr<VDataRequestTask> task;
         bool delivering = false;
+        // Its folder was removed, and the partial file with it: no download joins it.
+        bool detached = false;
         // Asked for by `download` when its file was missing. Only this transfer writes that file.
         bool missing = false;
         std::list<DownloadCallbackContext>::iterator listed;
 
         bool isFetching(const std::string& from, const std::string& to) const {
-            return !delivering && url == from && localPath == to;
+            return !delivering && !detached && url == from && localPath == to;
         }
     };
 

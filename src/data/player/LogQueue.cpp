@@ -91,6 +91,16 @@ void LogQueue::dropOldestBatch() {
     if (head() < top()) info().SetMember("head", head() + 1);
 }
 
+std::vector<Json> LogQueue::waitingData(std::string_view type) {
+    std::vector<Json> found;
+    for (int number = head(); number <= top(); ++number) {
+        for (const Json& record : cache_.get(batchKey(number)).elements()) {
+            if (record["type"].view() == type) found.push_back(record["data"]);
+        }
+    }
+    return found;
+}
+
 int LogQueue::head() {
     return info()["head"].asInt();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/Json.h"
 
@@ -32,6 +34,8 @@ public:
     const Json& oldestBatch();
     // Deletes that batch, once the service has it.
     void dropOldestBatch();
+    // The data of the records of that type that the service may not have yet, oldest first.
+    std::vector<Json> waitingData(std::string_view type);
 
 private:
     Json signedRecord(const std::string& type, Json data, int userId);

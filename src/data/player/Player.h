@@ -65,6 +65,8 @@ public:
     // Caches and announces a reply's items. False when that logged the user out: this player is
     // then gone, and the caller must not touch it again.
     bool dealServerData(const Json& reply);
+    // Whether the reply of a login, applied to the new user's empty group, would cost more than a reply may.
+    static bool refusesLoginReply(const Json& reply);
 
     // Learning records (PlayerSync.cpp)
 
@@ -266,6 +268,9 @@ public:
     const Json& getMessages();
     int getUnreads();
     void viewMessageLocal(int messageId);
+    // Mail that a reply brings is as the service had it: the letters read here since, whose records still wait,
+    // are read again.
+    void keepWaitingReads();
 
 private:
     // PlayerRequests.cpp
@@ -285,7 +290,11 @@ private:
     // a read leaves out, and lists in `overtaken`, those that the reply to a later request has so marked.
     enum class Answering { Other, Change, Read };
     static bool endsLogin(const Json& reply);
-    // As dealServerData. A reply that would write more entries than one reply may is refused whole.
+    // As dealServerData. A reply whose items would write and copy more than budget::kReplyLeastWriteBytes and
+    // budget::kReplyWritePerByte times its own size, or more than the disk has room for, is refused whole, after its
+    // clock and a logout that it asks for.
+    class ReplyCost;
+    static bool costsTooMuch(const Json& reply, CacheBase* group);
     Applied applyReply(const Json& reply, Answering answering = Answering::Other, uint64_t sentAs = 0,
                        std::vector<std::string>* overtaken = nullptr);
 

@@ -99,6 +99,22 @@ int Player::getUnreads() {
     return getData("messages")["unreads"].asInt();
 }
 
+void Player::keepWaitingReads() {
+    Json* messages = editData("messages").find("messages");
+    if (!messages || !messages->isArray()) return;
+    int readAgain = 0;
+    for (const Json& view : logQueue_.waitingData("view_message")) {
+        Json* message = findById(*messages, view["id"].asInt());
+        if (!message || (*message)["unread"].asInt() == 0) continue;
+        message->SetMember("unread", 0);
+        ++readAgain;
+    }
+    if (readAgain == 0) return;
+    Json& inbox = editData("messages");
+    inbox.SetMember("unreads", std::max(0, getUnreads() - readAgain));
+    cacheGroup_.save("messages");
+}
+
 void Player::viewMessageLocal(int messageId) {
     Json& inbox = editData("messages");
     if (Json* messages = inbox.find("messages"); messages && messages->isArray()) {

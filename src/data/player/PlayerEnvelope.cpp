@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <unordered_set>
 
 #include "base/JsonTools.h"
 #include "data/Client.h"
+#include "data/cache/Cache.h"
 #include "data/cache/CacheBase.h"
 #include "data/player/CacheKeys.h"
 #include "data/player/Player.h"
@@ -22,6 +25,21 @@ constexpr int kLoginExpired = 400;
 // A reply may name any entry but the records that wait to be sent.
 bool isWritable(const std::string& key) {
     return CacheBase::isValidName(key) && !CacheBase::isLogQueueEntry(key);
+}
+
+// The length of a value written as JSON, near enough: a number counts as 8 bytes.
+std::uint64_t textBytes(const Json& value) {
+    if (value.isString()) return value.view().size() + 2;
+    std::uint64_t bytes = 2;
+    for (const Json& element : value.elements()) bytes += textBytes(element) + 1;
+    for (const auto& [name, member] : value.members()) bytes += name.view().size() + 4 + textBytes(member);
+    return value.isArray() || value.isObject() ? bytes : 8;
+}
+
+// What a file of so many bytes takes on the disk: whole blocks, and a block more for its inode and its name.
+std::uint64_t footprintOf(std::uint64_t bytes) {
+    constexpr std::uint64_t kBlock = budget::kArchiveBlockBytes;
+    return (bytes + kBlock - 1) / kBlock * kBlock + kBlock;
 }
 
 // The positions of the objects of cached lists by their "id", for the lists that a reply patches without an index.
@@ -73,10 +91,10 @@ public:
     void apply();
     // The entry that the item writes; empty for one that only touches the times of others, or notes a pack.
     static std::string entryOf(const Json& item);
-    // Whether the items would write more entries than one reply may.
-    static bool writeTooMany(const Json& items);
 
 private:
+    friend class Player::ReplyCost;
+
     enum class Payload { Item, Data };
 
     struct Row {
@@ -94,6 +112,7 @@ private:
     void store(const std::string& key);
     void storeCategories(const std::string& key);
     void storeStages(const std::string& key);
+    void storeMessages(const std::string& key);
     void storeTask(const std::string& key);
     void patchStageMe(const std::string& key);
     void replaceStage(const std::string& key);
@@ -124,7 +143,7 @@ const Player::ItemApplier::Row* Player::ItemApplier::rowOf(std::string_view type
     constexpr std::array kTextbook{"grade_id", "course_id", "version_id"};
     static constexpr Row kRows[] = {
         {"profile", &A::store, {}, "reset_profile", Data},
-        {"messages", &A::store, {}, "reset_messages", Data},
+        {"messages", &A::storeMessages, {}, "reset_messages", Data},
         {"items", &A::store, {}, "reset_items", Data},
         {"clan", &A::store, {}, "reset_clan", Data},
         {"banji", &A::store, {}, "reset_banji", Data},
@@ -187,23 +206,126 @@ std::string Player::ItemApplier::entryOf(const Json& item) {
     return writes ? keyOf(*row, item) : std::string();
 }
 
-// Besides its own entry, an item may write the entries that it names, a pack's record and the refresh stamp.
-bool Player::ItemApplier::writeTooMany(const Json& items) {
-    std::unordered_set<std::string> written;
-    const auto writes = [&](std::string entry) {
-        if (!entry.empty()) written.insert(std::move(entry));
-        return written.size() > budget::kReplyEntries;
+// What applying a reply's items would write to the disk and copy into entries, found before any of them is applied,
+// so that a reply is applied whole or not at all. Each entry that they store or change counts once, at the size that
+// they leave it (a list that a merge copies into many of its elements grows by each copy), and every byte that they
+// copy into an entry counts besides.
+class Player::ReplyCost {
+public:
+    explicit ReplyCost(CacheBase* cache) : cache_(cache) {}
+
+    void add(const Json& item);
+    // The entries' room on the disk.
+    std::uint64_t written() const { return written_; }
+    std::uint64_t total() const { return written_ + copied_; }
+
+private:
+    using A = ItemApplier;
+    struct Entry {
+        const Json* value = nullptr;  // null when absent
+        std::uint64_t bytes = 0;
+        bool written = false;
+        // How many objects of the list hold each "id", once a merge needs it.
+        std::optional<std::unordered_map<int, std::uint64_t>> ids;
     };
-    const auto writesEach = [&](const Json& names) {
-        return std::ranges::any_of(names.elements(), [&](const Json& name) { return writes(name.asString()); });
-    };
-    return std::ranges::any_of(items.elements(), [&](const Json& item) {
-        const std::string_view type = item["type"].view();
-        return writes(entryOf(item)) || (type == "refresh" && writesEach(item["data"]["keys"])) ||
-               (type == "category_me" && writesEach(item["udkeys"])) ||
-               (type == "package" && writes(format("package %d", item["category_id"].asInt()))) ||
-               (type == "gettime_refresh" && writes("__attribute__"));
-    });
+
+    Entry& entry(const std::string& key);
+    void resize(Entry& entry, std::uint64_t bytes);
+    void store(const std::string& key, const Json& data, std::uint64_t bytes);
+    void copyInto(const std::string& key, std::uint64_t bytes);
+    void merge(const std::string& key, int id, const Json& data, std::uint64_t bytes);
+
+    CacheBase* cache_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::uint64_t written_ = 0;
+    std::uint64_t copied_ = 0;
+};
+
+Player::ReplyCost::Entry& Player::ReplyCost::entry(const std::string& key) {
+    const auto [known, added] = entries_.try_emplace(key);
+    if (added && cache_ && isWritable(key) && cache_->has(key)) {
+        known->second.value = &cache_->get(key);
+        known->second.bytes = textBytes(*known->second.value);
+    }
+    return known->second;
+}
+
+void Player::ReplyCost::resize(Entry& entry, std::uint64_t bytes) {
+    if (entry.written) written_ -= footprintOf(entry.bytes);
+    entry.bytes = bytes;
+    entry.written = true;
+    written_ += footprintOf(bytes);
+}
+
+void Player::ReplyCost::store(const std::string& key, const Json& data, std::uint64_t bytes) {
+    if (!isWritable(key)) return;
+    Entry& stored = entry(key);
+    stored.value = &data;
+    stored.ids.reset();
+    resize(stored, bytes);
+    copied_ += bytes;
+}
+
+void Player::ReplyCost::copyInto(const std::string& key, std::uint64_t bytes) {
+    Entry& list = entry(key);
+    if (!list.value) return;
+    resize(list, list.bytes + bytes);
+    copied_ += bytes;
+}
+
+void Player::ReplyCost::merge(const std::string& key, int id, const Json& data, std::uint64_t bytes) {
+    Entry& list = entry(key);
+    if (!list.value) return;
+    if (!list.ids) {
+        list.ids.emplace();
+        for (const Json& element : list.value->elements()) {
+            if (element.isObject()) ++(*list.ids)[element["id"].asInt()];
+        }
+    }
+    const auto holders = list.ids->find(id);
+    if (holders == list.ids->end() || holders->second == 0) return;
+    const std::uint64_t count = holders->second;
+    resize(list, list.bytes + count * bytes);
+    copied_ += count * bytes;
+    if (data.has("id") && data["id"].asInt() != id) {
+        holders->second = 0;
+        (*list.ids)[data["id"].asInt()] += count;
+    }
+}
+
+void Player::ReplyCost::add(const Json& item) {
+    const Json& type = item["type"];
+    if (!type.isString()) return;
+    const Json& data = item["data"];
+    const std::uint64_t bytes = textBytes(data);
+    const A::Row* row = A::rowOf(type.view());
+    if (!row) return store(item["key"].asString(type.view()), data, bytes);
+
+    const std::string key = A::keyOf(*row, item);
+    const auto apply = row->apply;
+    if (apply == &A::mergeMistakeCategory) return merge(key, item["category_id"].asInt(), data, bytes);
+    if (apply == &A::patchCategoryMe && item.has("udkeys")) {
+        std::unordered_set<std::string> named;
+        for (const Json& name : item["udkeys"].elements()) {
+            if (named.insert(name.asString()).second) copyInto(name.asString(), bytes);
+        }
+        return;
+    }
+    if (apply == &A::patchStageMe || apply == &A::replaceStage || apply == &A::patchCategoryMe ||
+        apply == &A::replaceCategory)
+        return copyInto(key, bytes);
+    if (apply == &A::notePackage) {
+        copied_ += bytes;
+        return;
+    }
+    if (apply == &A::expireOlderEntries) return copyInto("__attribute__", 0);
+    if (apply == &A::prolongEntries) {
+        for (const Json& name : data["keys"].elements()) {
+            if (name.isString()) copyInto(name.asString(), 0);
+        }
+        return;
+    }
+    store(key, data, bytes);
 }
 
 void Player::ItemApplier::apply() {
@@ -235,6 +357,11 @@ void Player::ItemApplier::storeStages(const std::string& key) {
     player_.getCateStages(categoryId());
 }
 
+void Player::ItemApplier::storeMessages(const std::string& key) {
+    store(key);
+    player_.keepWaitingReads();
+}
+
 void Player::ItemApplier::storeTask(const std::string& key) {
     const bool changed = cache_.has(key) && cache_.get(key)["status"].asInt() != data_["status"].asInt();
     Json payload{{"from_data", cache_.get(key)}};
@@ -257,9 +384,11 @@ void Player::ItemApplier::patchCategoryMe(const std::string& key) {
         player_.categoryIndex_.index(key);
         return patchMe(player_.categoryIndex_, categoryId());
     }
+    // A list named again has its "me" already.
+    std::unordered_set<std::string> named;
     for (const Json& name : item_["udkeys"].elements()) {
         const std::string listKey = name.asString();
-        if (!isWritable(listKey) || !cache_.has(listKey)) continue;
+        if (!named.insert(listKey).second || !isWritable(listKey) || !cache_.has(listKey)) continue;
         const int first = lists_.of(listKey, categoryId()).first(categoryId());
         if (first < 0) continue;
         cache_.get(listKey).elements()[first].SetMember("me", data_);
@@ -317,6 +446,22 @@ bool Player::endsLogin(const Json& reply) {
     return reply["errcode"].asInt() == kLoginExpired || (data.has("user_id") && data["user_id"].asInt() < 1);
 }
 
+bool Player::costsTooMuch(const Json& reply, CacheBase* group) {
+    const std::uint64_t allowed = budget::kReplyLeastWriteBytes + budget::kReplyWritePerByte * textBytes(reply);
+    ReplyCost cost(group);
+    for (const Json& item : reply["data"]["items"].elements()) {
+        cost.add(item);
+        if (cost.total() > allowed) return true;
+    }
+    const auto room = (group ? *group : static_cast<CacheBase&>(*Cache::getInstance())).freeBytes();
+    // One that writes nothing needs no room.
+    return room && cost.written() > 0 && cost.written() + budget::kReplyDiskReserve > *room;
+}
+
+bool Player::refusesLoginReply(const Json& reply) {
+    return costsTooMuch(reply, nullptr);
+}
+
 bool Player::dealServerData(const Json& reply) {
     return applyReply(reply) != Applied::LoggedOut;
 }
@@ -325,14 +470,13 @@ Player::Applied Player::applyReply(const Json& reply, Answering answering, uint6
                                    std::vector<std::string>* overtaken) {
     const Json& data = reply["data"];
     const Json& items = data["items"];
-    if (ItemApplier::writeTooMany(items)) return Applied::Refused;
-
     const Json& serverTime = reply["servertime"];
     if (serverTime.isInt64()) Client::setServerTime(serverTime.asInt64());
     if (endsLogin(reply)) {
         Client::getInstance()->forceLogout();
         return Applied::LoggedOut;
     }
+    if (costsTooMuch(reply, &cacheGroup_)) return Applied::Refused;
     if (data["timestamp"].isString()) setRuntime("timestamp", data["timestamp"]);
 
     // Each entry that the items change is written once, after the last of them, or as the Player goes.

@@ -83,9 +83,12 @@ void Player::onSyncReply(const VDataRequestTask& task, bool carriedRecords, uint
     if (carriedRecords && (!refused || userId_ == 0)) logQueue_.dropOldestBatch();
 
     // While more records wait, the reply's data is older than what has been settled here.
-    const bool applies = refused || !hasSyncData();
-    // A reply that is refused applies nothing, but the records that it answers have gone.
-    if (applies && applyReply(reply, Answering::Change, sentAs) == Applied::LoggedOut) return;
+    if (refused || !hasSyncData()) {
+        const Applied applied = applyReply(reply, Answering::Change, sentAs);
+        if (applied == Applied::LoggedOut) return;
+        // The records that it answers have gone, but what it carries was not taken: that is no success.
+        if (applied == Applied::Refused) return waiters_.answer(kSyncKey, false, kBadReplyMessage);
+    }
     syncToServer("");
 }
 

@@ -179,7 +179,7 @@ void QuestionScene::resetMagic(bool highlight, bool refresh) {
 
 void QuestionScene::useMagic() {
     if (record()["current_no"].asInt() <= 1) {
-        toastSuccess("时之刻印：拥有穿越时空的神\n奇魔力，做错题时就使用吧~");
+        toastSuccess("时之刻印：拥有穿越时空的神奇魔力，\n做错题时就使用吧~");
         return;
     }
     if (!takeBackAnswer()) return;

@@ -9,7 +9,8 @@ void MenuFragment::addProfileBar() {
     const Json& profile = Player::me()->getProfile();
     setInstanceData("profile_display", profile);
     const auto openDress = [] { openPanel<MallPanel>({{"from", "avatar"}, {"target", 1}}); };
-    bar_ = put(makeRef<ProfileBar>(profile, openDress)).at(50, screenHeight() - 160).named("panel").in(root);
+    // Where the fly-in lands, so that a screen shows the bar in one place whether it flew in or not.
+    bar_ = put(makeRef<ProfileBar>(profile, openDress)).at(0, screenHeight() - 160).named("panel").in(root);
 
     listen("reset_profile", [this](const Json&) { onProfileChanged(); });
     listen("menu_lock_change", [this](const Json&) { setInstanceData("lock_change", 1); });
@@ -47,7 +48,10 @@ void MenuFragment::award(int coins, int gems, int stars, int exps) {
     for (const auto& [counter, gain] : {std::pair{"coins", coins}, {"gems", gems}, {"stars", stars}}) {
         if (gain > 0) bar_->rollUp(counter, instanceData["profile_display"][counter].asInt(), gain);
     }
-    if (exps > 0) bar_->showExperienceGain(exps);
+    if (exps > 0) {
+        bar_->showExperienceGain(exps);
+        bar_->growExperience(Player::me()->getProfile());
+    }
 }
 
 }  // namespace qm

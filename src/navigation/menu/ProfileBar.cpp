@@ -11,6 +11,7 @@ namespace qm {
 namespace {
 
 constexpr Vec2 kAvatarPosition{325, 88};
+constexpr int kGrowing = 1;  // the tag of the experience bar's growth
 constexpr std::pair<const char*, float> kCounters[] = {{"stars", 1018}, {"gems", 1262}, {"coins", 1524}};
 
 constexpr AStarFlash::Params kTwinkles[] = {
@@ -42,11 +43,31 @@ ProfileBar::ProfileBar(const Json& profile, std::function<void()> onAvatarTap) {
 }
 
 void ProfileBar::addExperience(const Json& profile) {
-    const float percent = experiencePercent(profile);
+    experienceBar_ = put(ProgressTimer::createBar("m_exp_prog.png")).at(490, 66).named("experience").in(this);
+    levelBadge_ = putSprite("g_level_bg.png").scaled(0.6f).in(this);
+    putBitmapDigits("white_font", "").scaled(0.48f).named("level").in(this);
+    shownLevel_ = profile["level"].asInt();
+    showExperience(experiencePercent(profile));
+}
+
+// The level badge rides on the end of the bar.
+void ProfileBar::showExperience(float percent) {
     const float barEnd = 420 + percent * 130 / 100;
-    if (auto* bar = put(ProgressTimer::createBar("m_exp_prog.png")).at(490, 66).in(this)) bar->setPercentage(percent);
-    putSprite("g_level_bg.png").at(barEnd, 65).scaled(0.6f).in(this);
-    putBitmapDigits("white_font", "").at(barEnd - 2, 65).scaled(0.48f).named("level").in(this);
+    if (experienceBar_) experienceBar_->setPercentage(percent);
+    if (levelBadge_) levelBadge_->setPosition(barEnd, 65);
+    child("level")->setPosition(barEnd - 2, 65);
+}
+
+void ProfileBar::growExperience(const Json& profile) {
+    if (!experienceBar_) return;
+    const float from = experienceBar_->getPercentage();
+    const float to = experiencePercent(profile);
+    const bool levelledUp = profile["level"].asInt() > std::exchange(shownLevel_, profile["level"].asInt());
+    const auto grow = [this](float start, float end) {
+        return tween(kRollSeconds / 2, [this, start, end](float t) { showExperience(start + (end - start) * t); });
+    };
+    experienceBar_->stopActionByTag(kGrowing);
+    experienceBar_->runAction(levelledUp ? sequence(grow(from, 100), grow(0, to)) : grow(from, to), kGrowing);
 }
 
 void ProfileBar::addTwinkles() {

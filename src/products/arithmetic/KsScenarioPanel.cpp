@@ -35,7 +35,9 @@ RefPtr<Node> buildGadgetCell(const Json& gadget, int kind) {
 }
 
 void addGadgetList(Node* container, const Json& gadgets) {
-    putSprite("ks_m_lbg.png").anchored(0, 0).in(container);
+    // Its art is of a 4:3 window's height, and the column runs down a taller one too.
+    if (auto* backing = putSprite("ks_m_lbg.png").anchored(0, 0).named("gadgets_backing").in(container))
+        backing->setScaleY(std::max(1.f, screenHeight() / backing->height()));
     const auto list = VLinearLayout::create();
     int count = 0;
     for (const auto& [id, gadget] : gadgets.members()) list->addChild(buildGadgetCell(gadget, count++ % 3 + 1));

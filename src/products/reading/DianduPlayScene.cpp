@@ -5,7 +5,6 @@
 #include "data/files/FileServer.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDefaults.h"
-#include "engine/render/GifSprite.h"
 #include "framework/PictureLoader.h"
 #include "platform/VAudioTrack.h"
 #include "products/reading/Catalogue.h"
@@ -112,15 +111,14 @@ void DianduPlayScene::addPager() {
     };
 }
 
-// A still page is decoded off the main thread, at the size it is shown at; one that is none may be a GIF.
+// A still page is decoded off the main thread, at the size it is shown at, and an animated one made ready there.
 void DianduPlayScene::loadPage(int index, Node* screenNode) {
     const std::string path = FileServer::getInstance()->getFileByName(book_.pages()[index].picture);
     if (path.empty()) return;
     const Size shown = PictureLoader::pixelsShown(*screenNode, {screenNode->width() / 2, screenNode->height()});
     PictureLoader::getInstance()->load(
         path, shown,
-        [this, index, path, screen = RefPtr<Node>(screenNode)](RefPtr<Node> picture) {
-            if (!picture) picture = GifSprite::create(path);
+        [this, index, screen = RefPtr<Node>(screenNode)](RefPtr<Node> picture) {
             if (picture) placePage(index, picture, screen.get());
         },
         this);
@@ -160,6 +158,18 @@ void DianduPlayScene::addControls() {
             setModeBtnVisible(false);
         });
     }
+
+    // Back closes what is open over the book before it leaves the book.
+    keyPress = [this, modes](int key) {
+        if (key != KEY_BACK) return false;
+        if (modes && modes->tag() != 0) {
+            setModeBtnVisible(false);
+            return true;
+        }
+        if (!isCatalogueShown()) return false;
+        setCatelogVisible(false);
+        return true;
+    };
 
     playPause_ = dynamic_cast<VSwitch*>(put(style()->loadNode("play_pause")).hidden().in(playLayer_));
     if (!playPause_) return;

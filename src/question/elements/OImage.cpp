@@ -2,6 +2,7 @@
 
 #include "data/files/FileServer.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/Image.h"
 #include "engine/render/NineSlice.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
@@ -99,11 +100,12 @@ void OImage::onDownloaded(bool ok, const std::string& path) {
     }
     const Size inFrame{declaredSize_.width - kFrameRoom, declaredSize_.height - kFrameRoom};
     const Size shown = declaredSize_.empty() ? Size() : PictureLoader::pixelsShown(*this, inFrame);
-    const auto decoded = [self = RefPtr<OImage>(this)](RefPtr<Node> picture) {
+    const auto decoded = [self = RefPtr<OImage>(this), path](RefPtr<Node> picture) {
         self->removeChildByName("preload_circle");
         if (picture) return self->showPicture(picture);
-        // Left in the cache, a file that is no picture would be the answer to every retry.
-        FileServer::getInstance()->removeFile(self->url_);
+        // Left in the cache, a file that is no picture would be the answer to every retry; one refused for its cost
+        // is the same picture at every fetch.
+        if (Image::isWorthFetchingAgain(path)) FileServer::getInstance()->removeFile(self->url_);
         self->showRetryMark();
     };
     PictureLoader::getInstance()->load(path, shown, decoded, this);

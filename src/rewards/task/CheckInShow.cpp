@@ -80,11 +80,13 @@ void unlockEnvelope(Node* frame, float wait) {
 
 }  // namespace
 
-void playCheckInShow(VPanel* panel, Node* frame, const Json& before, float wait) {
+void playCheckInShow(VPanel* panel, Node* frame, const Json& before, float wait, bool menuHoldsGems) {
     const Json& record = Player::me()->getTask();
     dropStamp(frame->child("stamp"), wait);
-    flyGem(panel->root, frame->child("reward_gem"), wait);
-    announceGems(panel->root, record["task"]["gems"].asInt(), wait);
+    if (menuHoldsGems) {
+        flyGem(panel->root, frame->child("reward_gem"), wait);
+        announceGems(panel->root, record["task"]["gems"].asInt(), wait);
+    }
     growProgress(frame, before, wait);
     if (record["pockets"].asInt() > 0) {
         TextureManager::getInstance()->addFramesWithFile("hongbao.plist", "hongbao.png", {}, panel);

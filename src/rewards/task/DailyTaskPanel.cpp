@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kLeftX = 403;
 constexpr float kRightX = 1215;
+constexpr float kTickScale = 0.8f;  // of the task row's tick
 constexpr const char* kNoStages = "这一章还没有关卡";
 
 struct Theme {
@@ -39,7 +40,7 @@ void growTick(Node* tick, float wait) {
     if (!tick) return;
     tick->stopAllActions();
     tick->setScale(0);
-    tick->runAction(sequence(delay(wait), ease(Ease::BounceOut, scaleTo(0.6f, 1))));
+    tick->runAction(sequence(delay(wait), ease(Ease::BounceOut, scaleTo(0.6f, kTickScale))));
 }
 
 void openStageMap(const Json& task, bool withTarget) {
@@ -95,7 +96,8 @@ void DailyTaskPanel::willEnter() {
     const bool refreshed = intent["refresh"].asInt() > 0;
     setIntent("refresh", 0);
     if (!refreshed) playEntrance();
-    playPendingChange(refreshed ? 0 : 0.4f);
+    // Only the panel's own actions open it refreshed; its check-in held the menu's numbers back for the gem.
+    playPendingChange(refreshed ? 0 : 0.4f, refreshed);
 }
 
 void DailyTaskPanel::willExit() {
@@ -152,7 +154,8 @@ void DailyTaskPanel::addTaskRow() {
     putLabel(goal, 42).anchored(anchor::kRight).at(1580, y).named("goal").in(frame_);
 
     if (statusOf(record()) > DailyTaskStatus::ToDo) {
-        putSprite("g_gou.png").at(1620, y).named("tick").in(frame_);
+        // Smaller than elsewhere, so that it keeps clear of the name, which ends 40 units to its left.
+        putSprite("g_gou.png").at(1620, y).scaled(kTickScale).named("tick").in(frame_);
     } else {
         putButton("ts_change", [this] { changeTask(); }).sized(120, 120).at(1615, y).in(frame_);
     }
@@ -213,7 +216,7 @@ void DailyTaskPanel::playEntrance() {
     throb(frame_->find("times"), 0.6f);
 }
 
-void DailyTaskPanel::playPendingChange(float wait) {
+void DailyTaskPanel::playPendingChange(float wait, bool menuHoldsGems) {
     // Several changes may have waited; there is one reward, so only the last is shown.
     Json before;
     const auto take = [&before](const Json& change) {
@@ -223,7 +226,7 @@ void DailyTaskPanel::playPendingChange(float wait) {
     if (!VMessage::getInstance()->addListenerOnce("task_change", take)) return;
 
     if (statusOf(record()) == DailyTaskStatus::Done) growTick(frame_->child("tick"), wait);
-    if (statusOf(record()) == DailyTaskStatus::CheckedIn) playCheckInShow(this, frame_, before, wait);
+    if (statusOf(record()) == DailyTaskStatus::CheckedIn) playCheckInShow(this, frame_, before, wait, menuHoldsGems);
 }
 
 void DailyTaskPanel::changeTask() {

@@ -24,7 +24,7 @@ private:
     void addReward();
     void addMainButton();
     void playEntrance();
-    void playPendingChange(float wait);
+    void playPendingChange(float wait, bool menuHoldsGems);
 
     void selectTheme(const std::string& code);
     void changeTask();

@@ -1,7 +1,7 @@
 #include "ui/images/VImage.h"
 
 #include "data/files/FileServer.h"
-#include "engine/render/GifSprite.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
 #include "framework/PictureLoader.h"
@@ -87,7 +87,7 @@ void VImage::loadImage() {
 
 // The path that the download cache answered with, so that a waiter of many looks at the disk no more than the cache
 // did; after a failed download, the file that the cache kept, if any. A still picture is decoded off the main thread
-// at the size it is shown at; one that is none may be a GIF.
+// at the size it is shown at, and an animation is made ready to play there too.
 void VImage::showDownloaded(const std::string& downloaded) {
     dropLoading();
     const std::string path = downloaded.empty() ? FileServer::getInstance()->getFile(url_) : downloaded;
@@ -97,10 +97,10 @@ void VImage::showDownloaded(const std::string& downloaded) {
     PictureLoader::getInstance()->load(
         path, shown,
         [this, path, url = url_](RefPtr<Node> picture) {
-            if (!picture) picture = GifSprite::create(path);
             if (picture) return showPicture(picture);
-            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again.
-            FileServer::getInstance()->removeFile(url);
+            // Left in the cache, a file that is no picture would be shown at every showing and never fetched again;
+            // one refused for its cost would be fetched again at every showing, to no end.
+            if (Image::isWorthFetchingAgain(path)) FileServer::getInstance()->removeFile(url);
             showPlaceholder();
         },
         this);

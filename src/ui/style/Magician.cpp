@@ -74,13 +74,6 @@ const Json* Magician::entry(std::string_view name) const {
     return byName_.empty() ? entries_.find(name) : lookUp(byName_, name);
 }
 
-const Json* Magician::member(const Json& object, std::string_view name) const {
-    if (object.size() <= kFewEntries) return object.find(name);
-    auto [index, added] = indexes_.try_emplace(&object);
-    if (added) index->second = indexOf(object);
-    return lookUp(index->second, name);
-}
-
 bool Magician::hasValue(const std::string& name) const {
     return entry(name) != nullptr;
 }
@@ -142,13 +135,21 @@ std::string Magician::getStringByString(const std::string& text) const {
         result += piece;
         return budget_.textBytes > 0;
     };
+    // A placeholder spends its own length at least, so that one that comes to nothing is not free.
+    const auto spend = [&](std::size_t bytes) {
+        budget_.textBytes -= std::min(bytes, budget_.textBytes);
+        return budget_.textBytes > 0;
+    };
     const std::string_view whole = text;
     size_t copied = 0;
     for (size_t open = whole.find("{$"); open != std::string::npos; open = whole.find("{$", copied)) {
         if (!write(whole.substr(copied, open - copied))) return result;
         const size_t close = whole.find('}', open);
         if (close == std::string::npos) return result;
-        if (!write(paramValue(whole.substr(open + 2, close - open - 2)))) return result;
+        const std::string_view value = paramValue(whole.substr(open + 2, close - open - 2));
+        const std::size_t own = close + 1 - open;
+        if (value.size() < own && !spend(own - value.size())) return result;
+        if (!write(value)) return result;
         copied = close + 1;
     }
     write(whole.substr(copied));
@@ -158,10 +159,20 @@ std::string Magician::getStringByString(const std::string& text) const {
 std::string_view Magician::paramValue(std::string_view name) const {
     if (name.empty()) return {};
     if (const auto found = params_.find(name); found != params_.end()) return found->second;
-    for (auto spec = templates_.rbegin(); spec != templates_.rend(); ++spec) {
-        if (const Json* value = member((**spec)["params"], name); value && value->isString()) return value->view();
+    const auto given = templateParams_.find(name);
+    return given == templateParams_.end() || given->second.empty() ? std::string_view() : given->second.back();
+}
+
+void Magician::giveParameters(const Json& params) {
+    for (const auto& [name, value] : params.members()) {
+        if (value.isString()) templateParams_[name.view()].push_back(value.view());
     }
-    return {};
+}
+
+void Magician::takeParameters(const Json& params) {
+    for (const auto& [name, value] : params.members()) {
+        if (value.isString()) templateParams_[name.view()].pop_back();
+    }
 }
 
 Vec2 Magician::parsePos(const Json& value) const {

@@ -4,9 +4,11 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Json.h"
+#include "base/NameHash.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Budgets.h"
 #include "engine/scene/Node.h"
@@ -22,8 +24,10 @@ public:
 
     // What one build may make, an outermost call of a builder, of `getAction` or of a text getter with all that it
     // builds inside, is bounded by the style budgets of engine/core/Budgets.h: nodes beyond the first so many are
-    // left out, each "Repeat" runs only as often as the parts still allowed to run, and texts are cut where the
-    // build has written so many bytes.
+    // left out (a template level counts as a node, and each parameter that it gives as one more), each "Repeat" runs
+    // only as often as the parts still allowed to run, texts are cut where the build has written so many bytes (a
+    // placeholder spends at least its own length, whatever it comes to), and nothing is built deeper than
+    // budget::kStyleDepth levels.
 
     // The shared reader of a file on the search paths. Never null; it lives until destoryAllInstance.
     static Magician* getInstance(const std::string& file, float visibleWidth, float visibleHeight);
@@ -85,9 +89,7 @@ private:
         explicit BuildScope(const Magician& style) : style_(style) {
             if (style_.building_++ == 0) style_.budget_ = {};
         }
-        ~BuildScope() {
-            if (--style_.building_ == 0) style_.indexes_.clear();
-        }
+        ~BuildScope() { --style_.building_; }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
@@ -100,11 +102,12 @@ private:
     static const Json* lookUp(const NameIndex& index, std::string_view name);
 
     const Json* entry(std::string_view name) const;
-    // The member of an object that the build reads, through an index of its names when it has many.
-    const Json* member(const Json& object, std::string_view name) const;
     const Json& resolve(const Json& spec) const;
     RefPtr<Node> loadTemplate(const Json& spec);
     std::string_view paramValue(std::string_view name) const;
+    // The parameters that a template level gives while it is built, each taking the place of the same name's outer one.
+    void giveParameters(const Json& params);
+    void takeParameters(const Json& params);
 
     Json entries_;
     // Where each entry of a file of many is: a screen looks its entries up one by one, and looking for each name among
@@ -112,13 +115,14 @@ private:
     NameIndex byName_;
     Size visible_;
     Params params_;
-    // The template nodes being built, innermost last.
-    std::vector<const Json*> templates_;
+    // The template nodes being built.
+    std::unordered_set<const Json*> templates_;
+    // The values of each name that the templates being built give as texts, innermost last.
+    std::unordered_map<std::string_view, std::vector<std::string_view>, NameHash> templateParams_;
+    // How deep the builders are nested.
+    int depth_ = 0;
     mutable Budget budget_;
     mutable int building_ = 0;
-    // The indexes of the large objects that the build looks names up in again and again, such as a template's
-    // parameters for each placeholder; they go when the build ends, with the objects they point into.
-    mutable std::unordered_map<const Json*, NameIndex> indexes_;
 };
 
 }  // namespace qm

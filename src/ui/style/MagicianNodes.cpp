@@ -151,6 +151,14 @@ constexpr NodeType kNodeTypes[] = {
 
 RefPtr<Node> Magician::loadNode(const Json& nameOrSpec) {
     const BuildScope build(*this);
+    // Builders recurse through templates and children: the levels must fit the stack.
+    if (depth_ >= budget::kStyleDepth) return nullptr;
+    ++depth_;
+    const struct Level {
+        int& depth;
+        ~Level() { --depth; }
+    } level{depth_};
+
     const Json& spec = resolve(nameOrSpec);
     if (spec.has("condition") && !matchCondition(spec["condition"])) return nullptr;
     const std::string_view name = spec["type"].view();
@@ -167,11 +175,18 @@ RefPtr<Node> Magician::loadNode(const Json& nameOrSpec) {
 
 RefPtr<Node> Magician::loadTemplate(const Json& spec) {
     // A template that leads back to itself would never end.
-    if (std::ranges::find(templates_, &spec) != templates_.end()) return nullptr;
+    if (templates_.contains(&spec)) return nullptr;
+    // A level costs a node, and each parameter that it gives one more.
+    const Json& params = spec["params"];
+    const int cost = 1 + static_cast<int>(params.members().size());
+    if (budget_.nodes < cost) return nullptr;
+    budget_.nodes -= cost;
     const Json& entry = getValue(parseText(spec["value"]));
-    templates_.push_back(&spec);
+    templates_.insert(&spec);
+    giveParameters(params);
     auto node = buildInner(*this, entry);
-    templates_.pop_back();
+    takeParameters(params);
+    templates_.erase(&spec);
     return node;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/Utf8.h"
+#include "engine/text/WordBreaks.h"
+
 namespace qm::UTF8Utils {
 namespace {
 
@@ -79,6 +82,43 @@ void divideByLength(std::vector<std::string>& lines, std::string_view text, floa
         weight += tenths;
     }
     lines.emplace_back(text.substr(start));
+}
+
+void divideByWords(std::vector<std::string>& lines, std::string_view text, float width) {
+    const long limit = toTenths(width);
+    std::vector<std::size_t> starts;
+    const std::u32string characters = decodeUtf8(text, &starts);
+    std::vector<long> before{0};  // the weight of the characters before each
+    for (const char32_t character : characters) {
+        before.push_back(before.back() + (character < 0x80 ? kAsciiTenths : kWideTenths));
+    }
+    if (before.back() <= limit) {
+        lines.emplace_back(text);
+        return;
+    }
+
+    const auto breaks = breaksBetweenWords(characters);
+    const auto trimmed = [&](std::size_t end) {
+        while (end > 0 && characters[end - 1] == ' ') --end;
+        return end;
+    };
+    // A break whose second line fits beats any whose does not: of those the most even, of these the latest.
+    const long noFit = 4 * (before.back() + limit);
+    std::size_t best = 0;
+    long bestScore = 0;
+    for (std::size_t i = 1; i < characters.size(); ++i) {
+        const long first = before[trimmed(i)];
+        const long second = before.back() - before[i];
+        if (!breaks[i] || first > limit || first == 0) continue;
+        const long score = second <= limit ? std::max(first, second) : noFit - first;
+        if (best == 0 || score <= bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    if (best == 0) return divideByLength(lines, text, width);
+    lines.emplace_back(text.substr(0, starts[trimmed(best)]));
+    lines.emplace_back(text.substr(starts[best]));
 }
 
 }  // namespace qm::UTF8Utils

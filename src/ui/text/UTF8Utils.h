@@ -22,4 +22,9 @@ std::string strReplace(std::string_view search, std::string_view replacement, st
 // Appends the text, cut into lines of at most that width. An empty text is one empty line.
 void divideByLength(std::vector<std::string>& lines, std::string_view text, float width);
 
+// Appends the text as one line when it fits the width, else as two, broken once where words meet: where both lines fit
+// and come out most even, else where the first line is longest, its trailing spaces left out. A text with no break
+// between words within the width is cut as by length.
+void divideByWords(std::vector<std::string>& lines, std::string_view text, float width);
+
 }  // namespace qm::UTF8Utils

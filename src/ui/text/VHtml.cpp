@@ -8,7 +8,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Put.h"
 #include "engine/scene/Stage.h"
+#include "engine/text/Fonts.h"
 #include "engine/text/Label.h"
+#include "engine/text/Utf8.h"
 #include "ui/images/VImage.h"
 #include "ui/text/HexColor.h"
 
@@ -22,13 +24,6 @@ constexpr char kCutMark[] = "…";
 float lengthAttribute(const tinyxml2::XMLElement& element, const char* name, float fallback) {
     const float value = element.FloatAttribute(name, fallback);
     return std::isfinite(value) ? std::clamp(value, 0.f, budget::kMarkupLongest) : fallback;
-}
-
-// The guessed width, in font sizes, that a byte adds to its line.
-float widthGuess(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value >= 0xC0) return 1;
-    return value >= 0x20 && value <= 0x7E ? 0.6f : 0;
 }
 
 }  // namespace
@@ -126,16 +121,18 @@ void VHtml::appendString(std::string_view text, const NodeParam& style, float mi
     text = allowText(text);
     if (text.size() < given) markCut(style);
     plainText_ += text;
-    size_t start = 0;
-    size_t end = findLineEnd(text, 0, 0, style);
-    while (end < text.size()) {
-        appendLabel(text.substr(start, end - start), style, minWidth);
-        appendNewLine(style.lineHeight);
-        start = text[end] == '\n' ? end + 1 : end;
-        // The character that did not fit opens the next line in any case, so that every line makes progress.
-        end = findLineEnd(text, start, end + 1, style);
+    if (text.empty()) return;
+    const TextStyle measure{
+        .face = Fonts::typefaceNamed(style.fontName), .fontSize = style.fontSize, .box = {maxWidth_, 0}};
+    const auto lines = breakRun(text, measure, lineX_, lastCharacter_);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto [begin, end] = lines[i];
+        if (i > 0) appendNewLine(style.lineHeight);
+        // An empty line before a line feed still takes the style's height; one left for the next line does not.
+        if (begin < end || (end < text.size() && text[end] == '\n')) {
+            appendLabel(text.substr(begin, end - begin), style, minWidth);
+        }
     }
-    if (start < text.size()) appendLabel(text.substr(start), style, minWidth);
 }
 
 // The front of the text that the markup still has room for, which it then uses up.
@@ -155,28 +152,6 @@ void VHtml::markCut(const NodeParam& style) {
     if (!cutStyle_) cutStyle_ = style;
 }
 
-// Where the line that begins at `start` ends, looking at the bytes from `from` on. Widths are guessed, and the text
-// is measured only when the guess overflows: each time only what was not measured before, so that however wrong the
-// guess, a line costs no more than its length.
-size_t VHtml::findLineEnd(std::string_view text, size_t start, size_t from, const NodeParam& style) const {
-    size_t measuredTo = start;
-    float measured = 0;
-    float guessed = 0;
-    for (size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\n') return i;
-        const float added = widthGuess(text[i]) * style.fontSize;
-        guessed += added;
-        if (added == 0 || lineX_ + measured + guessed <= maxWidth_) continue;
-
-        const std::string segment(text.substr(measuredTo, i - measuredTo));
-        measured += Label::create(segment, style.fontName, style.fontSize)->width();
-        measuredTo = i;
-        if (lineX_ + measured >= maxWidth_ - style.fontSize) return i;
-        guessed = added;
-    }
-    return text.size();
-}
-
 void VHtml::appendLabel(std::string_view text, const NodeParam& style, float minWidth) {
     if (text.empty()) return appendNode(Node::create({minWidth, 0}), style.textAlign, style.lineHeight);
     const auto label = Label::create(std::string(text), style.fontName, style.fontSize);
@@ -186,12 +161,14 @@ void VHtml::appendLabel(std::string_view text, const NodeParam& style, float min
         label->setAlignment(style.textAlign);
     }
     appendNode(label, style.textAlign, style.lineHeight);
+    lastCharacter_ = decodeUtf8(text).back();
 }
 
 void VHtml::appendNode(RefPtr<Node> node, TextAlign align, float lineHeight) {
     lineHeight_ = std::max({lineHeight_, lineHeight, node->height()});
     line_.push_back({put(node).anchored(anchor::kLeft).in(container_), lineX_});
     lineAlign_ = align;
+    lastCharacter_ = 0;
     lineX_ += node->width();
     contentWidth_ = std::max(contentWidth_, lineX_);
     setSize({contentWidth_, finishedHeight_ + lineHeight_});

@@ -63,7 +63,6 @@ private:
     void appendElement(const tinyxml2::XMLElement& element, NodeParam style);
     void appendImage(const tinyxml2::XMLElement& element, TextAlign align);
     void appendString(std::string_view text, const NodeParam& style, float minWidth);
-    size_t findLineEnd(std::string_view text, size_t start, size_t from, const NodeParam& style) const;
     void appendLabel(std::string_view text, const NodeParam& style, float minWidth);
     void appendNode(RefPtr<Node> node, TextAlign align, float lineHeight);
     void appendNewLine(float lineHeight);
@@ -83,6 +82,7 @@ private:
     TextAlign lineAlign_ = TextAlign::Left;
     float lineX_ = 0;
     float lineHeight_ = 0;
+    char32_t lastCharacter_ = 0;  // of the line's last part when it is text, where a line may not always break
     float finishedHeight_ = 0;
     // What the markup may still lay out (budget::kMarkupLaidOut), and the style where it ran out, if it did.
     int room_ = budget::kMarkupLaidOut;

@@ -1,3 +1,6 @@
+#include <sched.h>
+#include <sys/mount.h>
+
 #include "base/Text.h"
 #include "data/Client.h"
 #include "data/cache/CacheBase.h"
@@ -175,60 +178,120 @@ TEST_F(PlayerEnvelope, AValueKeptInMemoryOnlyNeverReachesTheFile) {
     EXPECT_TRUE(player().getData("banjis").isNull());
 }
 
-// Nothing bounded what one reply wrote: 100,000 entries of distinct types took 11.5 s and 394 MiB of disk blocks. One
-// that would write more entries than a reply may, whichever items name them, is refused whole.
-TEST_F(PlayerEnvelope, AReplyWritesNoMoreEntriesThanItMay) {
-    // Each run names entries of its own, and the first it names is stored by an item of its own.
-    const auto names = [](int count) {
-        Json list = Json::array();
-        for (int i = 0; i < count; ++i) list.PushBack(format("t%d-%d", count, i));
-        return list;
+// An object of `count` members.
+Json membersOf(int count) {
+    Json members = Json::object();
+    for (int i = 0; i < count; ++i) members.at(format("m%05d", i)) = i;
+    return members;
+}
+
+// A reply was refused past 256 entries that it named, so that a refresh of a grade's 400 exercises failed every read,
+// while what it cost was not counted: a mistake category of 3,000 members merged into 10,000 elements of its id took
+// 3.4 s and 1.65 GiB, and 100,000 entries of distinct types took 11.5 s and 394 MiB of disk blocks. A reply is now
+// refused for what applying it writes and copies, and every reply that a real service sends applies.
+TEST_F(PlayerEnvelope, AReplyIsRefusedForWhatApplyingItCostsNotForItsEntries) {
+    const std::string questions(5000, 'q');
+    Json exercises = Json::array(), keys = Json::array(), lists = Json::array(), prolonged = Json::array();
+    for (int i = 0; i < 400; ++i) {
+        exercises.PushBack(item("exercise", questions, {{"stage_id", i}}));
+        prolonged.PushBack(format("exercise-%d", i));
+        lists.PushBack(item("any", withIds({4}), {{"key", format("list-%d", i)}}));
+        keys.PushBack(format("list-%d", i));
+    }
+    const auto receiveAll = [](const Json& items) {
+        EXPECT_TRUE(player().dealServerData({{"data", {{"items", items}}}}));
+    };
+    receiveAll(exercises);
+    receiveAll(lists);
+
+    const auto repeated = [] {
+        Json names = Json::array();
+        for (int i = 0; i < 100'000; ++i) names.PushBack("list-0");
+        return Json::array({item("category_me", membersOf(1000), {{"udkeys", names}})});
+    };
+    const auto stages = [&] {
+        Json items = Json::array();
+        for (int i = 0; i < 600; ++i)
+            items.PushBack(item("exercise", questions.substr(0, 1000), {{"stage_id", 1000 + i}}));
+        return items;
+    };
+    const auto merged = [] {
+        Json elements = Json::array();
+        for (int i = 0; i < 2000; ++i) elements.PushBack({{"id", 4}});
+        return Json::array({item("m_categories", elements), item("m_category", membersOf(1000))});
+    };
+    const auto tiny = [] {
+        Json items = Json::array();
+        for (int i = 0; i < 20'000; ++i) items.PushBack({{"type", format("t%d", i)}, {"data", 1}});
+        return items;
     };
     const struct {
         const char* what;
-        Json (*items)(const Json& names);
+        Json items;
+        bool refused;
     } cases[] = {
-        {"types",
-         [](const Json& names) {
-             Json items = Json::array();
-             for (const Json& name : names.elements()) items.PushBack({{"type", name}, {"data", 1}});
-             return items;
-         }},
-        {"keys",
-         [](const Json& names) {
-             Json items = Json::array();
-             for (const Json& name : names.elements()) items.PushBack(item("any", 1, {{"key", name}}));
-             return items;
-         }},
-        {"refreshed and listed",
-         [](const Json& names) {
-             const int half = names.size() / 2;
-             Json refreshed = Json::array(), listed = Json::array();
-             for (int i = 1; i < names.size() - 1; ++i) (i < half ? refreshed : listed).PushBack(names[i]);
-             // The patch's own list is one more.
-             return Json::array({item(names[0].asString().c_str(), 1), item("refresh", {{"keys", refreshed}}),
-                                 item("category_me", 1, {{"udkeys", listed}})});
-         }},
-        {"packs and stamp",
-         [](const Json& names) {
-             Json items =
-                 Json::array({item(names[0].asString().c_str(), 1), item("gettime_refresh", {{"timestamp", 1}})});
-             for (int i = 2; i < names.size(); ++i) items.PushBack(item("package", 1, {{"category_id", i}}));
-             return items;
-         }},
+        {"a grade's 400 exercises prolonged", Json::array({item("refresh", {{"keys", prolonged}}, {{"expire", 1}})}),
+         false},
+        {"600 exercises stored", stages(), false},
+        {"a category's state in 400 lists", Json::array({item("category_me", {{"stars", 3}}, {{"udkeys", keys}})}),
+         false},
+        {"one list named 100,000 times", repeated(), false},
+        {"1,000 members merged into 2,000 elements of one id", merged(), true},
+        {"20,000 entries of a number each", tiny(), true},
     };
-    for (const auto& [what, items] : cases) {
-        for (const int count : {budget::kReplyEntries + 1, budget::kReplyEntries}) {
-            const int64_t before = Client::serverTime();
-            const bool refused = count > budget::kReplyEntries;
-            const Json named = names(count);
-            EXPECT_TRUE(player().dealServerData(
-                {{"servertime", before + 100}, {"data", {{"timestamp", what}, {"items", items(named)}}}}));
-            EXPECT_EQ(player().hasCache(named[0].asString()), !refused) << what << " " << count;
-            EXPECT_EQ(player().getRuntime("timestamp") == what, !refused) << what << " " << count;
-            EXPECT_EQ(Client::serverTime(), refused ? before : before + 100) << what << " " << count;
-        }
+    for (const auto& [what, items, refused] : cases) {
+        const int64_t before = Client::serverTime();
+        EXPECT_TRUE(
+            player().dealServerData({{"servertime", before + 100}, {"data", {{"timestamp", what}, {"items", items}}}}));
+        EXPECT_EQ(player().getRuntime("timestamp") == what, !refused) << what;
+        EXPECT_EQ(Client::serverTime(), before + 100) << what << ": the clock is the service's";
     }
+    EXPECT_EQ(player().getData("list-399")[0]["me"]["stars"], 3);
+    EXPECT_EQ(player().getData("list-0")[0]["me"], membersOf(1000));
+    EXPECT_TRUE(player().hasCache("exercise-1599"));
+    EXPECT_FALSE(player().hasCache("t0"));
+    EXPECT_FALSE(player().getData("m_categories-1-2")[0].has("m00000")) << "the merge was not applied";
+}
+
+// A reply whose entries would leave less than its reserve of the free space is refused, so that the records that the
+// pupil makes after it still have room. The group's folder is a disk of its own here, seen by this thread alone.
+TEST_F(PlayerEnvelope, AReplyLeavesRoomOnTheDisk) {
+    const std::string group = dataPath(format("ncache/u_%d/", player().userId()));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", group.c_str(), "tmpfs", 0, "size=8m") != 0) {
+        GTEST_SKIP() << "cannot mount a disk of its own here";
+    }
+    const auto entries = [](const char* what, int count) {
+        Json items = Json::array();
+        for (int i = 0; i < count; ++i)
+            items.PushBack(item("any", std::string(100'000, 'x'), {{"key", format("%s-%d", what, i)}}));
+        return Json{{"data", {{"timestamp", what}, {"items", items}}}};
+    };
+    // 2 MB of 8 MiB, and then 6 more, which would leave less than the reserve.
+    EXPECT_TRUE(player().dealServerData(entries("fits", 20)));
+    EXPECT_TRUE(player().dealServerData(entries("more", 60)));
+    EXPECT_EQ(player().getRuntime("timestamp"), "fits");
+    EXPECT_TRUE(player().hasCache("fits-19"));
+    EXPECT_FALSE(player().hasCache("more-0"));
+    player().addPlays(1);
+    EXPECT_TRUE(player().hasSyncData());
+    umount2(group.c_str(), MNT_DETACH);
+}
+
+// A list that a patch named again and again got a deep copy of the data each time: 100,000 times a list of 1,000
+// members took 2.9 s. It is written once, so a patch of much data costs what one of little does.
+TEST_F(PlayerEnvelope, AListNamedAgainAndAgainIsWrittenOnce) {
+    receive({item("any", withIds({4}), {{"key", "list"}})});
+    Json names = Json::array();
+    for (int i = 0; i < 20'000; ++i) names.PushBack("list");
+    const auto patchTime = [&](const Json& data) {
+        const Json reply{{"data", {{"items", Json::array({item("category_me", data, {{"udkeys", names}})})}}}};
+        return leastProcessorTime([&] { EXPECT_TRUE(player().dealServerData(reply)); }, 3);
+    };
+    const double little = patchTime(membersOf(1));
+    const double much = patchTime(membersOf(1000));
+    EXPECT_TRUE(grewLessThan(4, little, much));
+    EXPECT_EQ(player().getData("list")[0]["me"].size(), 1000);
 }
 
 // Each store dropped the rows of its key by looking at every row that any list had given: 20,000 stores beside 20,000

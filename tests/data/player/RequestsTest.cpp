@@ -172,23 +172,46 @@ TEST_F(PlayerRequests, ReadThatALaterChangeOvertakesKeepsTheRest) {
     service.rewriteReplies(nullptr);
 }
 
-TEST_F(PlayerRequests, AReplyThatWouldWriteTooMuchFailsAsABadOne) {
-    service.rewriteReplies([](const demo::Request&, Json& reply) {
-        Json& items = reply.at("data").at("items");
-        for (int i = 0; i <= budget::kReplyEntries; ++i) items.PushBack({{"type", format("t%d", i)}, {"data", i}});
-    });
+// A list of 2,000 mistake categories of one id, and 1,000 members merged into each of them: a reply that costs
+// more to apply than any may.
+void makeCostly(Json& reply) {
+    Json elements = Json::array(), members = Json::object();
+    for (int i = 0; i < 2000; ++i) elements.PushBack({{"id", 4}});
+    for (int i = 0; i < 1000; ++i) members.at(format("m%05d", i)) = i;
+    Json& items = reply.at("data").at("items");
+    items.PushBack({{"type", "m_categories"}, {"grade_id", 1}, {"course_id", 2}, {"data", elements}});
+    items.PushBack({{"type", "m_category"}, {"grade_id", 1}, {"course_id", 2}, {"category_id", 4}, {"data", members}});
+}
+
+// A reply that costs too much applies nothing, and each caller says so: a sync reported success with nothing applied.
+// The records that it answered reached the service all the same, and are not sent again.
+TEST_F(PlayerRequests, AReplyThatWouldCostTooMuchFailsAsABadOne) {
+    service.rewriteReplies([](const demo::Request&, Json& reply) { makeCostly(reply); });
     player().preload(stages, note("read"), this);
     settle();
     player().act(report, noteAction("act"), this);
     settle();
-    // The records that a sync carried have reached the service all the same.
     addRecords(1);
     player().syncToServer("test", note("sync"), this);
     settle();
-    EXPECT_EQ(calls, (Calls{"read failed 系统错误", "act failed 系统错误", "sync ok 同步成功"}));
+    EXPECT_EQ(calls, (Calls{"read failed 系统错误", "act failed 系统错误", "sync failed 系统错误"}));
     EXPECT_FALSE(player().hasSyncData());
-    EXPECT_FALSE(player().hasCache("t0"));
+    EXPECT_EQ(service.requests("sync_data").size(), 1u);
     EXPECT_FALSE(player().hasCache("stages-11"));
+    EXPECT_FALSE(player().hasCache("m_categories-1-2"));
+
+    // However much it would cost, an expired login still ends, and the records wait for the next one.
+    service.rewriteReplies([](const demo::Request&, Json& reply) {
+        reply.at("errcode") = 400;
+        makeCostly(reply);
+    });
+    addRecords(1);
+    player().syncToServer("test", note("expired"), this);
+    settle();
+    EXPECT_EQ(Client::currentUserId(), 0);
+    EXPECT_EQ(service.requests("sync_data").size(), 2u) << "posted once";
+    EXPECT_EQ(calls.size(), 3u);
+    service.rewriteReplies(nullptr);
 }
 
 TEST_F(PlayerRequests, ActionsReportEachKindOfFailure) {

@@ -1,4 +1,5 @@
 // Recipes for things to press or read off: buttons, tabs, bars, tags and the spinner.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/art/recipes/Recipes.h"
@@ -52,9 +53,11 @@ void tile(Brush& b) {
     const Fill fill = takeFill(b.args, "blue");
     const Box face = drawCandy(b.canvas, b.box, b.args.length("r", b.box.side(), b.box.side() * 0.2), fill);
     const std::string icon = b.args.requiredWord("an icon");
+    // "caption" is the share of the face's height that the label takes; the icon gives up what it gains.
+    const double caption = std::clamp(b.args.number("caption", 0.22), 0.1, 0.4);
     b.canvas.glow(face.part(0.05, 0, 0.9, 0.78), kWhite.faded(0.45), 0.3);
-    drawIcon(b, face.part(0.16, 0.11, 0.68, 0.54), icon);
-    drawLabel(b, face.part(0.08, 0.7, 0.84, 0.22), fill.to);
+    drawIcon(b, face.part(0.16, 0.11, 0.68, 0.76 - caption), icon);
+    drawLabel(b, face.part(0.08, 0.92 - caption, 0.84, caption), fill.to);
 }
 
 void tab(Brush& b) {

@@ -68,7 +68,7 @@ void StageItem::addNamePlate(const Json& stage) {
     auto* plate = putSprite("s_name_bg.png").at(80, plateY(type_)).named("plate").in(this);
     if (!plate) return;
     std::vector<std::string> lines;
-    UTF8Utils::divideByLength(lines, format("%d. %s", stage["chapter_no"].asInt(), stage["name"].asString()), 7.2f);
+    UTF8Utils::divideByWords(lines, format("%d. %s", stage["chapter_no"].asInt(), stage["name"].asString()), 7.2f);
     if (lines.size() == 1) {
         putBoldLabel(lines[0], 32, kNameColor).centeredIn(plate);
         return;

@@ -117,7 +117,10 @@ void StageMapView::addBands(const Json& stages) {
     constexpr float kPlateBottom = 125;  // how far a stage's name plate reaches below its centre
     // A plate closer than this above a band would seem to stand on it.
     constexpr float kClearance = 40;
-    const float bandY = screenHeight() * 0.125f;
+    // An eighth of the way up, but in a window taller than 4:3 no further below the stages than there: the bands name
+    // the stages above them.
+    constexpr float kFurthestBelowStages = 500;
+    const float bandY = std::max(screenHeight() * 0.125f, onMap({}).y - kFurthestBelowStages);
     const float clearBelow = bandY + kBandHeight / 2 + kClearance + kPlateBottom - onMap({}).y;
     int index = 0;
     for (const auto& [name, left, right] : StagePathTable::bandsOf(stages, clearBelow)) {

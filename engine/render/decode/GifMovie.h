@@ -7,30 +7,30 @@
 
 #include "engine/core/Budgets.h"
 #include "engine/render/Image.h"
+#include "engine/render/Movie.h"
 #include "engine/render/Texture.h"
 
 namespace qm {
 
 // The frames of a GIF file, painted one after another onto a canvas. The frames that fit the allowance beside the
-// canvas are decoded once, and the others from the file each time they are painted, so that the movie holds its
-// canvas, the rectangle that a frame restores, those frames and the file open, never more than the allowance. When
-// some frames are not kept, a worker decodes the next of them ahead into a frame's worth of its own, within the
-// allowance too, so that a step only paints it.
-class GifMovie {
+// canvas, and whose decoding fits budget::kAnimationKeptPixels, are decoded once, and the others from the file each
+// time they are painted, so that the movie holds its canvas, the rectangle that a frame restores, those frames and
+// the file open, never more than the allowance. When some frames are not kept, a worker decodes the next of them
+// ahead into a frame's worth of its own, within the allowance too, so that a step only paints it.
+class GifMovie : public Movie {
 public:
     // Null when the file holds no GIF frame, and when its canvas is no picture (Image::fits) or takes more than
     // `allowance`. A frame that restores what it covered keeps that within `allowance` beside the canvas, or else
     // has it painted again from the frames before it. A cut file keeps the frames before the fault.
     static std::unique_ptr<GifMovie> load(const std::string& path, std::int64_t allowance = budget::kAnimationBytes);
-    ~GifMovie();
+    ~GifMovie() override;
 
-    int getFrameCount() const { return static_cast<int>(frames_.size()); }
-    int getFrameIndex() const { return index_; }
+    int getFrameCount() const override { return static_cast<int>(frames_.size()); }
+    int getFrameIndex() const override { return index_; }
     // How long the current frame shows, in seconds.
     float getDelay() const { return frames_[index_].delay; }
     const Image& getCanvas() const { return *canvas_; }
-    // A changing texture whose pixels are the canvas, told of the rows that change at each takeChanges.
-    const RefPtr<Texture>& getTexture() const { return texture_; }
+    const RefPtr<Texture>& getTexture() const override { return texture_; }
 
     // Moves to the next frame, or from the last to the first, waiting for it to be decoded when it is decoded ahead.
     void advance();
@@ -39,27 +39,18 @@ public:
     // frame by frame as far as that allows and starts the frame that it reaches afresh: the animation runs late
     // rather than hold up the app. A movie that decodes ahead moves a frame at most at each step, once that frame is
     // decoded, and shows the last one until then.
-    void play(float seconds);
+    void play(float seconds) override;
     // Whether a worker decodes the frames that are not kept ahead of their turn.
     bool decodesAhead() const { return ahead_ != nullptr; }
 
-    // A rectangle of the canvas; empty when its right is not past its left.
-    struct Area {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        bool isEmpty() const { return right <= left || bottom <= top; }
-        std::int64_t pixels() const { return isEmpty() ? 0 : std::int64_t{right - left} * (bottom - top); }
-        bool contains(const Area& other) const;
-        bool operator==(const Area&) const = default;
-        void add(const Area& other);
-        Area within(const Area& other) const;
-    };
-    // What has changed on the canvas since the last call, which the texture then takes.
-    Area takeChanges();
+    Area takeChanges() override;
 
     struct Frame {
-        Area area;                 // within the canvas
-        std::int64_t offset = 0;   // in the file, of the frame's picture
-        std::int64_t decoded = 0;  // the pixels that decoding it takes, off the canvas too
+        Area area;                // within the canvas
+        std::int64_t offset = 0;  // in the file, of the frame's picture
+        // The pixels that decoding it produces, off the canvas too: the rows down to the canvas's bottom, or all of
+        // them when they are interlaced.
+        std::int64_t decoded = 0;
         int disposal = 0;
         int transparent = -1;
         bool opaque = false;  // every pixel is drawn; known once it has been decoded
@@ -79,9 +70,10 @@ private:
     struct Listing {
         std::vector<Frame> frames;
         std::int64_t mostUnder = 0;     // bytes of the largest rectangle that a frame restores
-        std::int64_t allFrames = 0;     // bytes of every frame kept decoded
         std::int64_t largestFrame = 0;  // pixels of the largest frame
     };
+    // How many frames, from the first, fit `bytes` kept and budget::kAnimationKeptPixels decoded.
+    static std::size_t keptWithin(const std::vector<Frame>& frames, std::int64_t bytes);
     static Listing listFrames(Decoder& decoder);
 
     bool moveOn(std::int64_t steps);

@@ -1,4 +1,4 @@
-#include "engine/render/GifCodes.h"
+#include "engine/render/decode/GifCodes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/render/GifMovie.h"
+#include "engine/render/decode/GifMovie.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -14,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/render/GifCodes.h"
+#include "engine/render/decode/GifCodes.h"
 
 namespace qm {
 namespace {
@@ -72,6 +73,8 @@ struct GifMovie::Decoder {
     std::int64_t bufferStart = 0;
     std::int64_t bufferSize = 0;
     std::array<Color, 256> palette{};
+    // Set from another thread, it ends the frame being decoded at the next block of the file.
+    std::atomic<bool> stopped = false;
 
     ~Decoder() {
         if (gif) DGifCloseFile(gif, nullptr);
@@ -109,29 +112,6 @@ struct GifMovie::Decoder {
     }
 };
 
-bool GifMovie::Area::contains(const Area& other) const {
-    return other.isEmpty() ||
-           (left <= other.left && top <= other.top && right >= other.right && bottom >= other.bottom);
-}
-
-void GifMovie::Area::add(const Area& other) {
-    if (other.isEmpty()) return;
-    if (isEmpty()) {
-        *this = other;
-        return;
-    }
-    left = std::min(left, other.left);
-    top = std::min(top, other.top);
-    right = std::max(right, other.right);
-    bottom = std::max(bottom, other.bottom);
-}
-
-GifMovie::Area GifMovie::Area::within(const Area& other) const {
-    const Area common{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-                      std::min(bottom, other.bottom)};
-    return common.isEmpty() ? Area{} : common;
-}
-
 // A worker with a file of its own, which decodes the frame that it is asked for into a frame's worth of pixels. The
 // movie reads them only while the worker holds them done and is not asked for another.
 struct GifMovie::Ahead {
@@ -158,6 +138,7 @@ struct GifMovie::Ahead {
             const std::lock_guard lock(mutex);
             stopping = true;
         }
+        decoder->stopped.store(true, std::memory_order_relaxed);
         changed.notify_all();
         thread.join();
     }
@@ -229,15 +210,16 @@ GifMovie::Listing GifMovie::listFrames(Decoder& decoder) {
         if (!skipPixels(gif)) break;
         // By convention a delay under 0.02 s means 0.1 s.
         const float delay = control.DelayTime < 2 ? 0.1f : control.DelayTime / 100.f;
+        // Rows in order are decoded no further than the canvas goes; interlaced ones all come before the last.
+        const int rows = image.Interlace ? image.Height : std::clamp(gif->SHeight - image.Top, 1, image.Height);
         const Frame& frame = listing.frames.emplace_back(Frame{.area = onCanvas(gif),
                                                                .offset = offset,
-                                                               .decoded = std::int64_t{image.Width} * image.Height,
+                                                               .decoded = std::int64_t{image.Width} * rows,
                                                                .disposal = control.DisposalMode,
                                                                .transparent = control.TransparentColor,
                                                                .delay = delay});
         if (frame.disposal == DISPOSE_PREVIOUS)
             listing.mostUnder = std::max(listing.mostUnder, frame.area.pixels() * 4);
-        listing.allFrames += frame.area.pixels() + kPaletteBytes;
         listing.largestFrame = std::max(listing.largestFrame, frame.area.pixels());
         control = kNoControl;
     }
@@ -248,13 +230,15 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     auto decoder = Decoder::open(path);
     if (!decoder) return nullptr;
     GifFileType* gif = decoder->gif;
-    if (!Image::fits(gif->SWidth, gif->SHeight) ||
-        std::int64_t{gif->SWidth} * gif->SHeight > budget::kMostAnimationPixels)
+    const std::int64_t canvasPixels = std::int64_t{gif->SWidth} * gif->SHeight;
+    const std::int64_t canvasBytes = canvasPixels * 4;
+    // The canvas must leave the budget room for a frame of its size decoded ahead, or its frames would be decoded on
+    // the main thread as they are shown.
+    if (!Image::fits(gif->SWidth, gif->SHeight) || canvasBytes > allowance ||
+        canvasBytes + canvasPixels + kPaletteBytes > budget::kAnimationBytes)
         return nullptr;
-    const std::int64_t canvasBytes = std::int64_t{gif->SWidth} * gif->SHeight * 4;
-    if (canvasBytes > allowance) return nullptr;
 
-    auto [frames, mostUnder, allFrames, largestFrame] = listFrames(*decoder);
+    auto [frames, mostUnder, largestFrame] = listFrames(*decoder);
     if (frames.empty()) return nullptr;
     std::unique_ptr<GifMovie> movie(new GifMovie(std::move(decoder), std::move(frames), gif->SWidth, gif->SHeight));
     movie->keepsUnder_ = canvasBytes + mostUnder <= allowance;
@@ -262,7 +246,7 @@ std::unique_ptr<GifMovie> GifMovie::load(const std::string& path, std::int64_t a
     if (movie->keepsUnder_) movie->under_.resize(mostUnder);
     std::int64_t left = allowance - canvasBytes - (movie->keepsUnder_ ? mostUnder : 0);
     // The frames that are not all kept are decoded ahead when a frame's worth fits, and kept in what is left after it.
-    const bool ahead = allFrames > left && largestFrame + kPaletteBytes <= left;
+    const bool ahead = keptWithin(movie->frames_, left) < movie->frames_.size() && largestFrame + kPaletteBytes <= left;
     if (ahead) left -= largestFrame + kPaletteBytes;
     if (!movie->keepDecoded(left)) return nullptr;
     if (ahead && movie->frames_.back().pixels.empty()) {
@@ -493,19 +477,32 @@ bool GifMovie::decode(Decoder& decoder, const Frame& frame, int bottom, const Ro
         if (at >= area.top && at < bottom) row(at, indices + (area.left - image.Left));
         return rows < wanted;
     });
-    while (block && rows < wanted && codes.feed({block + 1, block[0]})) {
+    while (block && rows < wanted && !decoder.stopped.load(std::memory_order_relaxed) &&
+           codes.feed({block + 1, block[0]})) {
         if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
     }
     return rows >= wanted;
 }
 
-// Decodes once the frames, from the first, that fit the bytes; those after are decoded each time they are painted. A
-// frame that the file spoils ends the movie before it.
+std::size_t GifMovie::keptWithin(const std::vector<Frame>& frames, std::int64_t bytes) {
+    std::int64_t decoded = 0;
+    std::size_t count = 0;
+    for (const Frame& frame : frames) {
+        bytes -= frame.area.pixels() + kPaletteBytes;
+        decoded += frame.decoded;
+        if (bytes < 0 || decoded > budget::kAnimationKeptPixels) break;
+        ++count;
+    }
+    return count;
+}
+
+// Decodes once the frames, from the first, that fit the bytes and the work of keeping; those after are decoded each
+// time they are painted, or ahead of it. A frame that the file spoils ends the movie before it.
 bool GifMovie::keepDecoded(std::int64_t bytes) {
-    for (int index = 0; index < getFrameCount(); ++index) {
+    const auto kept = static_cast<int>(keptWithin(frames_, bytes));
+    for (int index = 0; index < kept; ++index) {
         Frame& frame = frames_[index];
         const Area& area = frame.area;
-        if ((bytes -= area.pixels() + kPaletteBytes) < 0) break;
         const int width = area.right - area.left;
         frame.pixels.resize(area.pixels());
         const bool whole = decode(*decoder_, frame, area.bottom, [&](int row, const GifPixelType* line) {
