@@ -88,7 +88,6 @@ http {
         location ~ ^/moved/(.*)$ { return 307 http://127.0.0.2:%2$d/$1$is_args$args; }
         location ~ ^/hop/(.*)$ { return 307 /$1$is_args$args; }
         location /echo/ { echo_read_request_body; echo_request_body; }
-        location /packed/ { alias %1$s/www/files/; gzip_static always; }
         location /drop/ { return 444; }
         location /once/ { alias %1$s/www/files/; keepalive_requests 1; }
         location /oss/ { default_type application/json; return 200 '{"Code":"InvalidArgument"}'; }

@@ -17,7 +17,8 @@ namespace qm::test {
 //   /files/NAME      the file www/files/NAME, with ranges and an ETag
 //   /dated/NAME      the same, with a Last-Modified date and no ETag
 //   /noranges/NAME   the same, always whole
-//   /packed/NAME     the file www/files/NAME.gz, gzip-encoded for every client, as a CDN of precompressed files sends
+//   /packed/NAME     the file www/files/NAME.gz, gzip-encoded for every client, as a CDN of precompressed files sends,
+//                    with ranges of the compressed bytes
 //   /portal/NAME     any name, answered with the web page www/portal.html and status 200
 //   /sorry/NAME      any name, answered with the small file www/sorry.bin and status 200
 //   /broken/NAME     status 503; /gone/NAME: status 404
@@ -28,8 +29,6 @@ namespace qm::test {
 //   /echo/NAME       the body of the request
 //   /token/NAME      the file www/token.json, setting the cookie gs_token=from-ADDRESS
 //   /secure/PATH     a 307 redirect to /PATH over https on the address asked (`Secure::Yes` only)
-//   /packed/NAME     www/files/NAME.gz as a CDN sends a precompressed file, with Content-Encoding: gzip whatever
-//                    the request accepts, and ranges of the compressed bytes
 //   /drop/NAME       nothing: the server takes the request and closes the connection, as a server or proxy that
 //                    ends a kept connection when a request arrives
 //   /once/NAME       the same as /files/NAME, on a connection that the server closes after it
