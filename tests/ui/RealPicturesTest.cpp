@@ -11,7 +11,7 @@
 #include "tests/support/PeakMemory.h"
 #include "tests/support/RealTools.h"
 #include "tests/support/TestPictures.h"
-#include "tests/ui/WidgetTest.h"
+#include "tests/ui/CachedPicturesTest.h"
 #include "ui/images/VImage.h"
 #include "ui/screen/Pictures.h"
 
@@ -31,13 +31,9 @@ std::string sides(Size size) {
 // A picture as a phone, a camera or an editor saves it, in the download cache as a download leaves it, shown where
 // the screens show such pictures. Each is made by the tool from one drawing, upright: its top left quarter red, its
 // top right green, its lower half blue, which tells every turn and mirror apart.
-class RealPicturesTest : public WidgetTest {
+class RealPicturesTest : public CachedPicturesTest {
 protected:
-    RealPicturesTest() {
-        addFrame("default.png", 50, 50);
-        files::makeDirectories(FileServer::getInstance()->getGroupPath(""));
-        files::makeDirectories(made);
-    }
+    RealPicturesTest() { files::makeDirectories(made); }
 
     // Runs the tool's command, which writes `file` in the folder, and caches that file as the picture of a URL.
     std::string cachedFromTool(const std::string& command, const std::string& file) {
@@ -48,27 +44,9 @@ protected:
         return url;
     }
 
-    static std::string cachedFileOf(const std::string& url) {
-        return FileServer::getInstance()->getGroupPath("") + FileServer::urlToFilename(url);
-    }
-
     // The drawing at that size, as a PPM file in the folder.
     std::string drawing(int width, int height) const {
         return format("/usr/bin/python3 '%s' ppm %d %d > up.ppm", madeScript(made), width, height);
-    }
-
-    // Frames go by until the pictures are decoded, on workers.
-    void awaitPictures() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(isSanitized() ? 240 : 30);
-        const auto busy = [] {
-            return PictureLoader::getInstance()->isLoading() || !FileServer::getInstance()->isIdle();
-        };
-        while (busy() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            advance(1 / 60.f);
-        }
-        ASSERT_FALSE(busy());
-        advance(1 / 60.f);
     }
 
     // What shows at the middle of the drawing's three parts, in a box of `size` around `middle`.
