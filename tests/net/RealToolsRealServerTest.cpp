@@ -1,5 +1,3 @@
-#include <random>
-
 #include "base/Text.h"
 #include "data/files/FileServer.h"
 #include "engine/io/Files.h"
@@ -14,13 +12,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr long kVersionSecond = 1'700'000'000;
-
-std::string randomBytes(size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 // Archives made by the tools that teachers and publishers make packs with, and the habits of a real nginx, through
 // the download cache and the group downloads that the screens use.
@@ -220,7 +211,9 @@ TEST_F(RealToolsRealServerTest, AFormIsNeverSentTwiceWhenItsKeptConnectionIsDrop
         EXPECT_EQ(sent->ok, ok);
         const auto seen = web.requests(form, 1);
         EXPECT_EQ(seen.size(), 1u) << "the server received the form more than once";
-        if (ok && !seen.empty()) EXPECT_EQ(seen[0].body, "answer=42&");
+        if (ok && !seen.empty()) {
+            EXPECT_EQ(seen[0].body, "answer=42&");
+        }
     }
 }
 

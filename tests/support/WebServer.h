@@ -92,4 +92,7 @@ private:
     pid_t pid_ = -1;
 };
 
+// Bytes of no pattern, as a file that compresses to nothing less, the same for the same seed.
+std::string randomBytes(size_t count, unsigned seed);
+
 }  // namespace qm::test
