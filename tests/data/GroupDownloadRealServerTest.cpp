@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <random>
 
 #include "base/Text.h"
 #include "data/files/FileServer.h"
@@ -12,13 +11,6 @@ namespace qm::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string randomBytes(size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 class GroupDownloadRealServerTest : public DownloadCacheTest {
 protected:

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -88,6 +89,9 @@ http {
         location ~ ^/moved/(.*)$ { return 307 http://127.0.0.2:%2$d/$1$is_args$args; }
         location ~ ^/hop/(.*)$ { return 307 /$1$is_args$args; }
         location /echo/ { echo_read_request_body; echo_request_body; }
+        location /drop/ { return 444; }
+        location /once/ { alias %1$s/www/files/; keepalive_requests 1; }
+        location /oss/ { default_type application/json; return 200 '{"Code":"InvalidArgument"}'; }
         location /token/ {
             add_header Set-Cookie "gs_token=from-$server_addr; Path=/";
             try_files /token.json =404;
@@ -268,6 +272,13 @@ std::vector<WebServer::Seen> WebServer::logged(const std::function<bool(const st
         std::this_thread::sleep_for(10ms);
     } while (std::chrono::steady_clock::now() < deadline);
     return seen;
+}
+
+std::string randomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
 }
 
 }  // namespace qm::test

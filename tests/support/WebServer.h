@@ -17,7 +17,8 @@ namespace qm::test {
 //   /files/NAME      the file www/files/NAME, with ranges and an ETag
 //   /dated/NAME      the same, with a Last-Modified date and no ETag
 //   /noranges/NAME   the same, always whole
-//   /packed/NAME     the file www/files/NAME.gz, gzip-encoded for every client, as a CDN of precompressed files sends
+//   /packed/NAME     the file www/files/NAME.gz, gzip-encoded for every client, as a CDN of precompressed files sends,
+//                    with ranges of the compressed bytes
 //   /portal/NAME     any name, answered with the web page www/portal.html and status 200
 //   /sorry/NAME      any name, answered with the small file www/sorry.bin and status 200
 //   /broken/NAME     status 503; /gone/NAME: status 404
@@ -28,6 +29,10 @@ namespace qm::test {
 //   /echo/NAME       the body of the request
 //   /token/NAME      the file www/token.json, setting the cookie gs_token=from-ADDRESS
 //   /secure/PATH     a 307 redirect to /PATH over https on the address asked (`Secure::Yes` only)
+//   /drop/NAME       nothing: the server takes the request and closes the connection, as a server or proxy that
+//                    ends a kept connection when a request arrives
+//   /once/NAME       the same as /files/NAME, on a connection that the server closes after it
+//   /oss/NAME        any name, answered 200 with an error in JSON, as an image CDN answers a query it refuses
 // Each of them sends at most `rate` bytes a second when the query holds rate=RATE (as "256k").
 class WebServer {
 public:
@@ -86,5 +91,8 @@ private:
     int securePort_ = 0;
     pid_t pid_ = -1;
 };
+
+// Bytes of no pattern, as a file that compresses to nothing less, the same for the same seed.
+std::string randomBytes(size_t count, unsigned seed);
 
 }  // namespace qm::test

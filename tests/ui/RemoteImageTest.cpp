@@ -17,7 +17,7 @@
 #include "tests/support/Measuring.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestPictures.h"
-#include "tests/ui/WidgetTest.h"
+#include "tests/ui/CachedPicturesTest.h"
 #include "ui/images/VImage.h"
 
 namespace qm::test {
@@ -34,35 +34,13 @@ constexpr auto kBlinkingGif =
     "\x21\xF9\4\0\x0A\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x4C\1\0\x3B"sv;
 
 // Pictures that are in the download cache already; the journeys cover the downloading.
-class RemoteImageTest : public WidgetTest {
+class RemoteImageTest : public CachedPicturesTest {
 protected:
-    RemoteImageTest() {
-        addFrame("default.png", 50, 50);
-        files::makeDirectories(FileServer::getInstance()->getGroupPath(""));
-    }
-
     RefPtr<VImage> makeImage(const std::string& url, int flags = 0) {
         auto image = VImage::create(url, flags);
         image->setDefaultImage("default.png");
         image->loadedCallback = [this] { ++loads; };
         return image;
-    }
-
-    static std::string cachedFileOf(const std::string& url) {
-        return FileServer::getInstance()->getGroupPath("") + FileServer::urlToFilename(url);
-    }
-
-    // Frames go by until the pictures are decoded, which happens on workers, many times slower under a sanitizer.
-    void awaitPictures() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(isSanitized() ? 240 : 20);
-        const auto busy = [] {
-            return PictureLoader::getInstance()->isLoading() || !FileServer::getInstance()->isIdle();
-        };
-        while (busy() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            advance(1 / 60.f);
-        }
-        ASSERT_FALSE(busy());
     }
 
     // The textures that show a VImage's picture, one or several.
