@@ -76,12 +76,14 @@ TEST_F(Textures, PicturesLargerThanTheBudgetDecodeOneAtATime) {
     }
     add("a", &one);
     std::vector<int> arrivals;
+    // However slowly a sanitized build beside other tests takes the memory of each decode.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (calls < 4) {
         const int before = calls;
         manager()->update();
         arrivals.push_back(calls - before);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_LT(arrivals.size(), 50u);
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
     }
     // Each update collects the one decode in flight and starts the next; without the budget two would come at once.
     EXPECT_THAT(arrivals, ::testing::Each(::testing::Le(1)));
