@@ -37,6 +37,7 @@
 #include "question/Parser.h"
 #include "question/Question.h"
 #include "tests/support/DeflatedZip.h"
+#include "tests/support/DiskOfItsOwn.h"
 #include "tests/support/JpegFiles.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/Sandbox.h"
@@ -630,10 +631,10 @@ const std::vector<HostileCase>& hostileCases() {
              run.figure("book_first_ms", milliseconds.value);
          }},
         {"zip",
-         {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked"},
+         {{"zip_ms", 100, "2,000 entries of 1 MB of zeros unpacked where the disk has 1 GiB free"},
           {"zip_mib", 50, "the resident peak that it adds"},
           {"zip_disk_mib", 50, "what it writes"},
-          {"zip_folders_ms", 100, "1,024 entries of deep folders, 259,072 folders in 1.1 MB, unpacked"},
+          {"zip_folders_ms", 100, "1,024 entries of deep folders, 259,072 folders in 1.1 MB, unpacked there"},
           {"zip_folders_mib", 50, "the resident peak that it adds"},
           {"zip_folders_disk_mib", 50, "what it writes, folders included"}},
          [](CaseRun& run) {
@@ -644,6 +645,11 @@ const std::vector<HostileCase>& hostileCases() {
              files::writeAtomically(bomb, test::deflatedZip(entries));
              files::writeAtomically(folders, test::deepFoldersZip());
              const std::string destination = run.path("unpacked/");
+             // A pack may take what the disk has less a reserve, so these are unpacked onto a disk of their own with
+             // 1 GiB free, as a phone may have, and 262,144 files; past that each is refused before it writes.
+             files::makeDirectories(destination);
+             if (!test::mountDiskOfItsOwn(destination, std::uint64_t{1} << 30, std::uint64_t{1} << 18))
+                 return run.note("zip: cannot mount a disk of its own here");
              run.disk(destination);
              run.measuring();
              for (const auto& [archive, name] : {std::pair{bomb, "zip"}, std::pair{folders, "zip_folders"}}) {

@@ -1,6 +1,5 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
@@ -24,6 +23,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "tests/support/DeflatedZip.h"
+#include "tests/support/DiskOfItsOwn.h"
 #include "tests/support/DownloadCacheTest.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -553,11 +553,7 @@ TEST(Unzip, AnArchiveThatTheDiskCannotHoldIsNotBegun) {
     const std::string disk = directory.path("disk/");
     files::makeDirectories(disk);
     // With room for 255 files and folders besides its own, and the reserve.
-    const std::string options =
-        format("size=%llu,nr_inodes=%llu", static_cast<unsigned long long>((2 << 20) + budget::kArchiveReserveBytes),
-               static_cast<unsigned long long>(256 + budget::kArchiveReserveNodes));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    if (!mountDiskOfItsOwn(disk, (2 << 20) + budget::kArchiveReserveBytes, 256 + budget::kArchiveReserveNodes)) {
         GTEST_SKIP() << "cannot mount a file system here";
     }
     const std::string blank(1 << 19, '\0');

@@ -1,7 +1,6 @@
 // Every parser of outside data, fed a few thousand spoilt copies of the project's own files. Each input must be
 // handled, however badly formed, in bounded time and memory.
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <webp/encode.h>
@@ -37,6 +36,7 @@
 #include "question/Question.h"
 #include "tests/fuzz/Formats.h"
 #include "tests/fuzz/Mutator.h"
+#include "tests/support/DiskOfItsOwn.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/PlayerTest.h"
 #include "tests/support/ScreenTest.h"
@@ -806,11 +806,8 @@ TEST_F(Fuzz, Zips) {
     // reserve that unpacking leaves: an archive may take all that a disk has, which would take seconds, and here the
     // room is what refuses the largest.
     files::makeDirectories(destination);
-    const std::string disk =
-        format("size=%llu,nr_inodes=%llu", static_cast<unsigned long long>((64 << 20) + budget::kArchiveReserveBytes),
-               static_cast<unsigned long long>(4096 + budget::kArchiveReserveNodes));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", destination.c_str(), "tmpfs", 0, disk.c_str()) != 0) {
+    if (!mountDiskOfItsOwn(destination, (64 << 20) + budget::kArchiveReserveBytes,
+                           4096 + budget::kArchiveReserveNodes)) {
         GTEST_SKIP() << "cannot mount a disk of its own here";
     }
     run({"zip", seeds,

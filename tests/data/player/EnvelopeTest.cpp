@@ -1,10 +1,10 @@
-#include <sched.h>
 #include <sys/mount.h>
 
 #include "base/Text.h"
 #include "data/Client.h"
 #include "data/cache/CacheBase.h"
 #include "engine/core/Budgets.h"
+#include "tests/support/DiskOfItsOwn.h"
 #include "tests/support/Heard.h"
 #include "tests/support/Measuring.h"
 #include "tests/support/PlayerTest.h"
@@ -257,8 +257,7 @@ TEST_F(PlayerEnvelope, AReplyIsRefusedForWhatApplyingItCostsNotForItsEntries) {
 // pupil makes after it still have room. The group's folder is a disk of its own here, seen by this thread alone.
 TEST_F(PlayerEnvelope, AReplyLeavesRoomOnTheDisk) {
     const std::string group = dataPath(format("ncache/u_%d/", player().userId()));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", group.c_str(), "tmpfs", 0, "size=8m") != 0) {
+    if (!mountDiskOfItsOwn(group, 8 << 20, 1 << 16)) {
         GTEST_SKIP() << "cannot mount a disk of its own here";
     }
     const auto entries = [](const char* what, int count) {
