@@ -146,7 +146,7 @@ inline constexpr std::size_t kKeptConnections = 8;
 // refresh that prolongs a grade's 400 exercises of 5 KB 4.8 MB of blocks in 27 ms (bench hostile: refresh), and 950
 // entries of 4 KB, about the most that a small reply may write, take 51 ms (fullest). Those times are the disk's, as
 // each entry is a file replaced: on a machine whose disk took 71 to 226 ms for the same 950 replacements by a bare
-// loop, they took 46 to 48 and 116 to 129 ms. Counted, a mistake category of
+// loop, they took some 47 and 90 to 105 ms. Counted, a mistake category of
 // 3,000 members merged into 10,000 elements of its id (a 50 KB reply that copied 2 GB in 5.8 s and 2 GiB) and 100,000
 // entries of a number each (800 MB of blocks) are refused in 1 and 37 ms. A reply past it is refused whole, after its
 // clock and a logout that it asks for.

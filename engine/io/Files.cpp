@@ -16,6 +16,11 @@ class Descriptor {
 public:
     Descriptor(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
     Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
     ~Descriptor() { close(); }
 
     int fd() const { return fd_; }
@@ -53,9 +58,13 @@ bool writeAtomically(const std::string& path, std::string_view content, Durabili
     const std::string directory = fs::path(path).parent_path();
     const std::string temporary = path + ".new";
     const bool flush = durability == Durability::Flushed;
-    makeDirectories(directory);
-
-    Descriptor file(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    Descriptor file(temporary, kFlags);
+    // The folder is made only when it is not there, which spares a look at it for every file of a folder that is.
+    if (file.fd() < 0 && errno == ENOENT) {
+        makeDirectories(directory);
+        file = Descriptor(temporary, kFlags);
+    }
     const bool written = writeAll(file.fd(), content) && (!flush || ::fsync(file.fd()) == 0) && file.close();
     if (!written || !rename(temporary, path)) {
         ::unlink(temporary.c_str());
