@@ -116,26 +116,21 @@ void measurePictures(Report& report) {
     }
     report.add({"picture_frame_ms", slowest, 33, "slowest frame while a 12 MP avatar arrives, worst of 3 tries"});
 
-    double slowestPack = 0;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        const std::string name = format("pack_photo_%d.jpg", attempt);
-        writePhoto(name, attempt);
-        const double time = tour.slowestPackArrival(name);
-        report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
-        slowestPack = std::max(slowestPack, time);
-    }
-    report.add({"pack_picture_frame_ms", slowestPack, 33,
+    // The worst of the tries of a pack's picture, each of a file of its own that `write` makes.
+    const auto worstPackArrival = [&](const char* kind, const auto& write) {
+        double worst = 0;
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            const std::string name = format("%s_%d.jpg", kind, attempt);
+            write(name, attempt);
+            const double time = tour.slowestPackArrival(name);
+            report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
+            worst = std::max(worst, time);
+        }
+        return worst;
+    };
+    report.add({"pack_picture_frame_ms", worstPackArrival("pack_photo", writePhoto), 33,
                 "slowest frame while a 12 MP picture of a pack arrives, placed by a phonics step, worst of 3 tries"});
-
-    double slowestEdited = 0;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        const std::string name = format("pack_edited_%d.jpg", attempt);
-        writeEditedPhoto(name, attempt);
-        const double time = tour.slowestPackArrival(name);
-        report.note(format("try %d: slowest frame %.1f ms while %s arrives", attempt + 1, time, name.c_str()));
-        slowestEdited = std::max(slowestEdited, time);
-    }
-    report.add({"pack_profile_frame_ms", slowestEdited, 33,
+    report.add({"pack_profile_frame_ms", worstPackArrival("pack_edited", writeEditedPhoto), 33,
                 "the same with a 187 KB print profile, EXIF and XMP before its frame header, worst of 3 tries"});
 }
 
