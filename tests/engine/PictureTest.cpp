@@ -287,14 +287,17 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         {"12 MP photo in 16:9", 4608, 2592, "jpg"}, {"13 MP photo", 4160, 3120, "jpg"},
         {"24 MP photo", 4000, 6000, "jpg"},         {"50 MP photo", 8160, 6120, "jpg"},
         {"long product picture", 750, 5000, "png"}, {"longest product picture", 750, 16384, "png"},
-        {"24 MP lossy webp", 6000, 4000, "webp"},
+        {"24 MP lossy webp", 6000, 4000, "webp"},   {"12 MP lossless webp", 4000, 3000, "lossless webp"},
+        // A WebP's sides are at most 16383, so a scrolling screenshot is cut there.
+        {"longest lossless screenshot", 1080, 16383, "lossless webp"},
     };
     for (const auto& each : cases) {
         const Image painted = markedPicture(each.width, each.height);
         const std::string kind = each.kind;
+        const bool lossless = kind == "lossless webp";
         const std::string path = dataPath("photo." + kind);
-        if (kind != "webp") painted.saveToFile(path);
-        const std::string file = kind == "webp" ? webp(painted, false) : files::read(path).value();
+        if (!kind.ends_with("webp")) painted.saveToFile(path);
+        const std::string file = kind.ends_with("webp") ? webp(painted, lossless) : files::read(path).value();
         const struct {
             Image::Shown shown;
             int longest;
@@ -321,7 +324,8 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
             EXPECT_TRUE(looksLike(image.pixelAt(width * 3 / 4, height * 3 / 4), kBlue)) << each.name;
             EXPECT_TRUE(looksLike(image.pixelAt(width / 2, height / 50), kGreen)) << each.name;
             const std::size_t kept = std::size_t{4} * width * height;
-            const std::size_t rows = std::size_t{64} * each.width * 4;
+            // The lossless kind's decoder keeps the whole picture until it ends.
+            const std::size_t rows = std::size_t{4} * each.width * (lossless ? each.height : 64);
             EXPECT_LT(peak, kept + rows + 4 * kMiB) << each.name << " " << width << " x " << height;
         }
     }
