@@ -284,10 +284,14 @@ TEST_F(PictureTest, EveryRealPictureShowsAtTheSizeItIsShownAt) {
         int width, height;
         const char* kind;
     } cases[] = {
-        {"12 MP photo in 16:9", 4608, 2592, "jpg"}, {"13 MP photo", 4160, 3120, "jpg"},
-        {"24 MP photo", 4000, 6000, "jpg"},         {"50 MP photo", 8160, 6120, "jpg"},
-        {"long product picture", 750, 5000, "png"}, {"longest product picture", 750, 16384, "png"},
-        {"24 MP lossy webp", 6000, 4000, "webp"},   {"12 MP lossless webp", 4000, 3000, "lossless webp"},
+        {"12 MP photo in 16:9", 4608, 2592, "jpg"},
+        {"13 MP photo", 4160, 3120, "jpg"},
+        {"24 MP photo", 4000, 6000, "jpg"},
+        {"50 MP photo", 8160, 6120, "jpg"},
+        {"long product picture", 750, 5000, "png"},
+        {"longest product picture", 750, 16384, "png"},
+        {"24 MP lossy webp", 6000, 4000, "webp"},
+        {"12 MP lossless webp", 4000, 3000, "lossless webp"},
         // A WebP's sides are at most 16383, so a scrolling screenshot is cut there.
         {"longest lossless screenshot", 1080, 16383, "lossless webp"},
     };
