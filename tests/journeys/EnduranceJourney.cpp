@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -41,6 +42,23 @@ protected:
         const Fault faults[] = {Fault::status(503), Fault::htmlBody(), Fault::cutAfter(20), Fault::delay(30)};
         service.clearFaults();
         if (below(2) == 0) service.addFault(faults[below(std::size(faults))].on("sync_data"));
+    }
+
+    // Starts the desktop program, headless, against the journey's service, and waits until it has asked the service
+    // something, looking again after a pause of up to `pause` milliseconds; none when it never asks.
+    std::unique_ptr<ChildProcess> startAskingProgram(int pause) {
+        const auto requestsBefore = service.requests().size();
+        auto program = std::make_unique<ChildProcess>(
+            std::vector<std::string>{buildPaths::binary() + "/bin/quillmoor", "--headless", "--size", "320x180",
+                                     "--data-dir", dataPath(), "--service", service.baseUrl()});
+        for (int waits = 0; service.requests().size() == requestsBefore; ++waits) {
+            if (waits == 30'000) {
+                ADD_FAILURE() << "the program never asked the service";
+                return nullptr;
+            }
+            pauseUpTo(pause);
+        }
+        return program;
     }
 
     // Runs the app in a process of its own and kills it. Gives the answers that it had taken by then.
@@ -201,16 +219,11 @@ TEST_F(EnduranceJourney, TheProgramEndsCleanlyWhileItsWorkersRun) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     service.addFault(Fault::hold());
     for (int run = 0; run < times(3); ++run) {
-        const auto requestsBefore = service.requests().size();
-        ChildProcess program({buildPaths::binary() + "/bin/quillmoor", "--headless", "--size", "320x180", "--data-dir",
-                              dataPath(), "--service", service.baseUrl()});
-        for (int waits = 0; service.requests().size() == requestsBefore; ++waits) {
-            ASSERT_LT(waits, 30'000) << "the program never asked the service";
-            pauseUpTo(4);
-        }
+        const auto program = startAskingProgram(4);
+        ASSERT_TRUE(program);
         pauseUpTo(100);
         // The same as closing its window.
-        EXPECT_EQ(program.end(SIGTERM), 0);
+        EXPECT_EQ(program->end(SIGTERM), 0);
     }
 }
 
@@ -236,16 +249,11 @@ TEST_F(EnduranceJourney, AnEndSignalSentWhileThreadsStartEndsTheProgram) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     service.addFault(Fault::hold());
     for (int run = 0; run < times(4); ++run) {
-        const auto requestsBefore = service.requests().size();
-        ChildProcess program({buildPaths::binary() + "/bin/quillmoor", "--headless", "--size", "320x180", "--data-dir",
-                              dataPath(), "--service", service.baseUrl()});
-        for (int waits = 0; service.requests().size() == requestsBefore; ++waits) {
-            ASSERT_LT(waits, 30'000) << "the program never asked the service";
-            pauseUpTo(2);
-        }
-        EXPECT_EQ(threadsTakingEndSignals(program.id()), std::vector<std::string>()) << "run " << run;
+        const auto program = startAskingProgram(2);
+        ASSERT_TRUE(program);
+        EXPECT_EQ(threadsTakingEndSignals(program->id()), std::vector<std::string>()) << "run " << run;
         pauseUpTo(30);
-        EXPECT_EQ(program.end(run % 2 == 0 ? SIGTERM : SIGINT), 0) << "run " << run;
+        EXPECT_EQ(program->end(run % 2 == 0 ? SIGTERM : SIGINT), 0) << "run " << run;
     }
 }
 

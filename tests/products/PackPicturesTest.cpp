@@ -56,6 +56,27 @@ protected:
         return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getTexture() : nullptr;
     }
 
+    // Places the file as a screen does: within a frame of the main thread the node takes the size of `width` x
+    // `height` pixels, as they stand upright, and those pixels arrive later from a worker.
+    RefPtr<Node> placeFromAWorker(const std::string& file, int width, int height) {
+        RefPtr<Node> placed;
+        const double spent = leastProcessorTime([&] { placed = GetParam().place(file); }, 1);
+        const Texture* texture = placed ? textureOf(placed) : nullptr;
+        if (!texture) {
+            ADD_FAILURE() << file << " is not placed as a picture";
+            return nullptr;
+        }
+        EXPECT_LT(spent, kFrameMs) << "ms of the main thread";
+        const float scale = Stage::getInstance()->contentScale();
+        EXPECT_EQ(placed->size(), Size(width / scale, height / scale));
+        EXPECT_FALSE(texture->hasArrived());
+        awaitLoader();
+        EXPECT_TRUE(texture->hasArrived());
+        EXPECT_EQ(texture->getPixelsWide(), width);
+        EXPECT_EQ(texture->getPixelsHigh(), height);
+        return placed;
+    }
+
     // Frames go by until the loader is done, the pictures being decoded on workers.
     void awaitLoader() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -69,21 +90,11 @@ protected:
 
 TEST_P(PackPicturesTest, LargePictureTakesItsSizeAtOnceAndItsPixelsFromAWorker) {
     paintPhoto(kPhotoWidth, kPhotoHeight, 0).saveToFile(folder() + "photo.jpg");
-    RefPtr<Node> placed;
-    const double spent = leastProcessorTime([&] { placed = GetParam().place("photo.jpg"); }, 1);
+    const RefPtr<Node> placed = placeFromAWorker("photo.jpg", kPhotoWidth, kPhotoHeight);
     ASSERT_TRUE(placed);
-    EXPECT_LT(spent, kFrameMs) << "ms of the main thread";
-    const float scale = Stage::getInstance()->contentScale();
-    EXPECT_EQ(placed->size(), Size(kPhotoWidth / scale, kPhotoHeight / scale));
     const Texture* texture = textureOf(placed);
-    ASSERT_TRUE(texture);
-    EXPECT_FALSE(texture->hasArrived());
-
-    awaitLoader();
-    EXPECT_TRUE(texture->hasArrived());
-    EXPECT_EQ(texture->getPixelsWide(), kPhotoWidth);
-    EXPECT_EQ(texture->getPixelsHigh(), kPhotoHeight);
     EXPECT_TRUE(texture->isOpaque());
+    const float scale = Stage::getInstance()->contentScale();
     EXPECT_EQ(placed->size(), Size(kPhotoWidth / scale, kPhotoHeight / scale));
     // Placed again, it is the same texture, with nothing left to decode.
     EXPECT_EQ(textureOf(GetParam().place("photo.jpg")), texture);
@@ -144,19 +155,8 @@ TEST_P(PackPicturesTest, AnEditedPhotoIsPlacedUprightAndDecodedOnAWorker) {
     const std::string plain = files::read(folder() + "plain.jpg").value();
     files::writeAtomically(folder() + "edited.jpg",
                            withSegments(plain, profileSegments(187'000) + exifSegment(6) + xmpSegment(8'000)));
-    RefPtr<Node> placed;
-    const double spent = leastProcessorTime([&] { placed = GetParam().place("edited.jpg"); }, 1);
-    ASSERT_TRUE(placed);
-    EXPECT_LT(spent, kFrameMs) << "ms of the main thread";
-    const float scale = Stage::getInstance()->contentScale();
-    EXPECT_EQ(placed->size(), Size(kPhotoHeight / scale, kPhotoWidth / scale));
-    const Texture* texture = textureOf(placed);
-    ASSERT_TRUE(texture);
-    EXPECT_FALSE(texture->hasArrived());
-    awaitLoader();
-    EXPECT_TRUE(texture->hasArrived());
-    EXPECT_EQ(texture->getPixelsWide(), kPhotoHeight);
-    EXPECT_EQ(texture->getPixelsHigh(), kPhotoWidth);
+    // Turned a quarter, it stands upright.
+    EXPECT_TRUE(placeFromAWorker("edited.jpg", kPhotoHeight, kPhotoWidth));
 }
 
 TEST_P(PackPicturesTest, WhatIsNoPictureIsRefusedAndABrokenOneStaysBlank) {
